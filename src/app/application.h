@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/posix/profilefile.h"
+#include "platform/qt/qteventpump.h"
+
+#include <QString>
+#include <memory>
+
+namespace shell {
+class TForm1;
+class TForm3;
+}  // namespace shell
+
+namespace app {
+
+// The one place that picks the implementations of the program's facilities, wires them
+// together and creates the windows in their fixed order. Needs a QApplication.
+class Application {
+public:
+    explicit Application(const QString& executablepath);
+    ~Application();
+
+    shell::TForm1& mainwindow();
+
+private:
+    platform::QtEventPump m_eventpump;
+    platform::ProfileFile m_settings;
+    std::unique_ptr<shell::TForm1> m_form1;
+    std::unique_ptr<shell::TForm3> m_form3;
+};
+
+}  // namespace app

@@ -1,0 +1,177 @@
+#include "profilefile.h"
+
+#include "runtime/atomicfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+bool samename(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The name of a "[section]" line; none for any other line.
+std::optional<std::string> sectionname(const std::string& line) {
+    const std::string text = trimmed(line);
+    if (text.empty() || text.front() != '[') {
+        return std::nullopt;
+    }
+    const auto close = text.find(']');
+    return trimmed(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+}
+
+struct KeyLine {
+    std::string key;
+    std::string value;
+};
+
+std::optional<KeyLine> keyline(const std::string& line) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string value = trimmed(line.substr(equals + 1));
+    // A value in matching quotes reads without them.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return KeyLine{trimmed(line.substr(0, equals)), value};
+}
+
+// Where a section starts and ends: [header, end) in the lines; none when it is missing.
+struct SectionSpan {
+    std::size_t header;
+    std::size_t end;
+};
+
+std::optional<SectionSpan> findsection(const std::vector<std::string>& lines,
+                                       const std::string& section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = sectionname(lines[i]);
+        if (!name || !samename(*name, section)) {
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < lines.size() && !sectionname(lines[end])) {
+            ++end;
+        }
+        return SectionSpan{i, end};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
+
+bool ProfileFile::exists() const {
+    std::error_code error;
+    return std::filesystem::exists(m_path, error);
+}
+
+std::string ProfileFile::path() const {
+    return m_path.string();
+}
+
+std::optional<std::vector<std::string>> ProfileFile::readlines() const {
+    std::ifstream file(m_path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    if (file.bad()) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
+std::optional<std::string> ProfileFile::read(const std::string& section,
+                                             const std::string& key) const {
+    const auto lines = readlines();
+    if (!lines) {
+        return std::nullopt;
+    }
+    const auto span = findsection(*lines, section);
+    if (!span) {
+        return std::nullopt;
+    }
+    for (std::size_t i = span->header + 1; i < span->end; ++i) {
+        const auto entry = keyline((*lines)[i]);
+        if (entry && samename(entry->key, key)) {
+            return entry->value;
+        }
+    }
+    return std::nullopt;
+}
+
+void ProfileFile::write(const std::string& section, const std::string& key,
+                        const std::string& value) {
+    std::vector<std::string> lines;
+    if (exists()) {
+        auto existing = readlines();
+        if (!existing) {
+            // Writing over a file we could not read would lose what it holds.
+            throw runtime::FileWriteError("Unable to write to " + path() +
+                                          ": it cannot be read: " + std::strerror(errno));
+        }
+        lines = std::move(*existing);
+    }
+    const std::string newline = key + "=" + value;
+    const auto span = findsection(lines, section);
+    if (!span) {
+        if (!lines.empty() && !trimmed(lines.back()).empty()) {
+            lines.emplace_back();
+        }
+        lines.push_back("[" + section + "]");
+        lines.push_back(newline);
+    } else {
+        std::size_t insertat = span->header + 1;
+        bool replaced = false;
+        for (std::size_t i = span->header + 1; i < span->end; ++i) {
+            const auto entry = keyline(lines[i]);
+            if (entry && samename(entry->key, key)) {
+                lines[i] = entry->key + "=" + value;
+                replaced = true;
+                break;
+            }
+            if (!trimmed(lines[i]).empty()) {
+                insertat = i + 1;
+            }
+        }
+        if (!replaced) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertat), newline);
+        }
+    }
+    std::ostringstream text;
+    for (const std::string& line : lines) {
+        text << line << '\n';
+    }
+    runtime::writefileatomically(m_path, text.str());
+}
+
+}  // namespace platform

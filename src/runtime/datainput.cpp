@@ -1,0 +1,7 @@
+#include "datainput.h"
+
+namespace runtime {
+
+std::string inputbuffer;
+
+}  // namespace runtime

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace shell {
+
+class SettingsStore;
+
+// Typed reads and writes over the settings file, with the profile-string rules: integers in
+// decimal, or hexadecimal after "0x", "0X" or "$"; booleans as integers, true when not zero;
+// any value that does not read as its type gives the default.
+std::int32_t readinteger(const SettingsStore& store, const std::string& section,
+                         const std::string& key, std::int32_t fallback);
+bool readbool(const SettingsStore& store, const std::string& section, const std::string& key,
+              bool fallback);
+void writeinteger(SettingsStore& store, const std::string& section, const std::string& key,
+                  std::int32_t value);
+void writebool(SettingsStore& store, const std::string& section, const std::string& key,
+               bool value);
+}  // namespace shell

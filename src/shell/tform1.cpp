@@ -1,0 +1,200 @@
+#include "tform1.h"
+
+#include "platform/codepage/cp1250.h"
+#include "captions.h"
+#include "platform/qt/qtext.h"
+#include "resourcelocalizer.h"
+#include "runtime/memoryimage.h"
+#include "runtime/messages.h"
+#include "runtime/screen.h"
+#include "settings.h"
+#include "tform3.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace shell {
+namespace {
+
+QString dialogcaption(int offset) {
+    return captiontext(offset) + QStringLiteral("...");
+}
+
+}  // namespace
+
+TForm1::TForm1(const QString& executablepath, std::function<void()> program)
+    : m_program(std::move(program)) {
+    resize(500, 350);
+    createmenu();
+    printmemo = new QPlainTextEdit(this);
+    printmemo->setObjectName(QStringLiteral("printmemo"));
+    printmemo->setReadOnly(true);
+    printmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    printmemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The window sees every key before the control that has the focus.
+    printmemo->installEventFilter(this);
+    installEventFilter(this);
+    setCentralWidget(printmemo);
+    Timer = new QTimer(this);
+    FormCreate(executablepath);
+}
+
+void TForm1::createmenu() {
+    MainMenu = menuBar();
+    Programmenu = MainMenu->addMenu(QString());
+    Startsubmenu = Programmenu->addAction(QString());
+    Startsubmenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    exitsubmenu = Programmenu->addAction(QString());
+
+    settingsmenu = MainMenu->addMenu(QString());
+    braillekeyboarditem = settingsmenu->addAction(QString());
+    braillekeyboarditem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    braillekeyboarditem->setCheckable(true);
+    soundssubmenu = settingsmenu->addAction(QString());
+    soundssubmenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    Voicesubmenu = settingsmenu->addAction(QString());
+    Voicesubmenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    Voicesubmenu->setEnabled(false);
+    usesapi5submenu = settingsmenu->addAction(QString());
+    usesapi5submenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    usesapi5submenu->setCheckable(true);
+    environmentsubmenu = settingsmenu->addAction(QString());
+    environmentsubmenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+
+    helpmenu = MainMenu->addMenu(QString());
+    aboutsubmenu = helpmenu->addAction(QString());
+
+    connect(Startsubmenu, &QAction::triggered, this, &TForm1::StartsubmenuClick);
+    connect(exitsubmenu, &QAction::triggered, this, &TForm1::exitsubmenuClick);
+    connect(environmentsubmenu, &QAction::triggered, this, &TForm1::environmentsubmenuClick);
+}
+
+void TForm1::FormCreate(const QString& executablepath) {
+    readlanguage();
+    setWindowTitle(programname(executablepath) + QStringLiteral(" - ") + captiontext(1));
+    Programmenu->setTitle(captiontext(2));
+    Startsubmenu->setText(captiontext(3));
+    exitsubmenu->setText(captiontext(33));
+    settingsmenu->setTitle(captiontext(4));
+    Voicesubmenu->setText(dialogcaption(38));
+    usesapi5submenu->setText(captiontext(27));
+    environmentsubmenu->setText(dialogcaption(5));
+    soundssubmenu->setText(dialogcaption(20));
+    braillekeyboarditem->setText(captiontext(46));
+    helpmenu->setTitle(captiontext(34));
+    aboutsubmenu->setText(captiontext(35));
+    printmemo->setAccessibleName(captiontext(26));
+
+    runtime::setscreenlistener([this] { showscreen(); });
+    runtime::clearscreen();
+
+    runtime::programstarted = false;
+    voiceallowed = false;
+    pavenasounds = true;
+    sndvolume = 0;
+    braillekeys = false;
+
+    // A step that fails is told to the user and the start goes on: the settings then stay at
+    // their defaults for this session, and a memory image that cannot be read is left alone.
+    runtime::reportingerrors([this] {
+        // No speech engine yet: a new settings file records speech as not available.
+        const SettingsMarks marks = readsettings(false);
+        usesapi5submenu->setChecked(marks.usesapi5);
+        braillekeyboarditem->setChecked(marks.braillekeyboard);
+    });
+    Voicesubmenu->setEnabled(voiceallowed && !usesapi5submenu->isChecked());
+    runtime::reportingerrors(runtime::loadram);
+}
+
+QString TForm1::programname(const QString& executablepath) {
+    const QString name = QFileInfo(executablepath).fileName();
+    return name.left(name.indexOf(QLatin1Char('.')));
+}
+
+void TForm1::setenvironmentdialog(TForm3* dialog) {
+    m_environmentdialog = dialog;
+}
+
+void TForm1::showscreen() {
+    QStringList lines;
+    for (const std::string& line : runtime::screenlines) {
+        lines << platform::fromcp1250(line);
+    }
+    printmemo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm1::setruncommandsenabled(bool enabled) {
+    Startsubmenu->setEnabled(enabled);
+    soundssubmenu->setEnabled(enabled);
+    environmentsubmenu->setEnabled(enabled);
+    Voicesubmenu->setEnabled(enabled);
+    usesapi5submenu->setEnabled(enabled);
+    helpmenu->menuAction()->setEnabled(enabled);
+}
+
+bool TForm1::running() const {
+    return !Startsubmenu->isEnabled();
+}
+
+void TForm1::StartsubmenuClick() {
+    runtime::reportingerrors([this] { runtime::runprogram(*this, m_program); });
+}
+
+void TForm1::exitsubmenuClick() {
+    runtime::saveramonexit();
+    if (!running()) {
+        close();
+        return;
+    }
+    runtime::endprocess();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    runtime::saveramonexit();
+    if (running()) {
+        // The run is still on the stack below this handler; returning into it with the
+        // window gone would leave the program waiting for nothing.
+        runtime::endprocess();
+    }
+    event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::FormKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        runtime::saveramonexit();
+        runtime::endprocess();
+    }
+    return false;
+}
+
+void TForm1::environmentsubmenuClick() {
+    constexpr int restartneeded = 6;
+    runtime::reportingerrors([this] {
+        TForm3& dialog = *m_environmentdialog;
+        dialog.setitemindex(langbase / 1000 - 1);
+        const int remembered = dialog.itemindex();
+        dialog.languagergroup->setFocus();
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        writelanguage();
+        if (dialog.itemindex() != remembered) {
+            runtime::showmessage(platform::cp1250ToUtf8(localtext(restartneeded)));
+        }
+    });
+}
+
+}  // namespace shell

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "runtime/runcontrol.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QTimer;
+class QKeyEvent;
+
+namespace shell {
+
+class TForm3;
+
+// The main window: the 24-line screen of the BASIC program and the menu of every command.
+// Creating it runs the start-up sequence of the shell.
+class TForm1 : public QMainWindow, public runtime::RunWindow {
+    Q_OBJECT
+
+public:
+    // executablepath names the window; program is what Start runs.
+    TForm1(const QString& executablepath, std::function<void()> program);
+
+    // The dialogs the menu opens, created after the main window. Not owned.
+    void setenvironmentdialog(TForm3* dialog);
+
+    void setruncommandsenabled(bool enabled) override;
+
+    QMenuBar* MainMenu;
+    QMenu* Programmenu;
+    QAction* Startsubmenu;
+    QPlainTextEdit* printmemo;
+    QMenu* settingsmenu;
+    QAction* environmentsubmenu;
+    QAction* Voicesubmenu;
+    QAction* soundssubmenu;
+    QTimer* Timer;
+    QAction* exitsubmenu;
+    QMenu* helpmenu;
+    QAction* aboutsubmenu;
+    QAction* braillekeyboarditem;
+    QAction* usesapi5submenu;
+
+    // The window's name: the executable's file name cut before its first dot.
+    static QString programname(const QString& executablepath);
+
+public slots:
+    void StartsubmenuClick();
+    void exitsubmenuClick();
+    void environmentsubmenuClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const QString& executablepath);
+    void createmenu();
+    void showscreen();
+    // True when the key was handled here and must go no further.
+    bool FormKeyDown(QKeyEvent* event);
+    bool running() const;
+
+    std::function<void()> m_program;
+    TForm3* m_environmentdialog = nullptr;
+};
+
+}  // namespace shell
