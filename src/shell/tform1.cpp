@@ -30,7 +30,6 @@ QString dialogcaption(int offset) {
 
 TForm1::TForm1(const QString& executablepath, std::function<void()> program)
     : m_program(std::move(program)) {
-    resize(500, 350);
     createmenu();
     printmemo = new QPlainTextEdit(this);
     printmemo->setObjectName(QStringLiteral("printmemo"));
@@ -41,6 +40,10 @@ TForm1::TForm1(const QString& executablepath, std::function<void()> program)
     printmemo->installEventFilter(this);
     installEventFilter(this);
     setCentralWidget(printmemo);
+    // Large enough to show the whole 24 x 80 screen to a sighted teacher.
+    const QFontMetrics metrics(printmemo->font());
+    resize(metrics.horizontalAdvance(QLatin1Char('M')) * (runtime::screencolumns + 2) + 40,
+           metrics.lineSpacing() * (runtime::screenrows + 1) + 60);
     Timer = new QTimer(this);
     FormCreate(executablepath);
 }

@@ -1,0 +1,159 @@
+#include "fakes/recordingspeechengine.h"
+#include "runtime/printing.h"
+#include "runtime/screen.h"
+#include "runtime/sleep.h"
+#include "speech/speaking.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TestScreen : public QObject {
+    Q_OBJECT
+
+    std::chrono::milliseconds m_clock{0};
+    fakes::RecordingSpeechEngine m_engine{&m_clock};
+
+    static void placecursor(int column, int row) {
+        runtime::screencursor.setcolumn(static_cast<std::uint8_t>(column));
+        runtime::screencursor.setrow(static_cast<std::uint8_t>(row));
+    }
+
+private slots:
+    void init() {
+        runtime::clearscreen();
+        placecursor(0, 0);
+        m_clock = 0ms;
+        m_engine = fakes::RecordingSpeechEngine(&m_clock);
+        speech::setspeechengine(&m_engine);
+        runtime::setsleeper([this](std::chrono::milliseconds pause) { m_clock += pause; });
+    }
+
+    void cleanup() {
+        speech::setspeechengine(nullptr);
+        runtime::setsleeper(nullptr);
+    }
+
+    void putscreenMovesTheCursor_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("separator");
+        QTest::addColumn<int>("endcolumn");
+        QTest::addColumn<int>("endrow");
+
+        QTest::newRow("stay after item") << 0 << 3 << 5 << 1 << 5 << 3;
+        QTest::newRow("new line") << 10 << 3 << 5 << 0 << 0 << 4;
+        QTest::newRow("exact fit does not wrap") << 70 << 3 << 10 << 1 << 80 << 3;
+        QTest::newRow("exact fit, tab ends the line") << 70 << 3 << 10 << 2 << 0 << 4;
+        QTest::newRow("200 characters from column 0") << 0 << 5 << 200 << 1 << 40 << 7;
+        QTest::newRow("wrap past the last row scrolls") << 60 << 23 << 30 << 1 << 10 << 23;
+        QTest::newRow("new line from the last row scrolls") << 0 << 23 << 3 << 0 << 0 << 23;
+        QTest::newRow("tab from column 9 moves one") << 0 << 0 << 9 << 2 << 10 << 0;
+        QTest::newRow("tab from column 10") << 0 << 0 << 10 << 2 << 16 << 0;
+        QTest::newRow("tab at column 16 stays") << 0 << 0 << 16 << 2 << 16 << 0;
+        QTest::newRow("tab at column 72 stays") << 0 << 0 << 72 << 2 << 72 << 0;
+        QTest::newRow("tab at column 73 ends the line") << 0 << 0 << 73 << 2 << 0 << 1;
+        QTest::newRow("tab at column 79") << 0 << 0 << 79 << 2 << 0 << 1;
+        QTest::newRow("empty text with new line") << 30 << 2 << 0 << 0 << 0 << 3;
+    }
+
+    void putscreenMovesTheCursor() {
+        QFETCH(int, column);
+        QFETCH(int, row);
+        QFETCH(int, length);
+        QFETCH(int, separator);
+        QFETCH(int, endcolumn);
+        QFETCH(int, endrow);
+        placecursor(column, row);
+        runtime::printsep = static_cast<std::uint8_t>(separator);
+        runtime::putscreen(std::string(static_cast<std::size_t>(length), 'x'));
+        QCOMPARE(int(runtime::screencursor.getcolumn()), endcolumn);
+        QCOMPARE(int(runtime::screencursor.getrow()), endrow);
+        QCOMPARE(runtime::screenlines.size(), std::size_t(24));
+    }
+
+    void longTextFillsRowsAndOverwrites() {
+        runtime::screenlines[7] = std::string(80, '-');
+        placecursor(0, 5);
+        runtime::printsep = 1;
+        runtime::putscreen(std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c'));
+        QCOMPARE(runtime::screenlines[5], std::string(80, 'a'));
+        QCOMPARE(runtime::screenlines[6], std::string(80, 'b'));
+        QCOMPARE(runtime::screenlines[7], std::string(40, 'c') + std::string(40, '-'));
+        QVERIFY(runtime::screenlines[8].empty());
+    }
+
+    void fullLineThenMoreTextStartsTheNextRow() {
+        placecursor(70, 2);
+        runtime::printsep = 1;
+        runtime::putscreen(std::string(10, 'a'));
+        runtime::putscreen("next");
+        QCOMPARE(runtime::screenlines[2], std::string(70, ' ') + std::string(10, 'a'));
+        QCOMPARE(runtime::screenlines[3], "next" + std::string(76, ' '));
+        QCOMPARE(int(runtime::screencursor.getcolumn()), 4);
+    }
+
+    void scrollingDropsTheTopLine() {
+        runtime::screenlines[0] = "top";
+        runtime::screenlines[1] = "second";
+        placecursor(0, 23);
+        runtime::printsep = 0;
+        runtime::putscreen("bottom");
+        QCOMPARE(runtime::screenlines.size(), std::size_t(24));
+        QCOMPARE(runtime::screenlines[0], "second");
+        QCOMPARE(runtime::screenlines[22], "bottom" + std::string(74, ' '));
+        QVERIFY(runtime::screenlines[23].empty());
+    }
+
+    void emptyTextPadsTheLineAndSpeaksNothing() {
+        placecursor(3, 4);
+        runtime::printtext("", 1);
+        QCOMPARE(runtime::screenlines[4], std::string(80, ' '));
+        QVERIFY(m_engine.spoken.empty());
+    }
+
+    void printtextSpeaksAfterPauses_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<int>("pausems");
+
+        QTest::newRow("plain text, leading blanks kept") << "  kolik je " << "  kolik je " << 0;
+        QTest::newRow("single blank") << " " << " " << 0;
+        QTest::newRow("full stop then word") << ".ahoj" << "ahoj" << 300;
+        QTest::newRow("blanks, stops and semicolon") << "  ..;slovo" << "slovo" << 900;
+        QTest::newRow("blank after the punctuation is kept") << ", dobre" << " dobre" << 300;
+        QTest::newRow("question mark and comma") << "?,x" << "x" << 600;
+        QTest::newRow("stop in the middle") << "a.b" << "a.b" << 0;
+        QTest::newRow("only three stops") << "..." << "" << 900;
+    }
+
+    void printtextSpeaksAfterPauses() {
+        QFETCH(QString, text);
+        QFETCH(QString, spoken);
+        QFETCH(int, pausems);
+        const std::string shown = text.toStdString();
+        runtime::printtext(shown, 0);
+        QCOMPARE(runtime::screenlines[0].substr(0, shown.size()), shown);
+        if (spoken.isEmpty()) {
+            QVERIFY(m_engine.spoken.empty());
+        } else {
+            QCOMPARE(m_engine.spoken.size(), std::size_t(1));
+            QCOMPARE(m_engine.spoken[0].text, spoken.toStdString());
+            QVERIFY(m_engine.spoken[0].waited);
+            QCOMPARE(m_engine.spoken[0].at.count(), pausems);
+        }
+        QCOMPARE(m_clock.count(), pausems);
+    }
+
+    void printnumberSpeaksItsText() {
+        runtime::printnumber(1, -3);
+        runtime::printnumber(2, 0.5);
+        QCOMPARE(runtime::screenlines[0].substr(0, 8), std::string("-30.5   "));
+        QCOMPARE(m_engine.texts(), (std::vector<std::string>{"-3", "0.5"}));
+        QCOMPARE(int(runtime::screencursor.getcolumn()), 8);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScreen)
+#include "tst_screen.moc"
