@@ -1,0 +1,123 @@
+#include "fakes/recordingspeechengine.h"
+#include "fakes/workfolder.h"
+#include "runtime/datainput.h"
+#include "runtime/memoryimage.h"
+#include "runtime/runcontrol.h"
+#include "runtime/screen.h"
+#include "shell/resourcelocalizer.h"
+#include "sound/tonememory.h"
+#include "speech/speaking.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+// Records the state of the run commands, as the main window's menu would show it.
+class RecordingRunWindow : public runtime::RunWindow {
+public:
+    void setruncommandsenabled(bool enabled) override { changes.push_back(enabled); }
+    bool enabled() const { return changes.empty() || changes.back(); }
+    std::vector<bool> changes;
+};
+
+struct ProcessEnded {};
+
+}  // namespace
+
+class TestRunControl : public QObject {
+    Q_OBJECT
+
+    fakes::RecordingSpeechEngine m_engine;
+    RecordingRunWindow m_window;
+
+private slots:
+    void init() {
+        runtime::clearscreen();
+        runtime::screencursor.setcolumn(0);
+        runtime::screencursor.setrow(0);
+        m_engine = fakes::RecordingSpeechEngine();
+        m_window = {};
+        speech::setspeechengine(&m_engine);
+        shell::langbase = 1000;
+    }
+
+    void cleanup() {
+        speech::setspeechengine(nullptr);
+        runtime::setprocessender(nullptr);
+    }
+
+    void runResetsAndEndsWithTheWordOnItsOwnLine() {
+        fakes::WorkFolder folder;
+        runtime::screencursor.setcolumn(17);
+        runtime::screencursor.setrow(12);
+        runtime::inputbuffer = "5,6";
+        sound::lastoctave = 4;
+        sound::lastduration = 2.5;
+        runtime::programstarted = false;
+        bool ran = false;
+        runtime::runprogram(m_window, [&] {
+            ran = true;
+            QVERIFY(!m_window.enabled());
+            QVERIFY(runtime::programstarted);
+            QVERIFY(runtime::inputbuffer.empty());
+            QCOMPARE(sound::lastoctave, 1);
+            QCOMPARE(sound::lastduration, 1.0);
+            QCOMPARE(int(runtime::screencursor.getcolumn()), 0);
+            QCOMPARE(int(runtime::screencursor.getrow()), 12);
+            QVERIFY(!runtime::datafile.is_open());
+        });
+        QVERIFY(ran);
+        QCOMPARE(m_window.changes, (std::vector<bool>{false, true}));
+        QCOMPARE(runtime::screenlines[12], "hotovo" + std::string(74, ' '));
+        QCOMPARE(int(runtime::screencursor.getrow()), 13);
+        QCOMPARE(m_engine.texts(), std::vector<std::string>{"hotovo"});
+    }
+
+    void endOfRunWordFollowsTheCurrentLanguage() {
+        fakes::WorkFolder folder;
+        shell::langbase = 2000;
+        runtime::runprogram(m_window, [] {});
+        QCOMPARE(m_engine.texts(), std::vector<std::string>{"ready"});
+    }
+
+    void dataFileIsOpenOnlyDuringTheRun() {
+        fakes::WorkFolder folder;
+        QFile data(folder.file("data.dta"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("1,2\n");
+        data.close();
+        std::string firstline;
+        runtime::runprogram(m_window, [&] { std::getline(runtime::datafile, firstline); });
+        QCOMPARE(firstline, std::string("1,2"));
+        QVERIFY(!runtime::datafile.is_open());
+    }
+
+    void errorInTheProgramGivesTheCommandsBack() {
+        fakes::WorkFolder folder;
+        QFile(folder.file("data.dta")).open(QIODevice::WriteOnly);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 runtime::runprogram(m_window, [] {
+                                     throw std::runtime_error("division by zero");
+                                 }));
+        QVERIFY(m_window.enabled());
+        QVERIFY(!runtime::datafile.is_open());
+        QVERIFY(m_engine.spoken.empty());
+    }
+
+    void endprogramSavesTheImageThenEnds() {
+        fakes::WorkFolder folder;
+        runtime::ramimage.fill(0);
+        runtime::ramimage[50730] = 1;
+        runtime::setprocessender([] { throw ProcessEnded(); });
+        QVERIFY_THROWS_EXCEPTION(ProcessEnded, runtime::endprogram());
+        QFile saved(folder.file("ram.dat"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QCOMPARE(bytes.size(), 65536);
+        QCOMPARE(int(bytes[50730]), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunControl)
+#include "tst_runcontrol.moc"
