@@ -4,6 +4,10 @@
 #include "app/application.h"
 #include "shell/tform1.h"
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -11,11 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -97,10 +97,11 @@ int main(int argc, char* argv[]) {
         milliseconds.push_back(double(shown - started) / 1e6);
         megabytes.push_back(double(peakkilobytes) / 1024.0);
     }
-    std::printf("start-up to main window shown: median %.1f ms, min %.1f ms, max %.1f ms (%d runs, %s)\n",
-                median(milliseconds), *std::min_element(milliseconds.begin(), milliseconds.end()),
-                *std::max_element(milliseconds.begin(), milliseconds.end()), runs,
-                getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "xcb");
+    std::printf(
+        "start-up to main window shown: median %.1f ms, min %.1f ms, max %.1f ms (%d runs, %s)\n",
+        median(milliseconds), *std::min_element(milliseconds.begin(), milliseconds.end()),
+        *std::max_element(milliseconds.begin(), milliseconds.end()), runs,
+        getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "xcb");
     std::printf("peak memory at window shown: median %.1f MiB\n", median(megabytes));
     return 0;
 }

@@ -8,7 +8,7 @@ packages=(
   qt6-qpa-plugins
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth clang-format)
 fi
 
 missing=()

@@ -48,9 +48,9 @@ void saveram() {
     if (keepramfile) {
         return;
     }
-    writefileatomically(ramfilename,
-                        std::string_view(reinterpret_cast<const char*>(ramimage.data()),
-                                         ramimage.size()));
+    writefileatomically(
+        ramfilename,
+        std::string_view(reinterpret_cast<const char*>(ramimage.data()), ramimage.size()));
 }
 
 }  // namespace runtime

@@ -1,8 +1,8 @@
 #include "runcontrol.h"
 
 #include "datainput.h"
-#include "messages.h"
 #include "memoryimage.h"
+#include "messages.h"
 #include "printing.h"
 #include "screen.h"
 #include "shell/resourcelocalizer.h"
@@ -31,8 +31,8 @@ void opendatafile() {
     }
     datafile.open(datafilename);
     if (!datafile) {
-        throw std::runtime_error(std::string(datafilename) + ": cannot be opened: " +
-                                 std::strerror(errno));
+        throw std::runtime_error(std::string(datafilename) +
+                                 ": cannot be opened: " + std::strerror(errno));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "tform1.h"
 
-#include "platform/codepage/cp1250.h"
 #include "captions.h"
+#include "platform/codepage/cp1250.h"
 #include "platform/qt/qtext.h"
 #include "resourcelocalizer.h"
 #include "runtime/memoryimage.h"

@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <thread>
 
-
 class TestPlatform : public QObject {
     Q_OBJECT
 
@@ -28,10 +27,20 @@ private slots:
     }
 
     void charactersOutsideTheCodePage() {
-        QCOMPARE(platform::utf8ToCp1250("a\xE2\x82\xAC" "b"), std::string("a\x80" "b"));  // euro
-        QCOMPARE(platform::utf8ToCp1250("a\xE6\x97\xA5" "b"), std::string("a?b"));       // CJK
-        QCOMPARE(platform::utf8ToCp1250("a\xFF" "b"), std::string("a?b"));  // broken UTF-8
-        QCOMPARE(platform::cp1250ToUtf8("a\x98" "b"), std::string("a\xEF\xBF\xBD" "b"));
+        QCOMPARE(platform::utf8ToCp1250("a\xE2\x82\xAC"
+                                        "b"),
+                 std::string("a\x80"
+                             "b"));  // euro
+        QCOMPARE(platform::utf8ToCp1250("a\xE6\x97\xA5"
+                                        "b"),
+                 std::string("a?b"));  // CJK
+        QCOMPARE(platform::utf8ToCp1250("a\xFF"
+                                        "b"),
+                 std::string("a?b"));  // broken UTF-8
+        QCOMPARE(platform::cp1250ToUtf8("a\x98"
+                                        "b"),
+                 std::string("a\xEF\xBF\xBD"
+                             "b"));
     }
 
     // A wait ends when a queued call, posted from another thread, drops the flag; while it
@@ -41,8 +50,8 @@ private slots:
         bool waiting = true;
         std::thread worker([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { waiting = false; },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { waiting = false; }, Qt::QueuedConnection);
         });
         QElapsedTimer elapsed;
         elapsed.start();

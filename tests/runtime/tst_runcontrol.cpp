@@ -96,8 +96,7 @@ private slots:
     void errorInTheProgramGivesTheCommandsBack() {
         fakes::WorkFolder folder;
         QFile(folder.file("data.dta")).open(QIODevice::WriteOnly);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 runtime::runprogram(m_window, [] {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runtime::runprogram(m_window, [] {
                                      throw std::runtime_error("division by zero");
                                  }));
         QVERIFY(m_window.enabled());

@@ -118,14 +118,22 @@ private slots:
         QTest::addColumn<QString>("spoken");
         QTest::addColumn<int>("pausems");
 
-        QTest::newRow("plain text, leading blanks kept") << "  kolik je " << "  kolik je " << 0;
-        QTest::newRow("single blank") << " " << " " << 0;
-        QTest::newRow("full stop then word") << ".ahoj" << "ahoj" << 300;
-        QTest::newRow("blanks, stops and semicolon") << "  ..;slovo" << "slovo" << 900;
-        QTest::newRow("blank after the punctuation is kept") << ", dobre" << " dobre" << 300;
-        QTest::newRow("question mark and comma") << "?,x" << "x" << 600;
-        QTest::newRow("stop in the middle") << "a.b" << "a.b" << 0;
-        QTest::newRow("only three stops") << "..." << "" << 900;
+        QTest::newRow("plain text, leading blanks kept") << "  kolik je "
+                                                         << "  kolik je " << 0;
+        QTest::newRow("single blank") << " "
+                                      << " " << 0;
+        QTest::newRow("full stop then word") << ".ahoj"
+                                             << "ahoj" << 300;
+        QTest::newRow("blanks, stops and semicolon") << "  ..;slovo"
+                                                     << "slovo" << 900;
+        QTest::newRow("blank after the punctuation is kept") << ", dobre"
+                                                             << " dobre" << 300;
+        QTest::newRow("question mark and comma") << "?,x"
+                                                 << "x" << 600;
+        QTest::newRow("stop in the middle") << "a.b"
+                                            << "a.b" << 0;
+        QTest::newRow("only three stops") << "..."
+                                          << "" << 900;
     }
 
     void printtextSpeaksAfterPauses() {

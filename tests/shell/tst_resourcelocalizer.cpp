@@ -14,8 +14,14 @@ private slots:
         QTest::addColumn<int>("offset");
         QTest::addColumn<QByteArray>("text");
 
-        QTest::newRow("Czech name") << 1000 << 0 << QByteArray("\xC8" "e\x9Atina");
-        QTest::newRow("Czech title") << 1000 << 1 << QByteArray("P\xF8" "eklada\xE8 Pavena Basicu");
+        QTest::newRow("Czech name") << 1000 << 0
+                                    << QByteArray(
+                                           "\xC8"
+                                           "e\x9Atina");
+        QTest::newRow("Czech title") << 1000 << 1
+                                     << QByteArray(
+                                            "P\xF8"
+                                            "eklada\xE8 Pavena Basicu");
         QTest::newRow("English end word") << 2000 << 25 << QByteArray("ready");
         QTest::newRow("Slovak retype") << 3000 << 44 << QByteArray("Pros\xEDm prep\xED\x9A");
         QTest::newRow("English last") << 2000 << 46 << QByteArray("&Braille keyboard");

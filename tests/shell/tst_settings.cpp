@@ -55,10 +55,14 @@ private slots:
     void settingsFileSitsBesideTheExecutable_data() {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("settings");
-        QTest::newRow("plain") << "/opt/pavena/pavena" << "/opt/pavena/pavena.ini";
-        QTest::newRow("extension replaced") << "/x/drill.exe" << "/x/drill.ini";
-        QTest::newRow("dotted folder") << "/x/my.apps/drill" << "/x/my.apps/drill.ini";
-        QTest::newRow("last extension only") << "/x/drill.v2.exe" << "/x/drill.v2.ini";
+        QTest::newRow("plain") << "/opt/pavena/pavena"
+                               << "/opt/pavena/pavena.ini";
+        QTest::newRow("extension replaced") << "/x/drill.exe"
+                                            << "/x/drill.ini";
+        QTest::newRow("dotted folder") << "/x/my.apps/drill"
+                                       << "/x/my.apps/drill.ini";
+        QTest::newRow("last extension only") << "/x/drill.v2.exe"
+                                             << "/x/drill.v2.ini";
     }
 
     void settingsFileSitsBesideTheExecutable() {
@@ -125,8 +129,9 @@ private slots:
     }
 
     void writesKeepTheRestOfTheFile() {
-        writeall(inipath(),
-                 "; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\n\n[environment]\nlanguage=2000\n");
+        writeall(
+            inipath(),
+            "; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\n\n[environment]\nlanguage=2000\n");
         shell::sndvolume = -300;
         shell::voiceallowed = true;
         shell::writesettings();

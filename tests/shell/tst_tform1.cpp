@@ -33,8 +33,8 @@ struct ProcessEnded {};
 // Everything the main window needs around it, in a fresh working folder.
 class Shell {
 public:
-    explicit Shell(std::function<void()> program = [] {},
-                   shell::SettingsStore* settings = nullptr)
+    explicit Shell(
+        std::function<void()> program = [] {}, shell::SettingsStore* settings = nullptr)
         : m_profile(m_folder.file("drill.ini").toStdString()) {
         runtime::seteventpump(&m_pump);
         shell::setsettingsfile(settings ? settings : &m_profile);
@@ -87,10 +87,14 @@ private slots:
     void programnameIsCutBeforeTheFirstDot_data() {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "/opt/pavena/pavena" << "pavena";
-        QTest::newRow("extension") << "/x/drill.exe" << "drill";
-        QTest::newRow("dotted folder") << "/x/my.apps/drill.exe" << "drill";
-        QTest::newRow("two dots") << "/x/drill.v2.exe" << "drill";
+        QTest::newRow("plain") << "/opt/pavena/pavena"
+                               << "pavena";
+        QTest::newRow("extension") << "/x/drill.exe"
+                                   << "drill";
+        QTest::newRow("dotted folder") << "/x/my.apps/drill.exe"
+                                       << "drill";
+        QTest::newRow("two dots") << "/x/drill.v2.exe"
+                                  << "drill";
     }
 
     void programnameIsCutBeforeTheFirstDot() {
@@ -124,7 +128,8 @@ private slots:
             QCOMPARE(item.item->text(), QString(item.caption));
             QCOMPARE(item.item->shortcut(), item.shortcut);
         }
-        QCOMPARE(form.Programmenu->actions(), (QList<QAction*>{form.Startsubmenu, form.exitsubmenu}));
+        QCOMPARE(form.Programmenu->actions(),
+                 (QList<QAction*>{form.Startsubmenu, form.exitsubmenu}));
         QVERIFY(form.printmemo->isReadOnly());
         QCOMPARE(form.printmemo->toPlainText(), QString(23, '\n'));
         QCOMPARE(form.printmemo->document()->blockCount(), 24);
@@ -163,10 +168,10 @@ private slots:
         Shell* current = nullptr;
         Shell shell([&] {
             shell::TForm1& form = *current->form1;
-            for (QAction* item : {form.Startsubmenu, form.soundssubmenu, form.environmentsubmenu,
-                                  form.Voicesubmenu, form.usesapi5submenu,
-                                  form.helpmenu->menuAction(), form.exitsubmenu,
-                                  form.braillekeyboarditem}) {
+            for (QAction* item :
+                 {form.Startsubmenu, form.soundssubmenu, form.environmentsubmenu, form.Voicesubmenu,
+                  form.usesapi5submenu, form.helpmenu->menuAction(), form.exitsubmenu,
+                  form.braillekeyboarditem}) {
                 duringrun.push_back(item->isEnabled());
             }
             runtime::printtext("ahoj", 0);
@@ -175,9 +180,11 @@ private slots:
         shell.form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell.form1.get()));
         QTest::keyClick(shell.form1->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(duringrun, (std::vector<bool>{false, false, false, false, false, false, true, true}));
+        QCOMPARE(duringrun,
+                 (std::vector<bool>{false, false, false, false, false, false, true, true}));
         QCOMPARE(shell.engine.texts(), (std::vector<std::string>{"ahoj", "hotovo"}));
-        QCOMPARE(shell.form1->printmemo->toPlainText().left(87), QString("ahoj" + QString(76, ' ') + "\nhotovo"));
+        QCOMPARE(shell.form1->printmemo->toPlainText().left(87),
+                 QString("ahoj" + QString(76, ' ') + "\nhotovo"));
         for (QAction* item : {shell.form1->Startsubmenu, shell.form1->soundssubmenu,
                               shell.form1->environmentsubmenu, shell.form1->Voicesubmenu,
                               shell.form1->usesapi5submenu, shell.form1->helpmenu->menuAction()}) {
@@ -251,12 +258,16 @@ private slots:
         QTest::addColumn<int>("langbaseafter");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("message");
-        QTest::newRow("English confirmed") << 1 << true << 2000 << "2000"
-                                           << "Your changes will be applied after you restart the program.";
-        QTest::newRow("Slovak confirmed") << 2 << true << 3000 << "3000"
-                                          << "Vykonané zmeny sa prejavia až po najbližšom spustení programu.";
-        QTest::newRow("same language confirmed") << 0 << true << 1000 << "1000" << "";
-        QTest::newRow("English cancelled") << 1 << false << 2000 << "" << "";
+        QTest::newRow("English confirmed")
+            << 1 << true << 2000 << "2000"
+            << "Your changes will be applied after you restart the program.";
+        QTest::newRow("Slovak confirmed")
+            << 2 << true << 3000 << "3000"
+            << "Vykonané zmeny sa prejavia až po najbližšom spustení programu.";
+        QTest::newRow("same language confirmed") << 0 << true << 1000 << "1000"
+                                                 << "";
+        QTest::newRow("English cancelled") << 1 << false << 2000 << ""
+                                           << "";
     }
 
     void languageSwitch() {
