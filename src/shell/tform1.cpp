@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 namespace shell {
 namespace {
@@ -44,7 +43,6 @@ TForm1::TForm1(const QString& executablepath, std::function<void()> program)
     const QFontMetrics metrics(printmemo->font());
     resize(metrics.horizontalAdvance(QLatin1Char('M')) * (runtime::screencolumns + 2) + 40,
            metrics.lineSpacing() * (runtime::screenrows + 1) + 60);
-    Timer = new QTimer(this);
     FormCreate(executablepath);
 }
 

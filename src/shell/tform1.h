@@ -9,7 +9,6 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-class QTimer;
 class QKeyEvent;
 
 namespace shell {
@@ -38,7 +37,6 @@ public:
     QAction* environmentsubmenu;
     QAction* Voicesubmenu;
     QAction* soundssubmenu;
-    QTimer* Timer;
     QAction* exitsubmenu;
     QMenu* helpmenu;
     QAction* aboutsubmenu;

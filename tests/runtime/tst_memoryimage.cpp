@@ -1,3 +1,4 @@
+#include "fakes/files.h"
 #include "fakes/workfolder.h"
 #include "fakes/writelimit.h"
 #include "runtime/atomicfile.h"
@@ -5,24 +6,6 @@
 
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-QByteArray readall(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll();
-}
-
-void writeall(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-}  // namespace
 
 class TestMemoryImage : public QObject {
     Q_OBJECT
@@ -51,7 +34,7 @@ private slots:
         for (int i = 0; i < size; ++i) {
             stored[i] = static_cast<char>(i % 251 + 1);
         }
-        writeall(folder.file("ram.dat"), stored);
+        QVERIFY(fakes::writefile(folder.file("ram.dat"), stored));
         runtime::loadram();
         const int loaded = std::min(size, 65536);
         for (int i = 0; i < 65536; ++i) {
@@ -59,7 +42,7 @@ private slots:
             QCOMPARE(runtime::ramimage[static_cast<std::size_t>(i)], expected);
         }
         runtime::saveram();
-        const QByteArray saved = readall(folder.file("ram.dat"));
+        const QByteArray saved = fakes::readfile(folder.file("ram.dat"));
         QCOMPARE(saved.size(), 65536);
         QCOMPARE(saved.left(loaded), stored.left(loaded));
         QCOMPARE(saved.mid(loaded), QByteArray(65536 - loaded, '\0'));
@@ -76,13 +59,13 @@ private slots:
 
     void failedSaveKeepsTheOldFile() {
         fakes::WorkFolder folder;
-        writeall(folder.file("ram.dat"), QByteArray(10, 'x'));
+        QVERIFY(fakes::writefile(folder.file("ram.dat"), QByteArray(10, 'x')));
         runtime::loadram();
         {
             fakes::WriteLimit fulldisk(1000);
             QVERIFY_THROWS_EXCEPTION(runtime::FileWriteError, runtime::saveram());
         }
-        QCOMPARE(readall(folder.file("ram.dat")), QByteArray(10, 'x'));
+        QCOMPARE(fakes::readfile(folder.file("ram.dat")), QByteArray(10, 'x'));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"ram.dat"});
     }
 };

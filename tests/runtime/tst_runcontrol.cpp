@@ -1,3 +1,4 @@
+#include "fakes/files.h"
 #include "fakes/recordingspeechengine.h"
 #include "fakes/workfolder.h"
 #include "runtime/datainput.h"
@@ -83,10 +84,7 @@ private slots:
 
     void dataFileIsOpenOnlyDuringTheRun() {
         fakes::WorkFolder folder;
-        QFile data(folder.file("data.dta"));
-        QVERIFY(data.open(QIODevice::WriteOnly));
-        data.write("1,2\n");
-        data.close();
+        QVERIFY(fakes::writefile(folder.file("data.dta"), "1,2\n"));
         std::string firstline;
         runtime::runprogram(m_window, [&] { std::getline(runtime::datafile, firstline); });
         QCOMPARE(firstline, std::string("1,2"));
@@ -95,7 +93,7 @@ private slots:
 
     void errorInTheProgramGivesTheCommandsBack() {
         fakes::WorkFolder folder;
-        QFile(folder.file("data.dta")).open(QIODevice::WriteOnly);
+        QVERIFY(fakes::writefile(folder.file("data.dta"), ""));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runtime::runprogram(m_window, [] {
                                      throw std::runtime_error("division by zero");
                                  }));
@@ -110,9 +108,7 @@ private slots:
         runtime::ramimage[50730] = 1;
         runtime::setprocessender([] { throw ProcessEnded(); });
         QVERIFY_THROWS_EXCEPTION(ProcessEnded, runtime::endprogram());
-        QFile saved(folder.file("ram.dat"));
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QByteArray bytes = saved.readAll();
+        const QByteArray bytes = fakes::readfile(folder.file("ram.dat"));
         QCOMPARE(bytes.size(), 65536);
         QCOMPARE(int(bytes[50730]), 1);
     }

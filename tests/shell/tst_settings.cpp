@@ -1,3 +1,4 @@
+#include "fakes/files.h"
 #include "fakes/workfolder.h"
 #include "fakes/writelimit.h"
 #include "platform/posix/profilefile.h"
@@ -9,24 +10,6 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
-
-QString readall(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return QString::fromLatin1(file.readAll());
-}
-
-void writeall(const QString& path, const QString& text) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text.toLatin1());
-}
-
-}  // namespace
-
 class TestSettings : public QObject {
     Q_OBJECT
 
@@ -34,6 +17,7 @@ class TestSettings : public QObject {
     std::unique_ptr<platform::ProfileFile> m_file;
 
     QString inipath() const { return m_folder->file("drill.ini"); }
+    void writeini(const QString& text) { QVERIFY(fakes::writefile(inipath(), text.toLatin1())); }
 
 private slots:
     void init() {
@@ -81,7 +65,8 @@ private slots:
     void missingFileIsCreatedWithOnlyTheVoiceKey() {
         QFETCH(bool, speechavailable);
         const shell::SettingsMarks marks = shell::readsettings(speechavailable);
-        QCOMPARE(readall(inipath()), QString("[voice]\nvoiceallowed=%1\n").arg(speechavailable));
+        QCOMPARE(QString::fromLatin1(fakes::readfile(inipath())),
+                 QString("[voice]\nvoiceallowed=%1\n").arg(speechavailable));
         QCOMPARE(shell::voiceallowed, speechavailable);
         QVERIFY(!marks.usesapi5 && !marks.braillekeyboard);
         QVERIFY(shell::pavenasounds);
@@ -89,10 +74,10 @@ private slots:
     }
 
     void readsettingsReadsEveryKeyWithoutRegardToCase() {
-        writeall(inipath(),
-                 "[VOICE]\r\nvoiceallowed = 0\r\nSAPI5=1\r\n"
-                 "[Sounds]\r\nPavenaSounds=0\r\nsndvolume=-2500\r\n"
-                 "[keyboard]\r\nbraillekeys=1\r\n");
+        writeini(
+            "[VOICE]\r\nvoiceallowed = 0\r\nSAPI5=1\r\n"
+            "[Sounds]\r\nPavenaSounds=0\r\nsndvolume=-2500\r\n"
+            "[keyboard]\r\nbraillekeys=1\r\n");
         const shell::SettingsMarks marks = shell::readsettings(true);
         QVERIFY(!shell::voiceallowed);
         QVERIFY(!shell::pavenasounds);
@@ -123,21 +108,20 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, integer);
         QFETCH(bool, boolean);
-        writeall(inipath(), "[sounds]\nsndvolume=" + value + "\n");
+        writeini("[sounds]\nsndvolume=" + value + "\n");
         QCOMPARE(shell::readinteger(*m_file, "sounds", "sndvolume", 77), integer);
         QCOMPARE(shell::readbool(*m_file, "Sounds", "SNDVOLUME", true), boolean);
     }
 
     void writesKeepTheRestOfTheFile() {
-        writeall(
-            inipath(),
+        writeini(
             "; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\n\n[environment]\nlanguage=2000\n");
         shell::sndvolume = -300;
         shell::voiceallowed = true;
         shell::writesettings();
         shell::langbase = 3000;
         shell::writelanguage();
-        QCOMPARE(readall(inipath()),
+        QCOMPARE(QString::fromLatin1(fakes::readfile(inipath())),
                  QString("; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\nvoiceallowed=1\n\n"
                          "[environment]\nlanguage=3000\n\n[sounds]\npavenasounds=1\n"
                          "sndvolume=-300\n\n[keyboard]\nbraillekeys=0\n"));
@@ -153,7 +137,7 @@ private slots:
 
     void failedWriteNamesTheFileAndKeepsIt() {
         const QString old = "[environment]\nlanguage=2000\n" + QString(3000, ';') + "\n";
-        writeall(inipath(), old);
+        writeini(old);
         shell::langbase = 3000;
         try {
             fakes::WriteLimit fulldisk(1000);
@@ -162,7 +146,7 @@ private slots:
         } catch (const runtime::FileWriteError& error) {
             QVERIFY(QString(error.what()).startsWith("Unable to write to " + inipath()));
         }
-        QCOMPARE(readall(inipath()), old);
+        QCOMPARE(QString::fromLatin1(fakes::readfile(inipath())), old);
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{"drill.ini"});
     }
 };

@@ -1,3 +1,4 @@
+#include "fakes/files.h"
 #include "fakes/memorysettingsstore.h"
 #include "fakes/recordingspeechengine.h"
 #include "fakes/workfolder.h"
@@ -56,10 +57,7 @@ public:
     }
 
     QString file(const QString& name) const { return m_folder.file(name); }
-    QString ini() const {
-        QFile file(m_folder.file("drill.ini"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-    }
+    QString ini() const { return QString::fromLatin1(fakes::readfile(file("drill.ini"))); }
 
     fakes::RecordingSpeechEngine engine;
     std::vector<std::string> messages;
@@ -71,12 +69,6 @@ private:
     platform::QtEventPump m_pump;
     platform::ProfileFile m_profile;
 };
-
-void writefile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 }  // namespace
 
@@ -202,14 +194,13 @@ private slots:
 
     void exitWhenIdleSavesAndClosesTheWindow() {
         Shell shell;
-        writefile(shell.file("ram.dat"), "\x01\x02");
+        QVERIFY(fakes::writefile(shell.file("ram.dat"), "\x01\x02"));
         runtime::loadram();
         shell.form1->show();
         shell.form1->exitsubmenuClick();
         QVERIFY(!shell.form1->isVisible());
-        QFile ram(shell.file("ram.dat"));
-        QVERIFY(ram.open(QIODevice::ReadOnly));
-        QCOMPARE(ram.readAll(), QByteArray("\x01\x02") + QByteArray(65534, '\0'));
+        QCOMPARE(fakes::readfile(shell.file("ram.dat")),
+                 QByteArray("\x01\x02") + QByteArray(65534, '\0'));
     }
 
     // The ways out in the middle of a run end the process without returning to the program.
