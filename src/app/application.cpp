@@ -6,6 +6,8 @@
 #include "shell/settings.h"
 #include "shell/tform1.h"
 #include "shell/tform3.h"
+#include "speech/speaking.h"
+#include "speech/tform4.h"
 
 #include <QMessageBox>
 
@@ -22,10 +24,16 @@ Application::Application(const QString& executablepath)
     });
     m_form1 = std::make_unique<shell::TForm1>(executablepath, program::basicprogram);
     m_form3 = std::make_unique<shell::TForm3>(m_form1.get());
+    m_form4 = std::make_unique<speech::TForm4>(m_form1.get());
     m_form1->setenvironmentdialog(m_form3.get());
+    m_form1->setvoicedialog(m_form4.get());
 }
 
 Application::~Application() {
+    m_form4.reset();
+    m_form3.reset();
+    m_form1.reset();
+    speech::releasespeech();
     runtime::setmessageshower(nullptr);
     shell::setsettingsfile(nullptr);
     runtime::seteventpump(nullptr);

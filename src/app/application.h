@@ -10,6 +10,9 @@ namespace shell {
 class TForm1;
 class TForm3;
 }  // namespace shell
+namespace speech {
+class TForm4;
+}
 
 namespace app {
 
@@ -27,6 +30,7 @@ private:
     platform::ProfileFile m_settings;
     std::unique_ptr<shell::TForm1> m_form1;
     std::unique_ptr<shell::TForm3> m_form3;
+    std::unique_ptr<speech::TForm4> m_form4;
 };
 
 }  // namespace app

@@ -65,6 +65,7 @@ void resetrun() {
 
 void runprogram(RunWindow& window, const std::function<void()>& program) {
     RunScope scope(window);
+    window.preparevoice();
     opendatafile();
     programstarted = true;
     resetrun();

@@ -21,6 +21,8 @@ public:
     // Switches the commands that must not be used during a run (Start, the settings dialogs,
     // the engine switch, help), in their order.
     virtual void setruncommandsenabled(bool enabled) = 0;
+    // Makes the chosen voice ready to speak the run.
+    virtual void preparevoice() = 0;
 };
 
 // Readies the next run: the data buffer emptied, the tone memory at 1, the cursor at column 0

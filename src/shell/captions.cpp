@@ -1,12 +1,12 @@
 #include "captions.h"
 
-#include "platform/qt/qtext.h"
+#include "platform/codepage/cp1250.h"
 #include "resourcelocalizer.h"
 
 namespace shell {
 
 QString captiontext(int offset) {
-    return platform::fromcp1250(localtext(offset));
+    return QString::fromStdString(platform::cp1250ToUtf8(localtext(offset)));
 }
 
 }  // namespace shell

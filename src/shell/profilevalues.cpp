@@ -8,6 +8,8 @@
 namespace shell {
 namespace {
 
+constexpr std::size_t maxstringlength = 2047;
+
 std::optional<std::int32_t> parseinteger(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -58,6 +60,11 @@ bool readbool(const SettingsStore& store, const std::string& section, const std:
     return readinteger(store, section, key, fallback ? 1 : 0) != 0;
 }
 
+std::string readstring(const SettingsStore& store, const std::string& section,
+                       const std::string& key, const std::string& fallback) {
+    return store.read(section, key).value_or(fallback).substr(0, maxstringlength);
+}
+
 void writeinteger(SettingsStore& store, const std::string& section, const std::string& key,
                   std::int32_t value) {
     store.write(section, key, std::to_string(value));
@@ -66,6 +73,11 @@ void writeinteger(SettingsStore& store, const std::string& section, const std::s
 void writebool(SettingsStore& store, const std::string& section, const std::string& key,
                bool value) {
     store.write(section, key, value ? "1" : "0");
+}
+
+void writestring(SettingsStore& store, const std::string& section, const std::string& key,
+                 const std::string& value) {
+    store.write(section, key, value);
 }
 
 }  // namespace shell

@@ -14,8 +14,15 @@ std::int32_t readinteger(const SettingsStore& store, const std::string& section,
                          const std::string& key, std::int32_t fallback);
 bool readbool(const SettingsStore& store, const std::string& section, const std::string& key,
               bool fallback);
+// At most 2047 characters.
+std::string readstring(const SettingsStore& store, const std::string& section,
+                       const std::string& key, const std::string& fallback);
+
 void writeinteger(SettingsStore& store, const std::string& section, const std::string& key,
                   std::int32_t value);
 void writebool(SettingsStore& store, const std::string& section, const std::string& key,
                bool value);
+void writestring(SettingsStore& store, const std::string& section, const std::string& key,
+                 const std::string& value);
+
 }  // namespace shell

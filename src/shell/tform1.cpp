@@ -3,11 +3,14 @@
 #include "captions.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/qt/qtext.h"
+#include "profilevalues.h"
 #include "resourcelocalizer.h"
 #include "runtime/memoryimage.h"
 #include "runtime/messages.h"
 #include "runtime/screen.h"
 #include "settings.h"
+#include "speech/speaking.h"
+#include "speech/tform4.h"
 #include "tform3.h"
 
 #include <QCloseEvent>
@@ -15,6 +18,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
@@ -74,6 +78,8 @@ void TForm1::createmenu() {
     connect(Startsubmenu, &QAction::triggered, this, &TForm1::StartsubmenuClick);
     connect(exitsubmenu, &QAction::triggered, this, &TForm1::exitsubmenuClick);
     connect(environmentsubmenu, &QAction::triggered, this, &TForm1::environmentsubmenuClick);
+    connect(Voicesubmenu, &QAction::triggered, this, &TForm1::VoicesubmenuClick);
+    connect(usesapi5submenu, &QAction::triggered, this, &TForm1::usesapi5submenuClick);
 }
 
 void TForm1::FormCreate(const QString& executablepath) {
@@ -95,20 +101,24 @@ void TForm1::FormCreate(const QString& executablepath) {
     runtime::setscreenlistener([this] { showscreen(); });
     runtime::clearscreen();
 
+    speech::usesapi5 = false;
+    speech::voiceready = false;
     runtime::programstarted = false;
     voiceallowed = false;
     pavenasounds = true;
     sndvolume = 0;
     braillekeys = false;
+    speech::speechinit();
 
     // A step that fails is told to the user and the start goes on: the settings then stay at
     // their defaults for this session, and a memory image that cannot be read is left alone.
     runtime::reportingerrors([this] {
-        // No speech engine yet: a new settings file records speech as not available.
-        const SettingsMarks marks = readsettings(false);
+        const SettingsMarks marks = readsettings(speech::ttsenum != nullptr);
         usesapi5submenu->setChecked(marks.usesapi5);
         braillekeyboarditem->setChecked(marks.braillekeyboard);
     });
+    speech::usesapi5 = usesapi5submenu->isChecked();
+    speech::voiceready = speech::usesapi5;
     Voicesubmenu->setEnabled(voiceallowed && !usesapi5submenu->isChecked());
     runtime::reportingerrors(runtime::loadram);
 }
@@ -120,6 +130,10 @@ QString TForm1::programname(const QString& executablepath) {
 
 void TForm1::setenvironmentdialog(TForm3* dialog) {
     m_environmentdialog = dialog;
+}
+
+void TForm1::setvoicedialog(speech::TForm4* dialog) {
+    m_voicedialog = dialog;
 }
 
 void TForm1::showscreen() {
@@ -137,6 +151,21 @@ void TForm1::setruncommandsenabled(bool enabled) {
     Voicesubmenu->setEnabled(enabled);
     usesapi5submenu->setEnabled(enabled);
     helpmenu->menuAction()->setEnabled(enabled);
+}
+
+void TForm1::preparevoice() {
+    if (usesapi5submenu->isChecked()) {
+        return;
+    }
+    if (voiceallowed) {
+        m_voicedialog->loadvoice();
+    }
+    // No voice stored yet: the default voice of the list becomes the stored one.
+    if (!speech::voiceready && voiceallowed) {
+        speech::selectvoice();
+        m_voicedialog->savevoice();
+        m_voicedialog->loadvoice();
+    }
 }
 
 bool TForm1::running() const {
@@ -196,6 +225,40 @@ void TForm1::environmentsubmenuClick() {
             runtime::showmessage(platform::cp1250ToUtf8(localtext(restartneeded)));
         }
     });
+}
+
+void TForm1::VoicesubmenuClick() {
+    constexpr int voiceturnedoff = 18;
+    constexpr int voiceselected = 19;
+    runtime::reportingerrors([this] {
+        if (!voiceallowed) {
+            runtime::showmessage(platform::cp1250ToUtf8(localtext(voiceturnedoff)));
+            return;
+        }
+        if (!speech::voiceready) {
+            speech::selectvoice();
+            m_voicedialog->savevoice();
+        }
+        m_voicedialog->loadvoice();
+        m_voicedialog->voicelist->setFocus();
+        if (m_voicedialog->exec() == QDialog::Accepted) {
+            m_voicedialog->savevoice();
+            m_voicedialog->loadvoice();
+            speech::speaktext(localtext(voiceselected));
+        } else {
+            speech::speaktext(platform::tocp1250(windowTitle()));
+        }
+    });
+}
+
+void TForm1::usesapi5submenuClick() {
+    // The action has toggled its own mark already.
+    const bool systemvoice = usesapi5submenu->isChecked();
+    speech::usesapi5 = systemvoice;
+    speech::voiceready = systemvoice;
+    Voicesubmenu->setEnabled(!systemvoice);
+    runtime::reportingerrors(
+        [systemvoice] { writebool(settingsfile(), "Voice", "SAPI5", systemvoice); });
 }
 
 }  // namespace shell

@@ -11,6 +11,10 @@ class QMenuBar;
 class QPlainTextEdit;
 class QKeyEvent;
 
+namespace speech {
+class TForm4;
+}
+
 namespace shell {
 
 class TForm3;
@@ -26,8 +30,10 @@ public:
 
     // The dialogs the menu opens, created after the main window. Not owned.
     void setenvironmentdialog(TForm3* dialog);
+    void setvoicedialog(speech::TForm4* dialog);
 
     void setruncommandsenabled(bool enabled) override;
+    void preparevoice() override;
 
     QMenuBar* MainMenu;
     QMenu* Programmenu;
@@ -50,6 +56,8 @@ public slots:
     void StartsubmenuClick();
     void exitsubmenuClick();
     void environmentsubmenuClick();
+    void VoicesubmenuClick();
+    void usesapi5submenuClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +73,7 @@ private:
 
     std::function<void()> m_program;
     TForm3* m_environmentdialog = nullptr;
+    speech::TForm4* m_voicedialog = nullptr;
 };
 
 }  // namespace shell

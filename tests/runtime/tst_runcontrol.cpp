@@ -1,13 +1,14 @@
+#include "fakes/fakespeech.h"
 #include "fakes/files.h"
-#include "fakes/recordingspeechengine.h"
 #include "fakes/workfolder.h"
+#include "platform/qt/qteventpump.h"
 #include "runtime/datainput.h"
+#include "runtime/eventpump.h"
 #include "runtime/memoryimage.h"
 #include "runtime/runcontrol.h"
 #include "runtime/screen.h"
 #include "shell/resourcelocalizer.h"
 #include "sound/tonememory.h"
-#include "speech/speaking.h"
 
 #include <QFile>
 #include <QTest>
@@ -18,8 +19,10 @@ namespace {
 class RecordingRunWindow : public runtime::RunWindow {
 public:
     void setruncommandsenabled(bool enabled) override { changes.push_back(enabled); }
+    void preparevoice() override { ++voicepreparations; }
     bool enabled() const { return changes.empty() || changes.back(); }
     std::vector<bool> changes;
+    int voicepreparations = 0;
 };
 
 struct ProcessEnded {};
@@ -29,7 +32,8 @@ struct ProcessEnded {};
 class TestRunControl : public QObject {
     Q_OBJECT
 
-    fakes::RecordingSpeechEngine m_engine;
+    platform::QtEventPump m_pump;
+    std::unique_ptr<fakes::SpeakingThroughFakeVoice> m_speech;
     RecordingRunWindow m_window;
 
 private slots:
@@ -37,14 +41,15 @@ private slots:
         runtime::clearscreen();
         runtime::screencursor.setcolumn(0);
         runtime::screencursor.setrow(0);
-        m_engine = fakes::RecordingSpeechEngine();
         m_window = {};
-        speech::setspeechengine(&m_engine);
+        runtime::seteventpump(&m_pump);
+        m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>();
         shell::langbase = 1000;
     }
 
     void cleanup() {
-        speech::setspeechengine(nullptr);
+        m_speech.reset();
+        runtime::seteventpump(nullptr);
         runtime::setprocessender(nullptr);
     }
 
@@ -70,16 +75,17 @@ private slots:
         });
         QVERIFY(ran);
         QCOMPARE(m_window.changes, (std::vector<bool>{false, true}));
+        QCOMPARE(m_window.voicepreparations, 1);
         QCOMPARE(runtime::screenlines[12], "hotovo" + std::string(74, ' '));
         QCOMPARE(int(runtime::screencursor.getrow()), 13);
-        QCOMPARE(m_engine.texts(), std::vector<std::string>{"hotovo"});
+        QCOMPARE(m_speech->voice->texts(), std::vector<std::string>{"hotovo"});
     }
 
     void endOfRunWordFollowsTheCurrentLanguage() {
         fakes::WorkFolder folder;
         shell::langbase = 2000;
         runtime::runprogram(m_window, [] {});
-        QCOMPARE(m_engine.texts(), std::vector<std::string>{"ready"});
+        QCOMPARE(m_speech->voice->texts(), std::vector<std::string>{"ready"});
     }
 
     void dataFileIsOpenOnlyDuringTheRun() {
@@ -99,7 +105,7 @@ private slots:
                                  }));
         QVERIFY(m_window.enabled());
         QVERIFY(!runtime::datafile.is_open());
-        QVERIFY(m_engine.spoken.empty());
+        QVERIFY(m_speech->voice->calls.empty());
     }
 
     void endprogramSavesTheImageThenEnds() {

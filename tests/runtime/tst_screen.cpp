@@ -1,8 +1,9 @@
-#include "fakes/recordingspeechengine.h"
+#include "fakes/fakespeech.h"
+#include "platform/qt/qteventpump.h"
+#include "runtime/eventpump.h"
 #include "runtime/printing.h"
 #include "runtime/screen.h"
 #include "runtime/sleep.h"
-#include "speech/speaking.h"
 
 #include <QTest>
 
@@ -12,7 +13,8 @@ class TestScreen : public QObject {
     Q_OBJECT
 
     std::chrono::milliseconds m_clock{0};
-    fakes::RecordingSpeechEngine m_engine{&m_clock};
+    platform::QtEventPump m_pump;
+    std::unique_ptr<fakes::SpeakingThroughFakeVoice> m_speech;
 
     static void placecursor(int column, int row) {
         runtime::screencursor.setcolumn(static_cast<std::uint8_t>(column));
@@ -24,13 +26,14 @@ private slots:
         runtime::clearscreen();
         placecursor(0, 0);
         m_clock = 0ms;
-        m_engine = fakes::RecordingSpeechEngine(&m_clock);
-        speech::setspeechengine(&m_engine);
+        runtime::seteventpump(&m_pump);
+        m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>(&m_clock);
         runtime::setsleeper([this](std::chrono::milliseconds pause) { m_clock += pause; });
     }
 
     void cleanup() {
-        speech::setspeechengine(nullptr);
+        m_speech.reset();
+        runtime::seteventpump(nullptr);
         runtime::setsleeper(nullptr);
     }
 
@@ -110,7 +113,7 @@ private slots:
         placecursor(3, 4);
         runtime::printtext("", 1);
         QCOMPARE(runtime::screenlines[4], std::string(80, ' '));
-        QVERIFY(m_engine.spoken.empty());
+        QVERIFY(m_speech->voice->calls.empty());
     }
 
     void printtextSpeaksAfterPauses_data() {
@@ -144,12 +147,12 @@ private slots:
         runtime::printtext(shown, 0);
         QCOMPARE(runtime::screenlines[0].substr(0, shown.size()), shown);
         if (spoken.isEmpty()) {
-            QVERIFY(m_engine.spoken.empty());
+            QVERIFY(m_speech->voice->calls.empty());
         } else {
-            QCOMPARE(m_engine.spoken.size(), std::size_t(1));
-            QCOMPARE(m_engine.spoken[0].text, spoken.toStdString());
-            QVERIFY(m_engine.spoken[0].waited);
-            QCOMPARE(m_engine.spoken[0].at.count(), pausems);
+            QCOMPARE(m_speech->voice->calls.size(), std::size_t(1));
+            QCOMPARE(m_speech->voice->calls[0].text, spoken.toStdString());
+            QCOMPARE(m_speech->voice->calls[0].at.count(), pausems);
+            QVERIFY(!speech::sapi5speaking);
         }
         QCOMPARE(m_clock.count(), pausems);
     }
@@ -158,7 +161,7 @@ private slots:
         runtime::printnumber(1, -3);
         runtime::printnumber(2, 0.5);
         QCOMPARE(runtime::screenlines[0].substr(0, 8), std::string("-30.5   "));
-        QCOMPARE(m_engine.texts(), (std::vector<std::string>{"-3", "0.5"}));
+        QCOMPARE(m_speech->voice->texts(), (std::vector<std::string>{"-3", "0.5"}));
         QCOMPARE(int(runtime::screencursor.getcolumn()), 8);
     }
 };

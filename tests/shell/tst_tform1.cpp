@@ -1,20 +1,10 @@
 #include "fakes/files.h"
 #include "fakes/memorysettingsstore.h"
-#include "fakes/recordingspeechengine.h"
-#include "fakes/workfolder.h"
+#include "fakes/shellfixture.h"
 #include "platform/codepage/cp1250.h"
-#include "platform/posix/profilefile.h"
-#include "platform/qt/qteventpump.h"
-#include "runtime/eventpump.h"
 #include "runtime/memoryimage.h"
-#include "runtime/messages.h"
 #include "runtime/printing.h"
-#include "runtime/screen.h"
 #include "shell/resourcelocalizer.h"
-#include "shell/settings.h"
-#include "shell/tform1.h"
-#include "shell/tform3.h"
-#include "speech/speaking.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,48 +17,18 @@
 #include <QTest>
 #include <QTimer>
 
+using fakes::ProcessEnded;
+
 namespace {
 
-struct ProcessEnded {};
-
-// Everything the main window needs around it, in a fresh working folder.
-class Shell {
-public:
-    explicit Shell(
-        std::function<void()> program = [] {}, shell::SettingsStore* settings = nullptr)
-        : m_profile(m_folder.file("drill.ini").toStdString()) {
-        runtime::seteventpump(&m_pump);
-        shell::setsettingsfile(settings ? settings : &m_profile);
-        speech::setspeechengine(&engine);
-        runtime::setmessageshower([this](const std::string& text) { messages.push_back(text); });
-        runtime::setprocessender([] { throw ProcessEnded(); });
-        form1 = std::make_unique<shell::TForm1>(m_folder.file("drill.exe"), std::move(program));
-        form3 = std::make_unique<shell::TForm3>(form1.get());
-        form1->setenvironmentdialog(form3.get());
-    }
-    ~Shell() {
-        form3.reset();
-        form1.reset();
-        runtime::setprocessender(nullptr);
-        runtime::setmessageshower(nullptr);
-        speech::setspeechengine(nullptr);
-        shell::setsettingsfile(nullptr);
-        runtime::seteventpump(nullptr);
-    }
-
-    QString file(const QString& name) const { return m_folder.file(name); }
-    QString ini() const { return QString::fromLatin1(fakes::readfile(file("drill.ini"))); }
-
-    fakes::RecordingSpeechEngine engine;
-    std::vector<std::string> messages;
-    std::unique_ptr<shell::TForm1> form1;
-    std::unique_ptr<shell::TForm3> form3;
-
-private:
-    fakes::WorkFolder m_folder;
-    platform::QtEventPump m_pump;
-    platform::ProfileFile m_profile;
-};
+// The fixture with the run's program and settings as a test of the main window wants them.
+fakes::ShellFixture::Options with(std::function<void()> program,
+                                  shell::SettingsStore* settings = nullptr) {
+    fakes::ShellFixture::Options options;
+    options.program = std::move(program);
+    options.settings = settings;
+    return options;
+}
 
 }  // namespace
 
@@ -96,7 +56,7 @@ private slots:
     }
 
     void startUpShowsTitleMenusAndABlankScreen() {
-        Shell shell;
+        fakes::ShellFixture shell;
         shell::TForm1& form = *shell.form1;
         QCOMPARE(form.windowTitle(), QString("drill - Překladač Pavena Basicu"));
         QCOMPARE(form.Programmenu->title(), QString("&Program"));
@@ -125,8 +85,19 @@ private slots:
         QVERIFY(form.printmemo->isReadOnly());
         QCOMPARE(form.printmemo->toPlainText(), QString(23, '\n'));
         QCOMPARE(form.printmemo->document()->blockCount(), 24);
+        QCOMPARE(shell.ini(), QString("[voice]\nvoiceallowed=1\n"));
+        QVERIFY(form.Voicesubmenu->isEnabled());
+    }
+
+    void withoutVoicesSpeechIsRecordedAsNotAllowed() {
+        fakes::ShellFixture::Options options;
+        options.enumeratedvoices = false;
+        fakes::ShellFixture shell(options);
         QCOMPARE(shell.ini(), QString("[voice]\nvoiceallowed=0\n"));
-        QVERIFY(!form.Voicesubmenu->isEnabled());
+        QVERIFY(!shell.form1->Voicesubmenu->isEnabled());
+        shell.form1->StartsubmenuClick();
+        QVERIFY(shell.messages.empty());
+        QVERIFY(shell.form1->Startsubmenu->isEnabled());
     }
 
     void storedSettingsSetLanguageAndMarks() {
@@ -135,7 +106,7 @@ private slots:
         settings.values[{"voice", "voiceallowed"}] = "1";
         settings.values[{"voice", "sapi5"}] = "1";
         settings.values[{"keyboard", "braillekeys"}] = "1";
-        Shell shell([] {}, &settings);
+        fakes::ShellFixture shell(with([] {}, &settings));
         shell::TForm1& form = *shell.form1;
         QCOMPARE(form.windowTitle(), QString("drill - Pavena Basic Interpreter"));
         QCOMPARE(form.Startsubmenu->text(), QString("&Start"));
@@ -149,7 +120,7 @@ private slots:
     void unwritableSettingsAreToldAndTheStartGoesOn() {
         fakes::MemorySettingsStore settings;
         settings.refusewrites = true;
-        Shell shell([] {}, &settings);
+        fakes::ShellFixture shell(with([] {}, &settings));
         QCOMPARE(shell.messages, std::vector<std::string>{"Unable to write to /memory/pavena.ini"});
         QCOMPARE(shell.form1->printmemo->document()->blockCount(), 24);
         QVERIFY(shell.form1->Startsubmenu->isEnabled());
@@ -157,8 +128,8 @@ private slots:
 
     void ctrlSRunsTheProgramWithTheCommandsDisabled() {
         std::vector<bool> duringrun;
-        Shell* current = nullptr;
-        Shell shell([&] {
+        fakes::ShellFixture* current = nullptr;
+        fakes::ShellFixture shell(with([&] {
             shell::TForm1& form = *current->form1;
             for (QAction* item :
                  {form.Startsubmenu, form.soundssubmenu, form.environmentsubmenu, form.Voicesubmenu,
@@ -167,14 +138,14 @@ private slots:
                 duringrun.push_back(item->isEnabled());
             }
             runtime::printtext("ahoj", 0);
-        });
+        }));
         current = &shell;
         shell.form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell.form1.get()));
         QTest::keyClick(shell.form1->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(duringrun,
                  (std::vector<bool>{false, false, false, false, false, false, true, true}));
-        QCOMPARE(shell.engine.texts(), (std::vector<std::string>{"ahoj", "hotovo"}));
+        QCOMPARE(shell.spoken(), (std::vector<std::string>{"ahoj", "hotovo"}));
         QCOMPARE(shell.form1->printmemo->toPlainText().left(87),
                  QString("ahoj" + QString(76, ' ') + "\nhotovo"));
         for (QAction* item : {shell.form1->Startsubmenu, shell.form1->soundssubmenu,
@@ -185,7 +156,8 @@ private slots:
     }
 
     void failingRunIsToldAndGivesTheCommandsBack() {
-        Shell shell([] { throw std::runtime_error("data.dta: something went wrong"); });
+        fakes::ShellFixture shell(
+            with([] { throw std::runtime_error("data.dta: something went wrong"); }));
         shell.form1->StartsubmenuClick();
         QCOMPARE(shell.messages, std::vector<std::string>{"data.dta: something went wrong"});
         QVERIFY(shell.form1->Startsubmenu->isEnabled());
@@ -193,7 +165,7 @@ private slots:
     }
 
     void exitWhenIdleSavesAndClosesTheWindow() {
-        Shell shell;
+        fakes::ShellFixture shell;
         QVERIFY(fakes::writefile(shell.file("ram.dat"), "\x01\x02"));
         runtime::loadram();
         shell.form1->show();
@@ -214,8 +186,8 @@ private slots:
     void waysOutDuringARunEndAtOnce() {
         QFETCH(QString, way);
         bool returned = false;
-        Shell* current = nullptr;
-        Shell shell([&] {
+        fakes::ShellFixture* current = nullptr;
+        fakes::ShellFixture shell(with([&] {
             shell::TForm1& form = *current->form1;
             if (way == "exit") {
                 form.exitsubmenuClick();
@@ -226,7 +198,7 @@ private slots:
                 form.close();
             }
             returned = true;
-        });
+        }));
         current = &shell;
         shell.form1->show();
         QVERIFY_THROWS_EXCEPTION(ProcessEnded, shell.form1->StartsubmenuClick());
@@ -235,7 +207,7 @@ private slots:
     }
 
     void altF4WhenIdleEndsToo() {
-        Shell shell;
+        fakes::ShellFixture shell;
         shell.form1->show();
         QKeyEvent altf4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
         QVERIFY_THROWS_EXCEPTION(ProcessEnded,
@@ -267,7 +239,7 @@ private slots:
         QFETCH(int, langbaseafter);
         QFETCH(QString, stored);
         QFETCH(QString, message);
-        Shell shell;
+        fakes::ShellFixture shell;
         shell::TForm3& dialog = *shell.form3;
         QCOMPARE(dialog.languageitems.size(), std::size_t(3));
         QString captionwhileopen;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The two speech paths as the speaking operations see them: an engine whose voices are listed
+// and chosen, with pitch, speed and volume, and the system's voice service.
+namespace speech {
+
+class TTTSNotifySink;
+
+// One voice of the enumerated-voice engine.
+struct VoiceMode {
+    std::string modeid;    // what the engine selects it by
+    std::string modename;  // what the voice list shows, Windows-1250
+};
+
+enum class VoiceAttribute { speed, pitch, volume };
+
+// The active engine of the enumerated-voice path.
+// Contract: every call on the user-interface thread. TextData queues and returns at once. The
+// registered sink hears AudioStart when the engine goes from silence to audio and AudioStop when
+// all it was given has been heard or cut off, each as a queued event on the user-interface
+// thread; AudioStart of a TextData is posted before TextData returns, so it arrives with the
+// next round of event handling. AudioReset cuts off the audio and everything queued at once,
+// and AudioStop follows if audio was going. An engine that never finishes is ended by its own
+// watchdog, which reports AudioStop.
+class VoiceEngine {
+public:
+    virtual ~VoiceEngine() = default;
+    virtual void TextData(const std::string& text) = 0;  // Windows-1250
+    virtual void AudioReset() = 0;
+    // A control tag, "\Pit=N\", "\Spd=N\" or "\Vol=N\", for what is spoken from now on.
+    virtual void Inject(const std::string& tag) = 0;
+    // None when the engine does not have the attribute. A value set is clamped to the
+    // engine's range, so that setting 0 and the largest value reads back its limits. Volume
+    // holds the left channel in its low 16 bits and the right one in the high 16 bits.
+    virtual std::optional<std::uint32_t> AttributeGet(VoiceAttribute attribute) = 0;
+    virtual bool AttributeSet(VoiceAttribute attribute, std::uint32_t value) = 0;
+    virtual void Register(TTTSNotifySink* sink) = 0;
+    virtual void UnRegister() = 0;
+};
+
+// The list of voices of the enumerated-voice engine. User-interface thread.
+class VoiceEnumerator {
+public:
+    virtual ~VoiceEnumerator() = default;
+    virtual std::vector<VoiceMode> modes() = 0;
+    // Throws std::runtime_error when the voice cannot be made ready.
+    virtual std::unique_ptr<VoiceEngine> Select(const VoiceMode& mode) = 0;
+};
+
+// The system's voice service, with its own voice and settings.
+// Contract: user-interface thread. Every Speak is one stream: the start handler runs when its
+// audio starts and the end handler when it ended or was purged, as queued events on the
+// user-interface thread. A service that never reports the end is ended by a watchdog.
+class SystemVoice {
+public:
+    enum Flags { async = 1, purgebeforespeak = 2, isxml = 8 };
+    virtual ~SystemVoice() = default;
+    // UTF-8 text; with purgebeforespeak and an empty text it only stops.
+    virtual void Speak(const std::string& text, int flags) = 0;
+    virtual void setstreamhandlers(std::function<void()> startstream,
+                                   std::function<void()> endstream) = 0;
+};
+
+// The voice dialog's pitch, speed and volume track bars, which a voice selection sets up.
+class VoiceAttributeBars {
+public:
+    virtual ~VoiceAttributeBars() = default;
+    virtual void setrange(VoiceAttribute attribute, int minimum, int maximum, int position,
+                          std::optional<int> tickfrequency) = 0;
+    // The bars and their labels become usable once a voice has been selected.
+    virtual void enablebars() = 0;
+};
+
+}  // namespace speech
