@@ -112,10 +112,10 @@ public:
             return;
         }
         if (m_pending++ == 0) {
-            QTimer::singleShot(0, &m_context, [sink = m_sink] { sink->AudioStart(); });
+            QTimer::singleShot(startdelayms, &m_context, [sink = m_sink] { sink->AudioStart(); });
         }
         if (!neverends) {
-            QTimer::singleShot(0, &m_context, [this] { finishone(); });
+            QTimer::singleShot(2 * startdelayms, &m_context, [this] { finishone(); });
         }
     }
     void AudioReset() override {
@@ -154,6 +154,7 @@ public:
     std::vector<std::string> tags;
     int resets = 0;
     bool neverends = false;
+    int startdelayms = 0;  // an engine slower to start than the first round of events
     std::map<speech::VoiceAttribute, Range> ranges = {
         {speech::VoiceAttribute::speed, {80, 450, 175}},
         {speech::VoiceAttribute::pitch, {0, 100, 50}},
