@@ -1,0 +1,239 @@
+#include "espeaksynthesizer.h"
+
+#include "platform/openal/openalstream.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+// Set while the one synthesizer exists.
+EspeakSynthesizer* activesynthesizer = nullptr;
+
+// Samples below this size count as the silence before the first sound of an utterance.
+constexpr int silencethreshold = 64;
+// Kept before the first sound, so its attack is not clipped.
+constexpr int leadinsamples = 44;
+// Audio handed over per callback; small, so that the first part plays at once.
+constexpr int chunkmilliseconds = 20;
+constexpr auto pollinterval = std::chrono::milliseconds(5);
+
+std::vector<EspeakVoiceInfo> listvoices(const char* languages) {
+    espeak_VOICE spec{};
+    spec.languages = languages;
+    const espeak_VOICE** found = espeak_ListVoices(languages ? &spec : nullptr);
+    std::vector<EspeakVoiceInfo> voices;
+    for (int i = 0; found != nullptr && found[i] != nullptr; ++i) {
+        const espeak_VOICE* voice = found[i];
+        // The language list starts with a priority byte.
+        const std::string language = voice->languages ? voice->languages + 1 : "";
+        voices.push_back(
+            {voice->name ? voice->name : "", voice->identifier ? voice->identifier : "", language});
+    }
+    return voices;
+}
+
+}  // namespace
+
+// The library's callback has no way back to its caller but a global.
+struct EspeakCallback {
+    static int synthesized(short* samples, int count, espeak_EVENT*) {
+        return activesynthesizer->onaudio(samples, count);
+    }
+};
+
+EspeakSynthesizer::EspeakSynthesizer() {
+    if (activesynthesizer != nullptr) {
+        throw std::logic_error("eSpeak NG can be set up only once in a process");
+    }
+    std::promise<void> ready;
+    auto started = ready.get_future();
+    m_worker = std::thread([this, &ready] {
+        m_samplerate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkmilliseconds, nullptr,
+                                         espeakINITIALIZE_DONT_EXIT);
+        if (m_samplerate <= 0) {
+            ready.set_exception(std::make_exception_ptr(
+                std::runtime_error("eSpeak NG cannot be set up: its voice data is missing")));
+            return;
+        }
+        m_voices = listvoices(nullptr);
+        m_variants = listvoices("variant");
+        activesynthesizer = this;
+        espeak_SetSynthCallback(EspeakCallback::synthesized);
+        m_stream = std::make_unique<OpenalStream>(m_samplerate);
+        ready.set_value();
+        run();
+    });
+    try {
+        started.get();
+    } catch (...) {
+        m_worker.join();
+        throw;
+    }
+}
+
+EspeakSynthesizer::~EspeakSynthesizer() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+        m_cancelcurrent = true;
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    if (m_stream) {
+        m_stream->stop();
+    }
+    m_worker.join();
+    // The library stays set up: it cannot be set up a second time in this process.
+    activesynthesizer = nullptr;
+}
+
+std::vector<EspeakVoiceInfo> EspeakSynthesizer::voices() const {
+    return m_voices;
+}
+
+std::vector<EspeakVoiceInfo> EspeakSynthesizer::variants() const {
+    return m_variants;
+}
+
+std::uint64_t EspeakSynthesizer::speak(EspeakUtterance utterance, EspeakListener* listener) {
+    std::uint64_t id = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        id = m_nextid++;
+        m_queue.push_back({id, std::move(utterance), listener});
+    }
+    m_wake.notify_all();
+    return id;
+}
+
+void EspeakSynthesizer::cancel(EspeakListener* listener) {
+    std::lock_guard lock(m_mutex);
+    for (auto job = m_queue.begin(); job != m_queue.end();) {
+        if (job->listener == listener) {
+            listener->utteranceended(job->id);
+            job = m_queue.erase(job);
+        } else {
+            ++job;
+        }
+    }
+    if (m_currentlistener == listener) {
+        m_cancelcurrent = true;
+        m_stream->stop();
+    }
+    m_wake.notify_all();
+}
+
+void EspeakSynthesizer::detach(EspeakListener* listener) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_queue, [listener](const Job& job) { return job.listener == listener; });
+    if (m_currentlistener == listener) {
+        m_currentlistener = nullptr;
+        m_cancelcurrent = true;
+        m_stream->stop();
+    }
+    m_wake.notify_all();
+}
+
+void EspeakSynthesizer::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+            if (m_quit) {
+                return;
+            }
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_currentlistener = job.listener;
+            m_cancelcurrent = false;
+            m_leadingsilence = true;
+            job.listener->utterancestarted(job.id);
+        }
+        speakone(job);
+        std::lock_guard lock(m_mutex);
+        if (m_currentlistener != nullptr) {
+            m_currentlistener->utteranceended(job.id);
+        }
+        m_currentlistener = nullptr;
+    }
+}
+
+void EspeakSynthesizer::speakone(const Job& job) {
+    const EspeakUtterance& utterance = job.utterance;
+    m_stream->restart();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_cancelcurrent) {
+            m_stream->stop();
+            return;
+        }
+    }
+    espeak_SetVoiceByName(utterance.voice.c_str());
+    espeak_SetParameter(espeakRATE, utterance.rate, 0);
+    espeak_SetParameter(espeakPITCH, utterance.pitch, 0);
+    espeak_SetParameter(espeakVOLUME, utterance.volume, 0);
+    const unsigned int flags = espeakCHARS_UTF8 | (utterance.ssml ? espeakSSML : 0);
+    espeak_Synth(utterance.text.c_str(), utterance.text.size() + 1, 0, POS_CHARACTER, 0, flags,
+                 nullptr, nullptr);
+    awaitplayed();
+}
+
+int EspeakSynthesizer::onaudio(const short* samples, int count) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_cancelcurrent) {
+            return 1;
+        }
+    }
+    if (samples == nullptr || count <= 0) {
+        return 0;
+    }
+    int start = 0;
+    if (m_leadingsilence) {
+        while (start < count && std::abs(samples[start]) < silencethreshold) {
+            ++start;
+        }
+        if (start == count) {
+            return 0;
+        }
+        start = std::max(0, start - leadinsamples);
+        m_leadingsilence = false;
+    }
+    m_stream->write(samples + start, static_cast<std::size_t>(count - start));
+    return 0;
+}
+
+void EspeakSynthesizer::awaitplayed() {
+    const auto length = std::chrono::milliseconds(m_stream->samplecount() * 1000 /
+                                                  static_cast<std::size_t>(m_samplerate));
+    const auto deadline = std::chrono::steady_clock::now() + length + watchdogmargin;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (m_cancelcurrent || m_quit) {
+            return;
+        }
+        lock.unlock();
+        const bool drained = m_stream->drained();
+        lock.lock();
+        if (drained) {
+            return;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            m_stream->stop();
+            if (m_currentlistener != nullptr) {
+                m_currentlistener->notresponding();
+            }
+            return;
+        }
+        m_wake.wait_for(lock, pollinterval);
+    }
+}
+
+}  // namespace platform

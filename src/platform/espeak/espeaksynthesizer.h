@@ -1,0 +1,100 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class OpenalStream;
+
+// One text to speak, with the voice and the settings it is spoken with.
+struct EspeakUtterance {
+    std::string text;   // UTF-8
+    std::string voice;  // an eSpeak NG voice name, with "+variant" where one is chosen
+    int rate = 175;     // words per minute
+    int pitch = 50;     // 0 to 100
+    int volume = 100;   // 0 to 200, 100 being the engine's normal loudness
+    bool ssml = false;
+};
+
+// Hears what becomes of the utterances it queued. Called on the synthesizer's worker thread,
+// never after detach has returned.
+class EspeakListener {
+public:
+    virtual ~EspeakListener() = default;
+    virtual void utterancestarted(std::uint64_t id) = 0;
+    // Heard to the end, cut off, or dropped before it started.
+    virtual void utteranceended(std::uint64_t id) = 0;
+    // The audio did not finish within the utterance's length and a generous margin: the
+    // device is not playing. The utterance was ended.
+    virtual void notresponding() = 0;
+};
+
+struct EspeakVoiceInfo {
+    std::string name;        // "Czech"
+    std::string identifier;  // "zlw/cs"
+    std::string language;    // "cs"
+};
+
+// eSpeak NG on one worker thread that owns every call into the library: the library may be
+// set up only once per process. Its audio streams into an OpenAL source, with the silence that
+// leads every utterance cut away so that speech starts at once.
+class EspeakSynthesizer {
+public:
+    // How long past its own length an utterance may take to be heard before the watchdog ends it.
+    static constexpr std::chrono::milliseconds watchdogmargin{3000};
+
+    // Throws std::runtime_error when eSpeak NG or its data cannot be set up.
+    EspeakSynthesizer();
+    ~EspeakSynthesizer();
+    EspeakSynthesizer(const EspeakSynthesizer&) = delete;
+    EspeakSynthesizer& operator=(const EspeakSynthesizer&) = delete;
+
+    std::vector<EspeakVoiceInfo> voices() const;
+    std::vector<EspeakVoiceInfo> variants() const;
+
+    std::uint64_t speak(EspeakUtterance utterance, EspeakListener* listener);
+    // Cuts off the utterance being spoken and drops the queued ones of this listener.
+    void cancel(EspeakListener* listener);
+    // After it returns the listener hears nothing more; its utterances are dropped.
+    void detach(EspeakListener* listener);
+
+private:
+    struct Job {
+        std::uint64_t id;
+        EspeakUtterance utterance;
+        EspeakListener* listener;
+    };
+
+    void run();
+    void speakone(const Job& job);
+    // Takes the audio of the utterance being spoken; 1 asks the library to stop at once.
+    int onaudio(const short* samples, int count);
+    friend struct EspeakCallback;
+    void awaitplayed();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_queue;
+    std::uint64_t m_nextid = 1;
+    bool m_quit = false;
+    // The job being spoken; its listener is cleared by detach.
+    EspeakListener* m_currentlistener = nullptr;
+    bool m_cancelcurrent = false;
+    bool m_leadingsilence = true;
+
+    int m_samplerate = 0;
+    std::vector<EspeakVoiceInfo> m_voices;
+    std::vector<EspeakVoiceInfo> m_variants;
+    std::unique_ptr<OpenalStream> m_stream;
+    std::thread m_worker;
+};
+
+}  // namespace platform

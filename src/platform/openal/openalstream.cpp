@@ -1,0 +1,84 @@
+#include "openalstream.h"
+
+#include <AL/al.h>
+
+namespace platform {
+
+OpenalStream::OpenalStream(int samplerate) : m_samplerate(samplerate) {
+    alGenSources(1, &m_source);
+    alSourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
+}
+
+OpenalStream::~OpenalStream() {
+    stop();
+    alDeleteSources(1, &m_source);
+    if (!m_free.empty()) {
+        alDeleteBuffers(static_cast<ALsizei>(m_free.size()), m_free.data());
+    }
+}
+
+void OpenalStream::reclaimplayed() {
+    ALint processed = 0;
+    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(m_source, 1, &buffer);
+        m_free.push_back(buffer);
+    }
+}
+
+void OpenalStream::write(const std::int16_t* samples, std::size_t count) {
+    // Queueing and restarting an underrun source must not interleave with a stop.
+    std::lock_guard lock(m_mutex);
+    if (m_stopped || count == 0) {
+        return;
+    }
+    reclaimplayed();
+    ALuint buffer = 0;
+    if (m_free.empty()) {
+        alGenBuffers(1, &buffer);
+    } else {
+        buffer = m_free.back();
+        m_free.pop_back();
+    }
+    alBufferData(buffer, AL_FORMAT_MONO16, samples, static_cast<ALsizei>(count * sizeof *samples),
+                 m_samplerate);
+    alSourceQueueBuffers(m_source, 1, &buffer);
+    m_written += count;
+    ALint state = 0;
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) {
+        alSourcePlay(m_source);
+    }
+}
+
+bool OpenalStream::drained() {
+    std::lock_guard lock(m_mutex);
+    if (m_stopped) {
+        return true;
+    }
+    ALint state = 0;
+    ALint queued = 0;
+    ALint processed = 0;
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+    return state != AL_PLAYING && processed == queued;
+}
+
+void OpenalStream::stop() {
+    std::lock_guard lock(m_mutex);
+    m_stopped = true;
+    alSourceStop(m_source);
+    reclaimplayed();
+}
+
+void OpenalStream::restart() {
+    std::lock_guard lock(m_mutex);
+    alSourceStop(m_source);
+    reclaimplayed();
+    m_stopped = false;
+    m_written = 0;
+}
+
+}  // namespace platform

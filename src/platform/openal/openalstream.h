@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+// One source that plays 16-bit mono samples as they are written, for speech.
+// Contract: write and drained are called by one producer thread; stop may be called from any
+// thread at any time and cuts the sound off at once. A stopped stream drops what is written
+// until restart. Needs a current OpenAL context (OpenalDevice).
+class OpenalStream {
+public:
+    explicit OpenalStream(int samplerate);
+    ~OpenalStream();
+    OpenalStream(const OpenalStream&) = delete;
+    OpenalStream& operator=(const OpenalStream&) = delete;
+
+    // Queues the samples and makes sure the source is playing.
+    void write(const std::int16_t* samples, std::size_t count);
+    // Everything written has been heard (or the stream was stopped).
+    bool drained();
+    void stop();
+    // Ready for the next utterance after a stop.
+    void restart();
+    // Samples written since the last restart.
+    std::size_t samplecount() const { return m_written; }
+
+private:
+    void reclaimplayed();
+
+    std::mutex m_mutex;
+    unsigned int m_source = 0;
+    std::vector<unsigned int> m_free;
+    int m_samplerate;
+    bool m_stopped = false;
+    std::size_t m_written = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#include "fakes/wavecapture.h"
+#include "platform/codepage/cp1250.h"
+#include "platform/espeak/espeakenumerator.h"
+#include "platform/espeak/espeaksynthesizer.h"
+#include "platform/openal/openaldevice.h"
+#include "platform/qt/qteventpump.h"
+#include "runtime/eventpump.h"
+#include "shell/settings.h"
+#include "speech/speaking.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+using speech::VoiceAttribute;
+
+namespace {
+
+class RecordingBars : public speech::VoiceAttributeBars {
+public:
+    void setrange(VoiceAttribute attribute, int minimum, int maximum, int position,
+                  std::optional<int>) override {
+        ranges[attribute] = {minimum, maximum, position};
+    }
+    void enablebars() override {}
+    std::map<VoiceAttribute, std::array<int, 3>> ranges;
+};
+
+}  // namespace
+
+// eSpeak NG and OpenAL for real: the audio goes to OpenAL's wave-file backend and is read back.
+class TestEspeak : public QObject {
+    Q_OBJECT
+
+    fakes::WaveCapture m_capture;
+    platform::QtEventPump m_pump;
+    std::unique_ptr<platform::OpenalDevice> m_device;
+    std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
+    int m_notresponding = 0;
+
+    void selectvoice(const std::string& modeid) {
+        for (const speech::VoiceMode& mode : speech::ttsenum->modes()) {
+            if (mode.modeid == modeid) {
+                speech::selectedmode = mode;
+            }
+        }
+        speech::selectvoice();
+    }
+
+private slots:
+    void initTestCase() {
+        m_device = std::make_unique<platform::OpenalDevice>();
+        m_synthesizer = std::make_unique<platform::EspeakSynthesizer>();
+        runtime::seteventpump(&m_pump);
+        speech::setenginefactories(
+            [this] {
+                return std::make_unique<platform::EspeakEnumerator>(*m_synthesizer,
+                                                                    [this] { ++m_notresponding; });
+            },
+            nullptr);
+        speech::speechinit();
+        speech::notifysink = std::make_unique<speech::TTTSNotifySink>();
+        shell::voiceallowed = true;
+        QVERIFY(speech::ttsenum);
+    }
+
+    void cleanupTestCase() {
+        speech::releasespeech();
+        speech::setenginefactories(nullptr, nullptr);
+        m_synthesizer.reset();
+        m_device.reset();
+        runtime::seteventpump(nullptr);
+    }
+
+    void czechAndSlovakComeFirst() {
+        const auto modes = speech::ttsenum->modes();
+        QVERIFY(modes.size() > 10);
+        QCOMPARE(modes[0].modename, std::string("Czech"));
+        QCOMPARE(modes[0].modeid, std::string("zlw/cs"));
+        QVERIFY(modes[1].modename.starts_with("Czech ("));
+        const auto slovak = std::find_if(
+            modes.begin(), modes.end(), [](const auto& mode) { return mode.modename == "Slovak"; });
+        const auto english = std::find_if(modes.begin(), modes.end(), [](const auto& mode) {
+            return mode.modename.starts_with("English");
+        });
+        QVERIFY(slovak != modes.end() && english != modes.end());
+        QVERIFY(slovak < english);
+        QVERIFY(std::all_of(modes.begin(), slovak,
+                            [](const auto& mode) { return mode.modename.starts_with("Czech"); }));
+    }
+
+    void probingReadsTheRealRanges() {
+        RecordingBars bars;
+        speech::setattributebars(&bars);
+        selectvoice("zlw/cs");
+        speech::setattributebars(nullptr);
+        QCOMPARE(bars.ranges[VoiceAttribute::speed], (std::array<int, 3>{80, 450, 175}));
+        QCOMPARE(bars.ranges[VoiceAttribute::pitch], (std::array<int, 3>{0, 100, 50}));
+        QCOMPARE(bars.ranges[VoiceAttribute::volume], (std::array<int, 3>{0, 255, 255}));
+    }
+
+    // Czech text with diacritics is spoken aloud: the wait lasts as long as the audio, and the
+    // captured output holds speech, not silence.
+    void czechTextIsReallySpoken() {
+        selectvoice("zlw/cs");
+        const std::size_t before = m_capture.read().samples.size();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        speech::speaktext(platform::utf8ToCp1250("Příliš žluťoučký kůň úpěl ďábelské ódy."));
+        const qint64 spokenms = elapsed.elapsed();
+        QVERIFY2(spokenms > 1000, qPrintable(QString::number(spokenms)));
+        QVERIFY(!speech::sapi4speaking);
+        QTest::qWait(100);
+        const fakes::WaveCapture::Audio audio = m_capture.read();
+        QVERIFY(audio.rate > 0 && audio.channels > 0);
+        const double loudness = fakes::rms(audio.samples, before);
+        QVERIFY2(loudness > 0.01, qPrintable(QString::number(loudness)));
+        QCOMPARE(m_notresponding, 0);
+    }
+
+    void resetCutsTheAudioOff() {
+        selectvoice("zlw/cs");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTimer::singleShot(300, [] { speech::stopspeech(); });
+        speech::speaktext(std::string(
+            "Toto je dlouha veta, ktera by trvala mnoho sekund, kdyby ji nikdo neprerusil. "
+            "Proto ji preruseni musi zastavit okamzite."));
+        QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(!speech::sapi4speaking);
+        // Silence after the stop: the last 100 ms captured are quiet.
+        QTest::qWait(200);
+        const auto audio = m_capture.read();
+        const std::size_t tail = std::size_t(audio.rate / 10 * audio.channels);
+        QVERIFY(fakes::rms(audio.samples, audio.samples.size() - tail) < 0.001);
+    }
+
+    void injectedSettingsChangeWhatIsHeard() {
+        selectvoice("zlw/cs");
+        speech::ttscentral->Inject("\\Spd=450\\");
+        QElapsedTimer fast;
+        fast.start();
+        speech::speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
+        const qint64 fastms = fast.elapsed();
+        speech::ttscentral->Inject("\\Spd=100\\");
+        QElapsedTimer slow;
+        slow.start();
+        speech::speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
+        QVERIFY2(slow.elapsed() > 2 * fastms,
+                 qPrintable(QString("%1 %2").arg(slow.elapsed()).arg(fastms)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEspeak)
+#include "tst_espeak.moc"
