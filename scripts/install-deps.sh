@@ -6,9 +6,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-qpa-plugins
+  libespeak-ng-dev espeak-ng-data libopenal-dev libspeechd-dev
+  speech-dispatcher speech-dispatcher-espeak-ng
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth clang-format)
+  packages+=(xvfb xauth clang-format pulseaudio)
 fi
 
 missing=()

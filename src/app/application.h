@@ -6,6 +6,10 @@
 #include <QString>
 #include <memory>
 
+namespace platform {
+class EspeakSynthesizer;
+class OpenalDevice;
+}  // namespace platform
 namespace shell {
 class TForm1;
 class TForm3;
@@ -26,8 +30,13 @@ public:
     shell::TForm1& mainwindow();
 
 private:
+    void opensound();
+    void wirespeech();
+
     platform::QtEventPump m_eventpump;
     platform::ProfileFile m_settings;
+    std::unique_ptr<platform::OpenalDevice> m_sounddevice;
+    std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
     std::unique_ptr<shell::TForm1> m_form1;
     std::unique_ptr<shell::TForm3> m_form3;
     std::unique_ptr<speech::TForm4> m_form4;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "speech/engines.h"
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include <speech-dispatcher/libspeechd.h>
+
+namespace platform {
+
+// The system voice over Speech Dispatcher, with the service's own voice and settings. It
+// connects when it first has something to say, so that a program that never uses it does not
+// wait for the service at start-up. When the service cannot be reached, or stops answering (it
+// may report the start of a message and never its end, as it does without a working audio
+// output, and then the watchdog ends the streams itself), the user is told once and from then
+// on the fallback voice speaks.
+class SpeechdVoice : public speech::SystemVoice {
+public:
+    using Fallback = std::function<std::unique_ptr<speech::SystemVoice>()>;
+    using AllowedTime = std::function<std::chrono::milliseconds(const std::string& text)>;
+
+    // unavailable and notresponding run on the user-interface thread. allowedtime says how
+    // long a message may go without its end being reported.
+    SpeechdVoice(Fallback fallback, std::function<void()> unavailable,
+                 std::function<void()> notresponding, AllowedTime allowedtime = expectedtime);
+    ~SpeechdVoice() override;
+
+    void Speak(const std::string& text, int flags) override;
+    void setstreamhandlers(std::function<void()> startstream,
+                           std::function<void()> endstream) override;
+
+    // A message's expected length with a generous margin.
+    static std::chrono::milliseconds expectedtime(const std::string& text);
+
+private:
+    friend struct SpeechdCallbacks;
+    // False, with the fallback in place, when the service cannot be reached.
+    bool connect();
+    void begun(std::size_t message);
+    void ended(std::size_t message);
+    void fallback();
+    void giveup();
+
+    SPDConnection* m_connection = nullptr;
+    Fallback m_makefallback;
+    std::function<void()> m_unavailable;
+    std::function<void()> m_notresponding;
+    AllowedTime m_allowedtime;
+    std::unique_ptr<speech::SystemVoice> m_fallback;
+    std::function<void()> m_startstream;
+    std::function<void()> m_endstream;
+    std::set<std::size_t> m_outstanding;
+    bool m_fellback = false;
+    bool m_ssml = false;
+    QTimer m_watchdog;
+    QObject m_uithread;  // reports posted to the user-interface thread die with the voice
+};
+
+}  // namespace platform

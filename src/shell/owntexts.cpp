@@ -1,0 +1,54 @@
+#include "owntexts.h"
+
+#include "resourcelocalizer.h"
+
+namespace shell {
+namespace {
+
+struct Translations {
+    const char* czech;
+    const char* english;
+    const char* slovak;
+};
+
+Translations translationsof(OwnText text) {
+    switch (text) {
+        case OwnText::nosounddevice:
+            return {"Nelze otevřít zvukové zařízení. Program poběží bez zvuku.",
+                    "No sound device can be opened. The program runs without sound.",
+                    "Nie je možné otvoriť zvukové zariadenie. Program pobeží bez zvuku."};
+        case OwnText::nospeechengine:
+            return {"Hlasy eSpeak NG nelze připravit. Program poběží bez hlasu.",
+                    "The eSpeak NG voices cannot be set up. The program runs without a voice.",
+                    "Hlasy eSpeak NG nie je možné pripraviť. Program pobeží bez hlasu."};
+        case OwnText::voicenotresponding:
+            return {"Hlas neodpovídá: jeho zvuk se nepřehrává.",
+                    "The voice is not responding: its sound does not play.",
+                    "Hlas neodpovedá: jeho zvuk sa neprehráva."};
+        case OwnText::systemvoiceunavailable:
+            return {
+                "Systémová služba řeči (Speech Dispatcher) není dostupná. Místo ní mluví "
+                "hlas eSpeak NG.",
+                "The system speech service (Speech Dispatcher) is not available. The eSpeak "
+                "NG voice speaks instead.",
+                "Systémová služba reči (Speech Dispatcher) nie je dostupná. Namiesto nej "
+                "hovorí hlas eSpeak NG."};
+    }
+    return {"", "", ""};
+}
+
+}  // namespace
+
+std::string owntext(OwnText text) {
+    const Translations translations = translationsof(text);
+    switch (langbase) {
+        case 2000:
+            return translations.english;
+        case 3000:
+            return translations.slovak;
+        default:
+            return translations.czech;
+    }
+}
+
+}  // namespace shell

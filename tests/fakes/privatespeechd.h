@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+namespace fakes {
+
+// A Speech Dispatcher of the test's own, with a PulseAudio whose only output is a null sink,
+// all in a private folder; SPEECHD_ADDRESS points the library at it. Without audio, the server
+// has no sound server to play to: it then reports the start of a message and never its end.
+class PrivateSpeechDispatcher {
+public:
+    explicit PrivateSpeechDispatcher(bool withaudio = true) {
+        const QString root = m_folder.path();
+        for (const char* sub : {"home", "run", "log", "conf"}) {
+            QDir(root).mkpath(sub);
+        }
+        qputenv("HOME", (root + "/home").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", (root + "/run").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (root + "/home/.config").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (root + "/home/.cache").toLocal8Bit());
+        QProcess::execute("cp", {"-r", "/etc/speech-dispatcher/.", root + "/conf"});
+        QFile config(root + "/conf/speechd.conf");
+        if (config.open(QIODevice::Append)) {
+            config.write("\nAudioOutputMethod \"pulse\"\n");
+        }
+        // The sound server is started here or not at all.
+        QDir(root).mkpath("home/.config/pulse");
+        QFile client(root + "/home/.config/pulse/client.conf");
+        if (client.open(QIODevice::WriteOnly)) {
+            client.write("autospawn = no\n");
+        }
+        if (withaudio) {
+            QProcess::execute("pulseaudio", {"-n", "--daemonize=yes", "--exit-idle-time=-1", "-L",
+                                             "module-native-protocol-unix", "-L",
+                                             "module-null-sink sink_name=nullsink"});
+        }
+        m_socket = root + "/run/speechd.sock";
+        QProcess::execute("speech-dispatcher",
+                          {"-d", "-t", "0", "-c", "unix_socket", "-S", m_socket, "-C",
+                           root + "/conf", "-P", root + "/run/speechd.pid", "-L", root + "/log"});
+        qputenv("SPEECHD_ADDRESS", ("unix_socket:" + m_socket).toLocal8Bit());
+    }
+
+    ~PrivateSpeechDispatcher() {
+        stoppid(m_folder.path() + "/run/speechd.pid");
+        stoppid(m_folder.path() + "/run/pulse/pid");
+        qunsetenv("SPEECHD_ADDRESS");
+    }
+
+    PrivateSpeechDispatcher(const PrivateSpeechDispatcher&) = delete;
+    PrivateSpeechDispatcher& operator=(const PrivateSpeechDispatcher&) = delete;
+
+    bool running() const { return QFile::exists(m_socket); }
+
+private:
+    static void stoppid(const QString& pidfile) {
+        QFile file(pidfile);
+        if (file.open(QIODevice::ReadOnly)) {
+            const int pid = file.readAll().trimmed().toInt();
+            if (pid <= 0) {
+                return;
+            }
+            ::kill(pid, SIGTERM);
+            // A server stuck on its audio output does not end when asked.
+            for (int waited = 0; waited < 20 && ::kill(pid, 0) == 0; ++waited) {
+                QTest::qSleep(50);
+            }
+            ::kill(pid, SIGKILL);
+        }
+    }
+
+    QTemporaryDir m_folder;
+    QString m_socket;
+};
+
+}  // namespace fakes

@@ -1,0 +1,98 @@
+#include "fakes/fakespeech.h"
+#include "fakes/privatespeechd.h"
+#include "platform/speechd/speechdvoice.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+// Speech Dispatcher for real: a private server started by the test.
+class TestSpeechd : public QObject {
+    Q_OBJECT
+
+    int m_starts = 0;
+    int m_ends = 0;
+    int m_notresponding = 0;
+    int m_unavailable = 0;
+    fakes::FakeSystemVoice* m_fallback = nullptr;
+
+    std::unique_ptr<platform::SpeechdVoice> connect(
+        platform::SpeechdVoice::AllowedTime allowedtime = platform::SpeechdVoice::expectedtime) {
+        auto voice = std::make_unique<platform::SpeechdVoice>(
+            [this] {
+                auto fallback = std::make_unique<fakes::FakeSystemVoice>();
+                m_fallback = fallback.get();
+                return fallback;
+            },
+            [this] { ++m_unavailable; }, [this] { ++m_notresponding; }, std::move(allowedtime));
+        voice->setstreamhandlers([this] { ++m_starts; }, [this] { ++m_ends; });
+        return voice;
+    }
+
+private slots:
+    void init() {
+        m_starts = m_ends = m_notresponding = m_unavailable = 0;
+        m_fallback = nullptr;
+    }
+
+    void speaksAndReportsStartAndEnd_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::newRow("plain text") << "Dobrý den, kolik je dva plus tři?" << 1;
+        QTest::newRow("markup") << "<speak>jedna <break time=\"100ms\"/> dva</speak>" << 9;
+    }
+
+    void speaksAndReportsStartAndEnd() {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        fakes::PrivateSpeechDispatcher server;
+        QVERIFY(server.running());
+        auto voice = connect();
+        voice->Speak(text.toStdString(), flags);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, 20000);
+        QCOMPARE(m_starts, 1);
+        QCOMPARE(m_notresponding + m_unavailable, 0);
+    }
+
+    void purgeStopsWhatIsSpoken() {
+        fakes::PrivateSpeechDispatcher server;
+        auto voice = connect();
+        voice->Speak(
+            "Toto je dlouhá věta, která by trvala mnoho sekund, kdyby ji nikdo "
+            "nepřerušil, a proto ji přerušení musí zastavit.",
+            1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_starts, 1, 20000);
+        voice->Speak("", 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, 3000);
+    }
+
+    void absentServiceIsToldOnceAndTheFallbackSpeaks() {
+        qputenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock");
+        auto voice = connect();
+        voice->Speak("jedna", 1);
+        voice->Speak("dva", 1);
+        qunsetenv("SPEECHD_ADDRESS");
+        QCOMPARE(m_unavailable, 1);
+        QVERIFY(m_fallback != nullptr);
+        QCOMPARE(m_fallback->texts(), (std::vector<std::string>{"jedna", "dva"}));
+        QTRY_COMPARE(m_ends, 2);
+    }
+
+    // A server without sound reports the start of a message and never its end: the watchdog
+    // ends the stream, tells once, and the fallback voice takes over.
+    void watchdogEndsAndFallsBack() {
+        fakes::PrivateSpeechDispatcher server(false);
+        auto voice = connect([](const std::string&) { return 1500ms; });
+        voice->Speak("ahoj", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, 10000);
+        QCOMPARE(m_notresponding, 1);
+        QVERIFY(m_fallback != nullptr);
+        voice->Speak("znovu", 1);
+        QCOMPARE(m_fallback->texts(), std::vector<std::string>{"znovu"});
+        QTRY_COMPARE(m_ends, 2);
+        QCOMPARE(m_notresponding, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSpeechd)
+#include "tst_speechd.moc"
