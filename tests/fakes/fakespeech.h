@@ -129,7 +129,12 @@ public:
             });
         }
     }
-    void Inject(const std::string& tag) override { tags.push_back(tag); }
+    void Inject(const std::string& tag) override {
+        tags.push_back(tag);
+        if (taglog != nullptr) {
+            taglog->push_back(tag);
+        }
+    }
     std::optional<std::uint32_t> AttributeGet(speech::VoiceAttribute attribute) override {
         const auto found = ranges.find(attribute);
         if (found == ranges.end()) {
@@ -152,6 +157,7 @@ public:
     std::string modeid;
     std::vector<std::string> texts;
     std::vector<std::string> tags;
+    std::vector<std::string>* taglog = nullptr;  // outlives the engine
     int resets = 0;
     bool neverends = false;
     int startdelayms = 0;  // an engine slower to start than the first round of events
@@ -173,7 +179,8 @@ private:
     QObject m_context;  // posted reports die with the fake
 };
 
-// Lists the voices it was given; every Select makes a new FakeVoiceEngine, kept in selected.
+// Lists the voices it was given; every Select makes a new FakeVoiceEngine. Only the last one
+// made is alive: a selection releases the engine before it.
 class FakeVoiceEnumerator : public speech::VoiceEnumerator {
 public:
     explicit FakeVoiceEnumerator(std::vector<speech::VoiceMode> voices)
@@ -183,19 +190,25 @@ public:
     std::unique_ptr<speech::VoiceEngine> Select(const speech::VoiceMode& mode) override {
         auto engine = std::make_unique<FakeVoiceEngine>(mode.modeid);
         engine->neverends = enginesneverend;
+        engine->taglog = &taglog;
         if (configure) {
             configure(*engine);
         }
-        selected.push_back(engine.get());
+        m_active = engine.get();
+        ++selections;
         return engine;
     }
 
-    FakeVoiceEngine* active() const { return selected.empty() ? nullptr : selected.back(); }
+    FakeVoiceEngine* active() const { return m_active; }
 
     std::vector<speech::VoiceMode> voices;
-    std::vector<FakeVoiceEngine*> selected;  // not owned; the last one is the live one
+    int selections = 0;
+    std::vector<std::string> taglog;  // every tag any engine was given
     bool enginesneverend = false;
     std::function<void(FakeVoiceEngine&)> configure;
+
+private:
+    FakeVoiceEngine* m_active = nullptr;
 };
 
 }  // namespace fakes

@@ -83,7 +83,7 @@ private slots:
         speech::speaktext("ahoj");
         speech::speaknowait("ahoj");
         speech::stopspeech();
-        QVERIFY(m_enumerator->selected.empty());
+        QCOMPARE(m_enumerator->selections, 0);
         QVERIFY(m_voice->calls.empty());
     }
 
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(engine().ranges[VoiceAttribute::volume].value, 0xC800C800u);
         // A second selection replaces the engine; the old one is no longer registered.
         selectfirstvoice();
-        QCOMPARE(m_enumerator->selected.size(), std::size_t(2));
+        QCOMPARE(m_enumerator->selections, 2);
     }
 
     void noVoicesAreToldOnce() {

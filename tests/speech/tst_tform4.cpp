@@ -91,7 +91,7 @@ private slots:
         shell.form1->VoicesubmenuClick();
         QCOMPARE(shell.messages.size(), std::size_t(1));
         QCOMPARE(shell.messages[0], utf8(shell::localtext(18)));
-        QVERIFY(shell.enumerator->selected.empty());
+        QCOMPARE(shell.enumerator->selections, 0);
     }
 
     // With the dialog open: moving through the list says each voice, the volume bar says its
@@ -124,9 +124,7 @@ private slots:
         shell.form1->VoicesubmenuClick();
         QCOMPARE(whileopen,
                  (std::vector<std::string>{"Nastavení hlasu", "&Hlasy Czech", "Slovak", "128"}));
-        // Confirming activates the chosen voice anew, after the engine that heard the tag.
-        const auto& engines = shell.enumerator->selected;
-        const auto& tags = engines[engines.size() - (confirm ? 2 : 1)]->tags;
+        const auto& tags = shell.enumerator->taglog;
         QVERIFY(std::find(tags.begin(), tags.end(), "\\Vol=32768\\") != tags.end());
         const std::string last = utf8(shell.enumerator->active()->texts.back());
         if (confirm) {
@@ -169,7 +167,7 @@ private slots:
         QCOMPARE(settings.read("Voice", "sapi5").value_or(""), std::string("1"));
         shell.form1->StartsubmenuClick();
         QCOMPARE(shell.systemvoice->texts(), std::vector<std::string>{"hotovo"});
-        QVERIFY(shell.enumerator->selected.empty());
+        QCOMPARE(shell.enumerator->selections, 0);
 
         shell.form1->usesapi5submenu->trigger();
         QVERIFY(!speech::usesapi5 && !speech::voiceready);
