@@ -8,6 +8,9 @@
 #include "shell/settings.h"
 #include "speech/speaking.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +136,24 @@ private slots:
         const auto audio = m_capture.read();
         const std::size_t tail = std::size_t(audio.rate / 10 * audio.channels);
         QVERIFY(fakes::rms(audio.samples, audio.samples.size() - tail) < 0.001);
+    }
+
+    // A device that stops playing never lets the audio drain: the watchdog ends the utterance,
+    // reports the end and tells once, instead of leaving the program waiting for good.
+    void watchdogEndsSpeechThatIsNeverHeard() {
+        selectvoice("zlw/cs");
+        ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+        const auto pause =
+            reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+        const auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+            alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+        QVERIFY(pause && resume);
+        pause(device);
+        speech::speaktext("ahoj");
+        resume(device);
+        QVERIFY(!speech::sapi4speaking);
+        QTRY_COMPARE(m_notresponding, 1);
+        m_notresponding = 0;
     }
 
     void injectedSettingsChangeWhatIsHeard() {
