@@ -1,13 +1,16 @@
 #include "application.h"
 
+#include "braille/tform2.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/espeak/espeaksystemvoice.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/speechd/speechdvoice.h"
-#include "program/basicprogram.h"
+#include "program/drillprogram.h"
+#include "runtime/datainput.h"
 #include "runtime/eventpump.h"
 #include "runtime/messages.h"
+#include "runtime/numberformat.h"
 #include "shell/owntexts.h"
 #include "shell/settings.h"
 #include "shell/tform1.h"
@@ -39,6 +42,7 @@ Application::Application(const QString& executablepath)
     : m_settings(shell::settingspathfor(executablepath.toStdString())) {
     runtime::seteventpump(&m_eventpump);
     shell::setsettingsfile(&m_settings);
+    runtime::decimalseparator = runtime::localedecimalseparator();
     runtime::setmessageshower([this](const std::string& text) {
         QMessageBox box(QMessageBox::NoIcon, m_form1 ? m_form1->windowTitle() : QString(),
                         QString::fromStdString(text), QMessageBox::Ok, m_form1.get());
@@ -48,7 +52,9 @@ Application::Application(const QString& executablepath)
     shell::readlanguage();
     opensound();
     wirespeech();
-    m_form1 = std::make_unique<shell::TForm1>(executablepath, program::basicprogram);
+    m_form1 = std::make_unique<shell::TForm1>(executablepath, program::drillprogram);
+    m_form2 = std::make_unique<braille::TForm2>(m_form1.get());
+    runtime::setdataentry(m_form2.get());
     m_form3 = std::make_unique<shell::TForm3>(m_form1.get());
     m_form4 = std::make_unique<speech::TForm4>(m_form1.get());
     m_form1->setenvironmentdialog(m_form3.get());
@@ -58,6 +64,8 @@ Application::Application(const QString& executablepath)
 Application::~Application() {
     m_form4.reset();
     m_form3.reset();
+    runtime::setdataentry(nullptr);
+    m_form2.reset();
     m_form1.reset();
     speech::releasespeech();
     speech::setenginefactories(nullptr, nullptr);

@@ -6,6 +6,9 @@
 #include <QString>
 #include <memory>
 
+namespace braille {
+class TForm2;
+}
 namespace platform {
 class EspeakSynthesizer;
 class OpenalDevice;
@@ -38,6 +41,7 @@ private:
     std::unique_ptr<platform::OpenalDevice> m_sounddevice;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
     std::unique_ptr<shell::TForm1> m_form1;
+    std::unique_ptr<braille::TForm2> m_form2;
     std::unique_ptr<shell::TForm3> m_form3;
     std::unique_ptr<speech::TForm4> m_form4;
 };

@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,14 @@ bool keepramfile = false;
 }
 
 }  // namespace
+
+std::uint8_t peek(double address) {
+    const double whole = std::trunc(address);
+    if (!(whole >= 0 && whole < static_cast<double>(ramsize))) {
+        return 0;
+    }
+    return ramimage[static_cast<std::size_t>(whole)];
+}
 
 void loadram() {
     ramimage.fill(0);

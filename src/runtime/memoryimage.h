@@ -12,6 +12,9 @@ constexpr const char* ramfilename = "ram.dat";
 
 extern std::array<std::uint8_t, ramsize> ramimage;
 
+// The byte at the address, truncated toward zero. Addresses outside the image read as 0.
+std::uint8_t peek(double address);
+
 // Zeroes the image, then fills it from "ram.dat" in the working directory, as many bytes as
 // the file holds (at most 64 KiB). A missing file leaves the image zero. A file that exists
 // but cannot be read throws std::runtime_error naming it; the image then stays zero and

@@ -1,5 +1,8 @@
 #include "numberformat.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,7 +21,94 @@ std::string withoutTrailingZeros(std::string digits) {
     return digits;
 }
 
+std::string numberlocalename() {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return "C";
+}
+
+bool isdigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Where a run of digits ends.
+std::size_t skipdigits(std::string_view text, std::size_t at) {
+    while (at < text.size() && isdigit(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
+
+char localedecimalseparator() {
+    const std::string name = numberlocalename();
+    if (locale_t locale = newlocale(LC_NUMERIC_MASK, name.c_str(), nullptr)) {
+        const std::string radix = nl_langinfo_l(RADIXCHAR, locale);
+        freelocale(locale);
+        return radix.size() == 1 ? radix[0] : '.';
+    }
+    // A locale that is named but not installed: its language still tells.
+    return name.starts_with("cs") || name.starts_with("sk") ? ',' : '.';
+}
+
+std::optional<double> parsenumber(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    // Rewritten for the standard library, which reads only a full stop and no plus sign.
+    std::string number;
+    std::size_t at = 0;
+    if (text[at] == '+' || text[at] == '-') {
+        if (text[at] == '-') {
+            number += '-';
+        }
+        ++at;
+    }
+    const std::size_t integerend = skipdigits(text, at);
+    bool digits = integerend > at;
+    number.append(text.substr(at, integerend - at));
+    at = integerend;
+    if (at < text.size() && text[at] == decimalseparator) {
+        const std::size_t fractionend = skipdigits(text, at + 1);
+        number += '.';
+        number.append(text.substr(at + 1, fractionend - at - 1));
+        digits = digits || fractionend > at + 1;
+        at = fractionend;
+    }
+    if (!digits) {
+        return std::nullopt;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        number += 'e';
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            number += text[at];
+            ++at;
+        }
+        const std::size_t exponentend = skipdigits(text, at);
+        if (exponentend == at) {
+            return std::nullopt;
+        }
+        number.append(text.substr(at, exponentend - at));
+        at = exponentend;
+    }
+    if (at != text.size()) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 std::string formatnumber(double value) {
     if (std::isnan(value)) {

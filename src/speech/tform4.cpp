@@ -1,6 +1,7 @@
 #include "tform4.h"
 
 #include "platform/codepage/cp1250.h"
+#include "platform/qt/focusentry.h"
 #include "platform/qt/qtext.h"
 #include "runtime/messages.h"
 #include "runtime/runcontrol.h"
@@ -10,7 +11,7 @@
 #include "shell/settings.h"
 #include "speaking.h"
 
-#include <QFocusEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -308,10 +309,7 @@ void TForm4::done(int result) {
 }
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
-    // Focus that comes back with the window is no move to another control.
-    if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (platform::isfocusentry(event)) {
         runtime::reportingerrors([&] {
             if (watched == voicelist) {
                 voicelistEnter();
