@@ -1,0 +1,83 @@
+#include "platform/qt/qteventpump.h"
+#include "runtime/eventpump.h"
+#include "runtime/keypolling.h"
+#include "runtime/memoryimage.h"
+#include "runtime/numberformat.h"
+
+#include <QTest>
+#include <QTimer>
+
+class TestKeyPolling : public QObject {
+    Q_OBJECT
+
+    platform::QtEventPump m_pump;
+
+private slots:
+    void init() { runtime::seteventpump(&m_pump); }
+    void cleanup() { runtime::seteventpump(nullptr); }
+
+    // A key handled during the poll is what it returns; the second poll finds nothing.
+    void inkeyReturnsAKeyOnce() {
+        QTimer::singleShot(0, [] { runtime::keybuffer.assign(1, 'b'); });
+        QCOMPARE(runtime::inkey(), std::string("b"));
+        QCOMPARE(runtime::inkey(), std::string());
+    }
+
+    void peekTruncatesTheAddress_data() {
+        QTest::addColumn<double>("address");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("exact") << 50730.0 << 1;
+        QTest::newRow("fraction") << 50730.9 << 1;
+        QTest::newRow("next") << 50731.0 << 2;
+        QTest::newRow("first") << 0.0 << 3;
+        QTest::newRow("last") << 65535.0 << 4;
+        QTest::newRow("below the image") << -1.0 << 0;
+        QTest::newRow("past the image") << 65536.0 << 0;
+    }
+
+    void peekTruncatesTheAddress() {
+        QFETCH(double, address);
+        QFETCH(int, byte);
+        runtime::ramimage.fill(0);
+        runtime::ramimage[50730] = 1;
+        runtime::ramimage[50731] = 2;
+        runtime::ramimage[0] = 3;
+        runtime::ramimage[65535] = 4;
+        QCOMPARE(int(runtime::peek(address)), byte);
+    }
+
+    void decimalSeparatorFollowsTheLocale_data() {
+        QTest::addColumn<QByteArray>("lcall");
+        QTest::addColumn<QByteArray>("lcnumeric");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << '.';
+        QTest::newRow("C") << QByteArray("C") << QByteArray() << QByteArray() << '.';
+        QTest::newRow("Czech") << QByteArray() << QByteArray() << QByteArray("cs_CZ.UTF-8") << ',';
+        QTest::newRow("Slovak numbers")
+            << QByteArray() << QByteArray("sk_SK.UTF-8") << QByteArray("en_US.UTF-8") << ',';
+        QTest::newRow("LC_ALL wins")
+            << QByteArray("en_US.UTF-8") << QByteArray("cs_CZ.UTF-8") << QByteArray() << '.';
+    }
+
+    void decimalSeparatorFollowsTheLocale() {
+        QFETCH(QByteArray, lcall);
+        QFETCH(QByteArray, lcnumeric);
+        QFETCH(QByteArray, lang);
+        QFETCH(char, separator);
+        const auto set = [](const char* name, const QByteArray& value) {
+            if (value.isEmpty()) {
+                qunsetenv(name);
+            } else {
+                qputenv(name, value);
+            }
+        };
+        set("LC_ALL", lcall);
+        set("LC_NUMERIC", lcnumeric);
+        set("LANG", lang);
+        QCOMPARE(runtime::localedecimalseparator(), separator);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyPolling)
+#include "tst_keypolling.moc"

@@ -1,0 +1,64 @@
+#include "runtime/random.h"
+
+#include <QTest>
+#include <cmath>
+
+class TestRandom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { runtime::setseedsource(nullptr); }
+
+    void zeroBeforeAnyDrawGivesZero() { QCOMPARE(runtime::rnd(0), 0.0); }
+
+    void zeroGivesTheSecondNumberOfTheLastDraw() {
+        runtime::setseedsource([] { return 42u; });
+        runtime::rnd(-1);
+        const double first = runtime::rnd(1);
+        runtime::setseedsource([] { return 42u; });
+        runtime::rnd(-1);
+        QCOMPARE(runtime::rnd(0.5), first);
+        const double second = runtime::rnd(0);
+        QCOMPARE(runtime::rnd(0), second);
+        QVERIFY(second != first);
+        // The next positive draw starts after the stored one.
+        const double third = runtime::rnd(7);
+        QVERIFY(third != second);
+    }
+
+    void seedingRepeatsTheCourse() {
+        runtime::setseedsource([] { return 7u; });
+        runtime::rnd(-1);
+        std::vector<double> course;
+        for (int i = 0; i < 5; ++i) {
+            course.push_back(runtime::rnd(1));
+        }
+        runtime::rnd(-3);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(runtime::rnd(1), course[static_cast<std::size_t>(i)]);
+        }
+    }
+
+    // Chi-square over 20 equal bins, as the drill uses them (trunc(rnd * n) + 1), and the range:
+    // a generator biased by a few per cent toward any bin fails.
+    void drawsAreUniformInTheirRange() {
+        constexpr int bins = 20;
+        constexpr int draws = 200000;
+        std::vector<int> counts(bins);
+        for (int i = 0; i < draws; ++i) {
+            const double value = runtime::rnd(1);
+            QVERIFY(value >= 0 && value < 1);
+            ++counts[static_cast<std::size_t>(std::trunc(value * bins))];
+        }
+        const double expected = double(draws) / bins;
+        double chisquare = 0;
+        for (int count : counts) {
+            chisquare += (count - expected) * (count - expected) / expected;
+        }
+        // 19 degrees of freedom: above 43.8 happens by chance once in a thousand runs.
+        QVERIFY2(chisquare < 43.8, qPrintable(QString::number(chisquare)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRandom)
+#include "tst_random.moc"
