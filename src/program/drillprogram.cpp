@@ -112,10 +112,11 @@ void drillprogram() {
         print(" a špatně ", 1);
         printnumber(1, wrong);
         print(".", 0);
-        // Without a single exercise there is nothing to mark.
+        // The mark is over the exercises really asked: a fractional count would otherwise
+        // give marks below 1, and without a single exercise there is nothing to mark.
         if (asked > 0) {
             print("hodnotím známkou ", 1);
-            printnumber(0, std::trunc(points / count));
+            printnumber(0, std::trunc(points / asked));
         }
 
         print(repeatquestion, 0);

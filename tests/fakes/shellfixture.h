@@ -1,10 +1,12 @@
 #pragma once
 
+#include "braille/tform2.h"
 #include "fakes/fakespeech.h"
 #include "fakes/files.h"
 #include "fakes/workfolder.h"
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
+#include "runtime/datainput.h"
 #include "runtime/eventpump.h"
 #include "runtime/messages.h"
 #include "runtime/runcontrol.h"
@@ -59,6 +61,8 @@ public:
                 return made;
             });
         form1 = std::make_unique<shell::TForm1>(m_folder.file("drill.exe"), options.program);
+        form2 = std::make_unique<braille::TForm2>(form1.get());
+        runtime::setdataentry(form2.get());
         form3 = std::make_unique<shell::TForm3>(form1.get());
         form4 = std::make_unique<speech::TForm4>(form1.get());
         form1->setenvironmentdialog(form3.get());
@@ -68,6 +72,8 @@ public:
     ~ShellFixture() {
         form4.reset();
         form3.reset();
+        runtime::setdataentry(nullptr);
+        form2.reset();
         form1.reset();
         speech::releasespeech();
         speech::setenginefactories(nullptr, nullptr);
@@ -96,6 +102,7 @@ public:
     FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech::ttsenum
     FakeSystemVoice* systemvoice = nullptr;     // owned by speech::voice5
     std::unique_ptr<shell::TForm1> form1;
+    std::unique_ptr<braille::TForm2> form2;
     std::unique_ptr<shell::TForm3> form3;
     std::unique_ptr<speech::TForm4> form4;
 

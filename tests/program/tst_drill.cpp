@@ -1,0 +1,198 @@
+#include "fakes/drillrobot.h"
+#include "fakes/files.h"
+#include "fakes/scripteddataentry.h"
+#include "fakes/shellfixture.h"
+#include "platform/codepage/cp1250.h"
+#include "program/drillprogram.h"
+#include "runtime/numberformat.h"
+#include "runtime/random.h"
+#include "runtime/sleep.h"
+
+#include <QDir>
+#include <QTest>
+
+using fakes::ShellFixture;
+
+namespace {
+
+ShellFixture::Options drill() {
+    ShellFixture::Options options;
+    options.program = program::drillprogram;
+    return options;
+}
+
+QString screentext() {
+    QStringList lines;
+    for (const std::string& line : runtime::screenlines) {
+        lines << QString::fromStdString(platform::cp1250ToUtf8(line)).trimmed();
+    }
+    return lines.join('\n') + '\n';
+}
+
+QString spokentext(const std::vector<std::string>& spoken) {
+    QString text;
+    for (const std::string& item : spoken) {
+        text += "[" + QString::fromStdString(platform::cp1250ToUtf8(item)) + "]\n";
+    }
+    return text;
+}
+
+// Compares with a golden file in tests/data; PAVENA_UPDATE_GOLDEN=1 writes it anew instead.
+void compareWithGolden(const QString& actual, const QString& name) {
+    const QString path = QStringLiteral(PAVENA_TEST_DATA) + "/" + name;
+    if (qEnvironmentVariableIsSet("PAVENA_UPDATE_GOLDEN")) {
+        QVERIFY(fakes::writefile(path, actual.toUtf8()));
+    }
+    QCOMPARE(actual, QString::fromUtf8(fakes::readfile(path)));
+}
+
+// The operands a seed gives the first exercise, with the drill's rule for them.
+std::pair<int, int> firstoperands(std::uint64_t seed, double largest) {
+    runtime::setseedsource([seed] { return seed; });
+    runtime::rnd(-1);
+    const int a = int(std::trunc(runtime::rnd(1) * largest)) + 1;
+    const int b = int(std::trunc(runtime::rnd(1) * largest)) + 1;
+    return {a, b};
+}
+
+}  // namespace
+
+class TestDrill : public QObject {
+    Q_OBJECT
+
+    // Runs the drill with typed lines from a script, without the dialog.
+    QStringList runscripted(std::deque<std::optional<std::string>> lines) {
+        ShellFixture shell(drill());
+        fakes::ScriptedDataEntry entry;
+        entry.lines = std::move(lines);
+        entry.answerer = [] { return std::optional<std::string>("1"); };
+        runtime::setdataentry(&entry);
+        shell.form1->StartsubmenuClick();
+        runtime::setdataentry(shell.form2.get());
+        return screentext().split('\n', Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void init() {
+        runtime::decimalseparator = ',';
+        // The pauses for leading full stops are tested with the screen; here they only cost time.
+        runtime::setsleeper([](std::chrono::milliseconds) {});
+    }
+    void cleanup() {
+        runtime::setsleeper(nullptr);
+        runtime::decimalseparator = '.';
+        runtime::setseedsource(nullptr);
+    }
+
+    // A pupil's whole run through the real dialog, answers typed key by key: addition with one
+    // wrong answer, a letter typed at the menu, then division, and the end.
+    void wholeDrillMatchesTheGoldenTranscript() {
+        ShellFixture shell(drill());
+        runtime::setseedsource([] { return 2024u; });
+        fakes::DrillRobot robot(*shell.form2, {"1", "3", "10", "right", "wrong", "right", "0", "x",
+                                               "4", "2", "9", "right", "wrong", "1"});
+        shell.form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.form1.get()));
+        QTest::keyClick(shell.form1->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(robot.finished());
+        QVERIFY(shell.form1->Startsubmenu->isEnabled());
+        compareWithGolden(screentext(), "drill_screen.txt");
+        compareWithGolden(spokentext(shell.spoken()), "drill_spoken.txt");
+    }
+
+    void marksAndCounts_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("four with one wrong: mark 2")
+            << ',' << QStringList{"3", "4", "0", "1", "1", "2", "1", "1"}
+            << QStringList{"vypočítal jsi správně 3 a špatně 1.", "hodnotím známkou 2"};
+        QTest::newRow("count 0: no exercise, no mark")
+            << ',' << QStringList{"1", "0", "5", "1"}
+            << QStringList{"dostal jsi 0 příkladů.", "vypočítal jsi správně 0 a špatně 0.",
+                           "chceš počítat ještě jednou? 0 =ano, 1 =ne.", "konec programu."};
+        QTest::newRow("count 3.5: three exercises, marked as three")
+            << '.' << QStringList{"3", "3.5", "0", "1", "1", "1", "1"}
+            << QStringList{"dostal jsi 3.5 příkladů.", "vypočítal jsi správně 3 a špatně 0.",
+                           "hodnotím známkou 1"};
+        QTest::newRow("a comma ends the value")
+            << ',' << QStringList{"2,5", "0", "0", "1"}
+            << QStringList{"kolik chceš příkladů?", "dostal jsi 0 příkladů."};
+        QTest::newRow("menu refuses 2.5, 5, an empty line and blanks")
+            << '.' << QStringList{"2.5", "5", "", "  ", "3", "0", "0", "1"}
+            << QStringList{"napsal jsi špatné číslo.", "napsal jsi špatné číslo.",
+                           "napsal jsi špatné číslo.", "napsal jsi špatné číslo.",
+                           "dostal jsi 0 příkladů."};
+        QTest::newRow("empty repeat answer starts a new series")
+            << ',' << QStringList{"1", "0", "0", "", "2", "0", "0", "1"}
+            << QStringList{"chceš počítat ještě jednou? 0 =ano, 1 =ne.",
+                           "1 =sčítání, 2 =odčítání, 3 =násobení, 4 =dělení",
+                           "dostal jsi 0 příkladů.", "konec programu."};
+        QTest::newRow("negative repeat answer is asked again")
+            << ',' << QStringList{"1", "0", "0", "-1", "1"}
+            << QStringList{"chceš počítat ještě jednou? 0 =ano, 1 =ne.", "napsal jsi špatné číslo.",
+                           "chceš počítat ještě jednou? 0 =ano, 1 =ne.", "konec programu."};
+    }
+
+    // Scripted lines: the operands are 1 (largest 0 or 1), so every answer is known.
+    void marksAndCounts() {
+        QFETCH(char, separator);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, expected);
+        runtime::decimalseparator = separator;
+        std::deque<std::optional<std::string>> lines;
+        for (const QString& line : typed) {
+            lines.push_back(platform::utf8ToCp1250(line.toStdString()));
+        }
+        const QStringList screen = runscripted(std::move(lines));
+        qsizetype from = 0;
+        for (const QString& line : expected) {
+            const qsizetype at = screen.indexOf(line, from);
+            QVERIFY2(at >= 0, qPrintable(line + "\n--- screen:\n" + screen.join('\n')));
+            from = at + 1;
+        }
+    }
+
+    void smallLargestGivesOperandsOfOne_data() {
+        QTest::addColumn<QString>("largest");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("below one") << "0,5";
+        QTest::newRow("negative") << "-7";
+    }
+
+    void smallLargestGivesOperandsOfOne() {
+        QFETCH(QString, largest);
+        const QStringList screen =
+            runscripted({"4", "5", platform::utf8ToCp1250(largest.toStdString()), "1", "1", "1",
+                         "1", "1", "1"});
+        QCOMPARE(screen.filter("kolik je").size(), 5);
+        QCOMPARE(screen.filter("kolik je 1/1").size(), 5);
+        QVERIFY(screen.contains("hodnotím známkou 1"));
+    }
+
+    void divisionTruncates_data() {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("quotient");
+        QTest::newRow("9 / 4") << 9 << 4 << 2;
+        QTest::newRow("1 / 3") << 1 << 3 << 0;
+        QTest::newRow("7 / 2") << 7 << 2 << 3;
+    }
+
+    void divisionTruncates() {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, quotient);
+        std::uint64_t seed = 1;
+        while (firstoperands(seed, 9) != std::pair(a, b)) {
+            ++seed;
+        }
+        runtime::setseedsource([seed] { return seed; });
+        const QStringList screen = runscripted({"4", "1", "9", std::to_string(quotient), "1"});
+        QVERIFY(screen.contains(QString("kolik je %1/%2").arg(a).arg(b)));
+        QVERIFY(screen.contains("správně."));
+    }
+};
+
+QTEST_MAIN(TestDrill)
+#include "tst_drill.moc"
