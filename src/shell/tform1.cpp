@@ -1,5 +1,7 @@
 #include "tform1.h"
 
+#include "braille/brailletable.h"
+#include "braille/mainkeys.h"
 #include "captions.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/qt/qtext.h"
@@ -13,6 +15,7 @@
 #include "speech/tform4.h"
 #include "tform3.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -32,7 +35,9 @@ QString dialogcaption(int offset) {
 }  // namespace
 
 TForm1::TForm1(const QString& executablepath, std::function<void()> program)
-    : m_program(std::move(program)) {
+    : m_program(std::move(program)),
+      m_keys([this](const platform::KeyStroke& stroke) { FormKeyDown(stroke); },
+             [this](const platform::KeyStroke& stroke) { FormKeyUp(stroke); }) {
     createmenu();
     printmemo = new QPlainTextEdit(this);
     printmemo->setObjectName(QStringLiteral("printmemo"));
@@ -80,6 +85,7 @@ void TForm1::createmenu() {
     connect(environmentsubmenu, &QAction::triggered, this, &TForm1::environmentsubmenuClick);
     connect(Voicesubmenu, &QAction::triggered, this, &TForm1::VoicesubmenuClick);
     connect(usesapi5submenu, &QAction::triggered, this, &TForm1::usesapi5submenuClick);
+    connect(braillekeyboarditem, &QAction::triggered, this, &TForm1::braillekeyboarditemClick);
 }
 
 void TForm1::FormCreate(const QString& executablepath) {
@@ -121,6 +127,10 @@ void TForm1::FormCreate(const QString& executablepath) {
     speech::voiceready = speech::usesapi5;
     Voicesubmenu->setEnabled(voiceallowed && !usesapi5submenu->isChecked());
     runtime::reportingerrors(runtime::loadram);
+    // Without the table the braille keyboard gives spaces only; everything else works.
+    braille::brlfilename = "czech.ebt";
+    runtime::reportingerrors(braille::loadbrltable);
+    braille::brlprefix.clear();
 }
 
 QString TForm1::programname(const QString& executablepath) {
@@ -196,18 +206,45 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event))) {
-        return true;
+    // A key the memo does not take goes on to the window: handle it where it arrived only.
+    QWidget* focus = QApplication::focusWidget();
+    const bool arrived = watched == focus || (focus == nullptr && watched == this);
+    if (arrived && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        runtime::reportingerrors([&] { m_keys.feed(*static_cast<QKeyEvent*>(event)); });
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        m_keys.clear();
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::FormKeyDown(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
-        runtime::saveramonexit();
-        runtime::endprocess();
+void TForm1::FormKeyDown(const platform::KeyStroke& stroke) {
+    speech::stopspeech();
+    const auto action = braille::mainkeydown(stroke.virtualkey, {stroke.shift, stroke.alt}, m_keys);
+    switch (action) {
+        case braille::KeyDownAction::endprogram:
+            runtime::saveramonexit();
+            runtime::endprocess();
+        case braille::KeyDownAction::openvirtualscreen:
+            // The screen review window arrives with its own part of the program.
+        case braille::KeyDownAction::none:
+            break;
     }
-    return false;
+    if (!stroke.text.isEmpty()) {
+        FormKeyPress(platform::tocp1250(stroke.text.left(1)).front());
+    }
+}
+
+void TForm1::FormKeyPress(char typed) {
+    braille::mainkeypress(typed, m_keys);
+}
+
+void TForm1::FormKeyUp(const platform::KeyStroke& stroke) {
+    braille::mainkeyup(stroke.virtualkey);
+}
+
+void TForm1::braillekeyboarditemClick(bool checked) {
+    braillekeys = checked;
+    runtime::reportingerrors(writesettings);
 }
 
 void TForm1::environmentsubmenuClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/qt/keytracker.h"
 #include "runtime/runcontrol.h"
 
 #include <QMainWindow>
@@ -9,7 +10,6 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-class QKeyEvent;
 
 namespace speech {
 class TForm4;
@@ -58,6 +58,7 @@ public slots:
     void environmentsubmenuClick();
     void VoicesubmenuClick();
     void usesapi5submenuClick();
+    void braillekeyboarditemClick(bool checked);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,11 +68,13 @@ private:
     void FormCreate(const QString& executablepath);
     void createmenu();
     void showscreen();
-    // True when the key was handled here and must go no further.
-    bool FormKeyDown(QKeyEvent* event);
+    void FormKeyDown(const platform::KeyStroke& stroke);
+    void FormKeyPress(char typed);
+    void FormKeyUp(const platform::KeyStroke& stroke);
     bool running() const;
 
     std::function<void()> m_program;
+    platform::KeyTracker m_keys;
     TForm3* m_environmentdialog = nullptr;
     speech::TForm4* m_voicedialog = nullptr;
 };

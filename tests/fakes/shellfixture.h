@@ -38,8 +38,9 @@ public:
 
     ShellFixture() : ShellFixture(Options()) {}
     explicit ShellFixture(Options options) : m_profile(m_folder.file("drill.ini").toStdString()) {
-        // As at the start of a process.
+        // As at the start of a process, in a folder holding the shipped data files.
         runtime::screencursor = runtime::tscrcursor();
+        QFile::copy(QStringLiteral(PAVENA_DATA_DIR "/czech.ebt"), m_folder.file("czech.ebt"));
         runtime::seteventpump(&m_pump);
         shell::setsettingsfile(options.settings ? options.settings : &m_profile);
         runtime::setmessageshower([this](const std::string& text) { messages.push_back(text); });

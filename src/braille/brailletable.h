@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The braille table: what each six-dot pattern typed on the keyboard produces. A pattern is the
+// raised dots as ascending digits ("1", "12", "123456"); " " is the empty cell of the space bar.
+// Prefix cells produce nothing but change the cells after them: "#cap" acts on one character,
+// any other prefix until a space or another prefix. Text is Windows-1250.
+namespace braille {
+
+struct brlpreftype {
+    std::string name;  // "#cap"
+    std::string dots;
+};
+
+struct brlchartype {
+    std::string prefix;  // the prefix it applies under; empty for none
+    std::string text;
+    std::string dots;
+};
+
+constexpr std::size_t maxprefixes = 10;
+constexpr std::size_t maxchars = 255;
+
+extern std::array<brlpreftype, maxprefixes> brlprefixes;
+extern std::uint8_t brlprefcount;
+extern std::array<brlchartype, maxchars> brlchars;
+extern std::uint8_t brlcharcount;
+
+// The prefix pending for the next cell; empty when none.
+extern std::string brlprefix;
+
+// The table file, opened by bare name in the working directory.
+extern std::string brlfilename;
+
+// Reads the table file. A file that cannot be read throws std::runtime_error naming it; the
+// entries read before stay. Entries past the table's room are ignored and the user is told
+// once, with the file's name.
+void loadbrltable();
+
+// Sets text to what the pattern produces under the pending prefix; text is left alone when
+// nothing matches.
+void dotstotext(const std::string& dots, std::string& text);
+
+}  // namespace braille

@@ -1,0 +1,143 @@
+#include "keytracker.h"
+
+#include <QKeyEvent>
+
+namespace platform {
+namespace {
+
+namespace vk = braille::vk;
+
+// X11 and Wayland key codes (evdev + 8) of the letter and digit keys, by place.
+constexpr struct {
+    quint32 scancode;
+    int virtualkey;
+} placedkeys[] = {
+    {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'},
+    {18, '9'}, {19, '0'}, {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'},
+    {30, 'U'}, {31, 'I'}, {32, 'O'}, {33, 'P'}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'},
+    {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'}, {46, 'L'}, {52, 'Z'}, {53, 'X'}, {54, 'C'},
+    {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'},
+};
+
+constexpr struct {
+    Qt::Key key;
+    int virtualkey;
+} namedkeys[] = {
+    {Qt::Key_Backspace, vk::backspace}, {Qt::Key_Tab, vk::tab},       {Qt::Key_Backtab, vk::tab},
+    {Qt::Key_Return, vk::enter},        {Qt::Key_Enter, vk::enter},   {Qt::Key_Shift, vk::shift},
+    {Qt::Key_Control, vk::control},     {Qt::Key_Alt, vk::alt},       {Qt::Key_AltGr, vk::alt},
+    {Qt::Key_Escape, vk::escape},       {Qt::Key_Space, vk::space},   {Qt::Key_PageUp, vk::pageup},
+    {Qt::Key_PageDown, vk::pagedown},   {Qt::Key_End, vk::end},       {Qt::Key_Home, vk::home},
+    {Qt::Key_Left, vk::left},           {Qt::Key_Up, vk::up},         {Qt::Key_Right, vk::right},
+    {Qt::Key_Down, vk::down},           {Qt::Key_Insert, vk::insert}, {Qt::Key_Delete, vk::del},
+};
+
+}  // namespace
+
+KeyTracker::KeyTracker(Handler pressed, Handler released)
+    : m_pressed(std::move(pressed)), m_released(std::move(released)) {
+    m_releasetimer.setSingleShot(true);
+    m_releasetimer.setInterval(releasedelayms);
+    QObject::connect(&m_releasetimer, &QTimer::timeout, [this] { flushrelease(); });
+}
+
+int KeyTracker::virtualkeyof(const QKeyEvent& event) {
+    if (event.nativeScanCode() != 0) {
+        for (const auto& placed : placedkeys) {
+            if (placed.scancode == event.nativeScanCode()) {
+                return placed.virtualkey;
+            }
+        }
+    }
+    const int key = event.key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return 'A' + (key - Qt::Key_A);
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        return '0' + (key - Qt::Key_0);
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return vk::f1 + (key - Qt::Key_F1);
+    }
+    for (const auto& named : namedkeys) {
+        if (named.key == key) {
+            return named.virtualkey;
+        }
+    }
+    return 0;
+}
+
+quint32 KeyTracker::keyid(const QKeyEvent& event, int virtualkey) {
+    // Shift+1 presses as one symbol and releases as another: the place is the only sure name.
+    return event.nativeScanCode() != 0 ? event.nativeScanCode()
+                                       : 0x10000u + static_cast<quint32>(virtualkey);
+}
+
+bool KeyTracker::feed(const QKeyEvent& event) {
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
+        return false;
+    }
+    KeyStroke stroke;
+    stroke.virtualkey = virtualkeyof(event);
+    stroke.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    stroke.alt = event.modifiers().testFlag(Qt::AltModifier);
+    stroke.autorepeat = event.isAutoRepeat();
+    const quint32 id = keyid(event, stroke.virtualkey);
+
+    if (event.type() == QEvent::KeyRelease) {
+        if (event.isAutoRepeat()) {
+            return true;
+        }
+        flushrelease();
+        if (event.nativeScanCode() == 0) {
+            m_held.erase(id);
+            m_released(stroke);
+            return true;
+        }
+        m_pending = PendingRelease{stroke, event.nativeScanCode(), event.timestamp()};
+        m_releasetimer.start();
+        return true;
+    }
+
+    if (m_pending && m_pending->scancode == event.nativeScanCode() &&
+        m_pending->timestamp == event.timestamp()) {
+        // The release was the first half of an auto-repeat.
+        m_pending.reset();
+        m_releasetimer.stop();
+        stroke.autorepeat = true;
+    } else {
+        flushrelease();
+    }
+    stroke.text = event.text();
+    m_held[id] = stroke.virtualkey;
+    m_pressed(stroke);
+    return true;
+}
+
+void KeyTracker::flushrelease() {
+    if (!m_pending) {
+        return;
+    }
+    const PendingRelease release = *m_pending;
+    m_pending.reset();
+    m_releasetimer.stop();
+    m_held.erase(release.scancode);
+    m_released(release.stroke);
+}
+
+void KeyTracker::clear() {
+    m_pending.reset();
+    m_releasetimer.stop();
+    m_held.clear();
+}
+
+bool KeyTracker::isheld(int virtualkey) const {
+    for (const auto& [id, held] : m_held) {
+        if (held == virtualkey) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace platform
