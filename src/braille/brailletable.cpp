@@ -1,6 +1,7 @@
 #include "brailletable.h"
 
 #include "runtime/messages.h"
+#include "shell/owntexts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -99,9 +100,8 @@ void loadbrltable() {
         unreadable();
     }
     if (toomany) {
-        runtime::showmessage(brlfilename + ": more than " + std::to_string(maxprefixes) +
-                             " prefixes or " + std::to_string(maxchars) +
-                             " characters; the rest are not used");
+        runtime::showmessage(brlfilename + ": " +
+                             shell::owntext(shell::OwnText::brailletabletoolarge));
     }
 }
 

@@ -33,6 +33,11 @@ Translations translationsof(OwnText text) {
                 "NG voice speaks instead.",
                 "Systémová služba reči (Speech Dispatcher) nie je dostupná. Namiesto nej "
                 "hovorí hlas eSpeak NG."};
+        case OwnText::brailletabletoolarge:
+            return {"tabulka má víc než 10 prefixů nebo 255 znaků; ty navíc se nepoužijí.",
+                    "the table has more than 10 prefixes or 255 characters; the extra ones are "
+                    "not used.",
+                    "tabuľka má viac ako 10 prefixov alebo 255 znakov; tie navyše sa nepoužijú."};
     }
     return {"", "", ""};
 }

@@ -11,6 +11,7 @@ enum class OwnText {
     nospeechengine,
     voicenotresponding,
     systemvoiceunavailable,
+    brailletabletoolarge,
 };
 
 // The text in the language of langbase, UTF-8.

@@ -1,0 +1,173 @@
+#include "braille/brailletable.h"
+#include "fakes/workfolder.h"
+#include "platform/codepage/cp1250.h"
+#include "runtime/messages.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+// Loads a fixture table from tests/data/braille.
+void loadfixture(const char* name) {
+    braille::brlfilename = std::string(PAVENA_TEST_DATA "/braille/") + name;
+    braille::loadbrltable();
+    braille::brlprefix.clear();
+}
+
+// Translates a sequence of patterns; each result as the text produced, "-" for nothing.
+QStringList translate(const QStringList& patterns) {
+    QStringList results;
+    for (const QString& pattern : patterns) {
+        std::string text;
+        braille::dotstotext(pattern.toStdString(), text);
+        results << (text.empty() ? QStringLiteral("-") : QString::fromStdString(text));
+    }
+    return results;
+}
+
+}  // namespace
+
+class TestBrailleTable : public QObject {
+    Q_OBJECT
+
+    std::vector<std::string> m_messages;
+
+private slots:
+    void init() {
+        m_messages.clear();
+        runtime::setmessageshower([this](const std::string& text) { m_messages.push_back(text); });
+        braille::brlprefcount = 0;
+        braille::brlprefix.clear();
+    }
+    void cleanup() { runtime::setmessageshower(nullptr); }
+
+    void loaderFollowsTheFileFormat() {
+        loadfixture("format.ebt");
+        QCOMPARE(int(braille::brlprefcount), 2);
+        QCOMPARE(braille::brlprefixes[0].name, std::string("#cap"));
+        QCOMPARE(braille::brlprefixes[1].dots, std::string("3456"));
+        QCOMPARE(int(braille::brlcharcount), 11);
+        QCOMPARE(braille::brlchars[2].text, std::string(" c"));
+        QCOMPARE(braille::brlchars[3].dots, std::string(" 145"));
+        QCOMPARE(braille::brlchars[8].prefix, std::string("#cap"));
+        QCOMPARE(braille::brlchars[10].prefix, std::string("#num"));
+        QVERIFY(m_messages.empty());
+    }
+
+    void dotstotextFollowsThePrefixRules_data() {
+        QTest::addColumn<QStringList>("patterns");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("pendingafter");
+        QTest::newRow("plain letters") << QStringList{"1", "12"} << QStringList{"a", "b"} << "";
+        QTest::newRow("blanks belong to text and pattern")
+            << QStringList{"14", " 145", "145"} << QStringList{" c", "d", "-"} << "";
+        QTest::newRow("several characters, a line without =, = in a pattern")
+            << QStringList{"2345", "novalue", "1=5"} << QStringList{"xyz", "novalue", "e"} << "";
+        QTest::newRow("capital acts on one character")
+            << QStringList{"6", "1", "1"} << QStringList{"-", "A", "a"} << "";
+        QTest::newRow("capital without its entry stays pending")
+            << QStringList{"6", "12"} << QStringList{"-", "-"} << "#cap";
+        QTest::newRow("other prefixes stay until a space")
+            << QStringList{"3456", "1", "12", " ", "1"} << QStringList{"-", "1", "2", " ", "a"}
+            << "";
+        QTest::newRow("space clears a pending capital")
+            << QStringList{"6", " "} << QStringList{"-", " "} << "";
+        QTest::newRow("a prefix twice")
+            << QStringList{"3456", "3456"} << QStringList{"-", "-"} << "#num";
+        QTest::newRow("another prefix replaces the pending one")
+            << QStringList{"3456", "6", "1"} << QStringList{"-", "-", "A"} << "";
+        QTest::newRow("unknown pattern changes nothing")
+            << QStringList{"6", "123456"} << QStringList{"-", "-"} << "#cap";
+        QTest::newRow("ignored sections")
+            << QStringList{"1356", "13456", "12356"} << QStringList{"-", "-", "-"} << "";
+    }
+
+    void dotstotextFollowsThePrefixRules() {
+        QFETCH(QStringList, patterns);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, pendingafter);
+        loadfixture("format.ebt");
+        QCOMPARE(translate(patterns), texts);
+        QCOMPARE(QString::fromStdString(braille::brlprefix), pendingafter);
+    }
+
+    void unmatchedPatternLeavesTheTextAsItWas() {
+        loadfixture("format.ebt");
+        std::string text = "kept";
+        braille::dotstotext("123456", text);
+        QCOMPARE(text, std::string("kept"));
+    }
+
+    void secondPrefixesSectionReplacesTheFirst() {
+        loadfixture("secondprefixes.ebt");
+        QCOMPARE(int(braille::brlprefcount), 1);
+        QCOMPARE(translate({"6", "1", "46", "1", "1"}), (QStringList{"-", "a", "-", "Q", "Q"}));
+    }
+
+    void tableBeyondItsRoomIsCutAndTold() {
+        loadfixture("toomany.ebt");
+        QCOMPARE(int(braille::brlprefcount), 10);
+        QCOMPARE(int(braille::brlcharcount), 255);
+        QCOMPARE(m_messages.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(m_messages[0]).contains("toomany.ebt"));
+    }
+
+    void linesEndingInLineFeedOnlyReadToo() {
+        loadfixture("lfonly.ebt");
+        QCOMPARE(translate({"1"}), QStringList{"a"});
+    }
+
+    void missingFileIsNamed() {
+        braille::brlfilename = "/nonexistent/czech.ebt";
+        try {
+            braille::loadbrltable();
+            QFAIL("no error");
+        } catch (const std::runtime_error& error) {
+            QVERIFY(QString(error.what()).startsWith("/nonexistent/czech.ebt: cannot be read"));
+        }
+    }
+
+    // The shipped table against the Czech braille alphabet, written out here on its own.
+    void shippedCzechTableHasTheCzechAlphabet() {
+        braille::brlfilename = PAVENA_DATA_DIR "/czech.ebt";
+        braille::loadbrltable();
+        braille::brlprefix.clear();
+        const std::pair<const char*, const char*> alphabet[] = {
+            {"a", "1"},     {"á", "16"},   {"b", "12"},    {"c", "14"},    {"č", "146"},
+            {"d", "145"},   {"ď", "1456"}, {"e", "15"},    {"é", "345"},   {"ě", "126"},
+            {"f", "124"},   {"g", "1245"}, {"h", "125"},   {"i", "24"},    {"í", "34"},
+            {"j", "245"},   {"k", "13"},   {"l", "123"},   {"m", "134"},   {"n", "1345"},
+            {"ň", "1246"},  {"o", "135"},  {"ó", "246"},   {"p", "1234"},  {"q", "12345"},
+            {"r", "1235"},  {"ř", "2456"}, {"s", "234"},   {"š", "156"},   {"t", "2345"},
+            {"ť", "1256"},  {"u", "136"},  {"ú", "346"},   {"ů", "23456"}, {"v", "1236"},
+            {"w", "12356"}, {"x", "1346"}, {"y", "13456"}, {"ý", "12346"}, {"z", "1356"},
+            {"ž", "2346"},
+        };
+        for (const auto& [letter, dots] : alphabet) {
+            std::string small;
+            braille::dotstotext(dots, small);
+            QCOMPARE(platform::cp1250ToUtf8(small), std::string(letter));
+            std::string capital;
+            braille::dotstotext("6", capital);
+            braille::dotstotext(dots, capital);
+            QCOMPARE(QString::fromStdString(platform::cp1250ToUtf8(capital)),
+                     QString::fromUtf8(letter).toUpper());
+        }
+        const std::pair<const char*, const char*> digits[] = {
+            {"1", "1"},   {"2", "12"},   {"3", "14"},  {"4", "145"}, {"5", "15"},
+            {"6", "124"}, {"7", "1245"}, {"8", "125"}, {"9", "24"},  {"0", "245"},
+        };
+        std::string text;
+        braille::dotstotext("3456", text);
+        for (const auto& [digit, dots] : digits) {
+            braille::dotstotext(dots, text);
+            QCOMPARE(text, std::string(digit));
+        }
+        braille::dotstotext(" ", text);
+        QCOMPARE(translate({"3", "2", "26"}), (QStringList{".", ",", "?"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBrailleTable)
+#include "tst_brailletable.moc"
