@@ -5,6 +5,7 @@
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/espeak/espeaksystemvoice.h"
 #include "platform/openal/openaldevice.h"
+#include "platform/openal/openalwavelist.h"
 #include "platform/speechd/speechdvoice.h"
 #include "program/drillprogram.h"
 #include "runtime/datainput.h"
@@ -15,6 +16,7 @@
 #include "shell/settings.h"
 #include "shell/tform1.h"
 #include "shell/tform3.h"
+#include "sound/sounds.h"
 #include "speech/speaking.h"
 #include "speech/tform4.h"
 
@@ -70,6 +72,9 @@ Application::~Application() {
     speech::releasespeech();
     speech::setenginefactories(nullptr, nullptr);
     m_synthesizer.reset();
+    sound::setwavelist(nullptr);
+    sound::settonetimer(nullptr);
+    m_wavelist.reset();
     m_sounddevice.reset();
     runtime::setmessageshower(nullptr);
     shell::setsettingsfile(nullptr);
@@ -89,6 +94,8 @@ void Application::opensound() {
         runtime::showmessage(shell::owntext(shell::OwnText::nosounddevice));
         return;
     }
+    m_wavelist = std::make_unique<platform::OpenalWaveList>();
+    sound::setwavelist(m_wavelist.get());
     try {
         m_synthesizer = std::make_unique<platform::EspeakSynthesizer>();
     } catch (const std::exception&) {

@@ -12,6 +12,7 @@ class TForm2;
 namespace platform {
 class EspeakSynthesizer;
 class OpenalDevice;
+class OpenalWaveList;
 }  // namespace platform
 namespace shell {
 class TForm1;
@@ -39,6 +40,7 @@ private:
     platform::QtEventPump m_eventpump;
     platform::ProfileFile m_settings;
     std::unique_ptr<platform::OpenalDevice> m_sounddevice;
+    std::unique_ptr<platform::OpenalWaveList> m_wavelist;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
     std::unique_ptr<shell::TForm1> m_form1;
     std::unique_ptr<braille::TForm2> m_form2;

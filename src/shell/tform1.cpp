@@ -11,6 +11,7 @@
 #include "runtime/messages.h"
 #include "runtime/screen.h"
 #include "settings.h"
+#include "sound/sounds.h"
 #include "speech/speaking.h"
 #include "speech/tform4.h"
 #include "tform3.h"
@@ -24,9 +25,18 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace shell {
 namespace {
+
+// A setting switched on rises, switched off falls.
+void playswitchtones(bool on) {
+    constexpr double low = 400;
+    constexpr double high = 600;
+    sound::playtones({on ? low : high}, 50, 3);
+    sound::playtones({on ? high : low}, 50, 3);
+}
 
 QString dialogcaption(int offset) {
     return captiontext(offset) + QStringLiteral("...");
@@ -48,6 +58,9 @@ TForm1::TForm1(const QString& executablepath, std::function<void()> program)
     printmemo->installEventFilter(this);
     installEventFilter(this);
     setCentralWidget(printmemo);
+    Timer = new QTimer(this);
+    Timer->setSingleShot(false);
+    connect(Timer, &QTimer::timeout, this, [] { sound::TimerTimer(); });
     // Large enough to show the whole 24 x 80 screen to a sighted teacher.
     const QFontMetrics metrics(printmemo->font());
     resize(metrics.horizontalAdvance(QLatin1Char('M')) * (runtime::screencolumns + 2) + 40,
@@ -127,6 +140,13 @@ void TForm1::FormCreate(const QString& executablepath) {
     speech::voiceready = speech::usesapi5;
     Voicesubmenu->setEnabled(voiceallowed && !usesapi5submenu->isChecked());
     runtime::reportingerrors(runtime::loadram);
+    sound::settonetimer(this);
+    bool bankfound = true;
+    // A damaged bank is told and the program goes on without cues; a missing one ends it.
+    runtime::reportingerrors([&] { bankfound = sound::loadwavebank(); });
+    if (!bankfound) {
+        runtime::endprocess();
+    }
     // Without the table the braille keyboard gives spaces only; everything else works.
     braille::brlfilename = "czech.ebt";
     runtime::reportingerrors(braille::loadbrltable);
@@ -219,6 +239,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::FormKeyDown(const platform::KeyStroke& stroke) {
     speech::stopspeech();
+    sound::endtonewait();
     const auto action = braille::mainkeydown(stroke.virtualkey, {stroke.shift, stroke.alt}, m_keys);
     switch (action) {
         case braille::KeyDownAction::endprogram:
@@ -243,8 +264,17 @@ void TForm1::FormKeyUp(const platform::KeyStroke& stroke) {
 }
 
 void TForm1::braillekeyboarditemClick(bool checked) {
+    runtime::reportingerrors([checked] { playswitchtones(checked); });
     braillekeys = checked;
     runtime::reportingerrors(writesettings);
+}
+
+void TForm1::start(int milliseconds) {
+    Timer->start(milliseconds);
+}
+
+void TForm1::stop() {
+    Timer->stop();
 }
 
 void TForm1::environmentsubmenuClick() {

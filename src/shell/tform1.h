@@ -2,6 +2,7 @@
 
 #include "platform/qt/keytracker.h"
 #include "runtime/runcontrol.h"
+#include "sound/wavelist.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -10,6 +11,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QTimer;
 
 namespace speech {
 class TForm4;
@@ -21,7 +23,7 @@ class TForm3;
 
 // The main window: the 24-line screen of the BASIC program and the menu of every command.
 // Creating it runs the start-up sequence of the shell.
-class TForm1 : public QMainWindow, public runtime::RunWindow {
+class TForm1 : public QMainWindow, public runtime::RunWindow, public sound::ToneTimer {
     Q_OBJECT
 
 public:
@@ -34,6 +36,8 @@ public:
 
     void setruncommandsenabled(bool enabled) override;
     void preparevoice() override;
+    void start(int milliseconds) override;
+    void stop() override;
 
     QMenuBar* MainMenu;
     QMenu* Programmenu;
@@ -43,6 +47,7 @@ public:
     QAction* environmentsubmenu;
     QAction* Voicesubmenu;
     QAction* soundssubmenu;
+    QTimer* Timer;
     QAction* exitsubmenu;
     QMenu* helpmenu;
     QAction* aboutsubmenu;

@@ -3,6 +3,7 @@
 #include "braille/tform2.h"
 #include "fakes/fakespeech.h"
 #include "fakes/files.h"
+#include "fakes/recordingwavelist.h"
 #include "fakes/workfolder.h"
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
@@ -14,6 +15,7 @@
 #include "shell/settings.h"
 #include "shell/tform1.h"
 #include "shell/tform3.h"
+#include "sound/sounds.h"
 #include "speech/speaking.h"
 #include "speech/tform4.h"
 
@@ -41,6 +43,8 @@ public:
         // As at the start of a process, in a folder holding the shipped data files.
         runtime::screencursor = runtime::tscrcursor();
         QFile::copy(QStringLiteral(PAVENA_DATA_DIR "/czech.ebt"), m_folder.file("czech.ebt"));
+        QFile::copy(QStringLiteral(PAVENA_RUN_DIR "/sounds.dat"), m_folder.file("sounds.dat"));
+        sound::setwavelist(&sounds);
         runtime::seteventpump(&m_pump);
         shell::setsettingsfile(options.settings ? options.settings : &m_profile);
         runtime::setmessageshower([this](const std::string& text) { messages.push_back(text); });
@@ -78,6 +82,8 @@ public:
         form1.reset();
         speech::releasespeech();
         speech::setenginefactories(nullptr, nullptr);
+        sound::setwavelist(nullptr);
+        sound::settonetimer(nullptr);
         runtime::setprocessender(nullptr);
         runtime::setmessageshower(nullptr);
         shell::setsettingsfile(nullptr);
@@ -100,6 +106,7 @@ public:
     }
 
     std::vector<std::string> messages;
+    RecordingWaveList sounds;
     FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech::ttsenum
     FakeSystemVoice* systemvoice = nullptr;     // owned by speech::voice5
     std::unique_ptr<shell::TForm1> form1;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The sound cues: a beep, numbered clicks, and tones of a given pitch played together for a
+// given time, from the wave bank "sounds.dat".
+namespace sound {
+
+class WaveList;
+class ToneTimer;
+
+constexpr const char* wavebankfilename = "sounds.dat";
+constexpr std::size_t maxtones = 255;
+
+// True while a tone call waits; a key press or the timer ends it.
+extern bool tonewaiting;
+
+// The wave list and the timer the cues use. Not owned; none means silence.
+void setwavelist(WaveList* list);
+void settonetimer(ToneTimer* timer);
+
+// Loads "sounds.dat" from the working directory into the wave list. A missing file tells the
+// user and returns false: the program cannot go on without its cues. A damaged file throws
+// SoundFileError naming it and what is wrong.
+bool loadwavebank();
+
+// Plays the tones together, each at its pitch value in hertz, for duration milliseconds, with
+// the tone items of the octave; returns when the time is up or a key ended the wait.
+void playtones(const std::vector<double>& tones, double duration, double octave);
+
+// Plays the beep and returns when it ended.
+void playbeep();
+
+// Plays click n and returns when it ended.
+void playclick(double n);
+
+// The timer's event: the tone wait is over.
+void TimerTimer();
+
+// A key went down: a tone wait in progress ends at once.
+void endtonewait();
+
+}  // namespace sound

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sound {
+
+class SoundFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a RIFF WAVE image holds, when it is plain PCM.
+struct PcmWave {
+    int channels = 0;
+    int samplerate = 0;
+    int bitspersample = 0;
+    std::span<const std::uint8_t> samples;  // within the image it was read from
+};
+
+// Reads a RIFF WAVE image. Throws SoundFileError naming what is wrong when it is not one, is
+// cut short, or is not uncompressed 8- or 16-bit PCM.
+PcmWave readwave(std::span<const std::uint8_t> image);
+
+// A RIFF WAVE image of 16-bit samples.
+std::vector<std::uint8_t> makewave(std::span<const std::int16_t> samples, int samplerate,
+                                   int channels);
+
+}  // namespace sound

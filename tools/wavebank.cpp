@@ -1,0 +1,117 @@
+// The wave bank tool.
+//
+//   wavebank list BANK                 the items: name, looped, maximum playing count, rate,
+//                                      channels, bits, length
+//   wavebank extract BANK DIR          every item as DIR/NAME.wav
+//   wavebank build BANK MANIFEST       a bank from the WAV files a manifest names, a line each:
+//                                      "name looped maxplayingcount file" (file relative to it)
+#include "sound/wavebank.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+std::vector<std::uint8_t> readfile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error(path.string() + ": cannot be read");
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writefile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+        throw std::runtime_error(path.string() + ": cannot be written");
+    }
+}
+
+std::vector<sound::WaveItem> readbank(const std::filesystem::path& path) {
+    try {
+        return sound::readwavebank(readfile(path));
+    } catch (const sound::SoundFileError& error) {
+        throw std::runtime_error(path.string() + ": " + error.what());
+    }
+}
+
+void list(const std::filesystem::path& bank) {
+    std::printf("%-12s %-6s %-4s %7s %3s %4s %9s\n", "name", "looped", "max", "rate", "ch", "bits",
+                "length");
+    for (const sound::WaveItem& item : readbank(bank)) {
+        const sound::PcmWave wave = sound::readwave(item.wave);
+        const double frames =
+            double(wave.samples.size()) / (wave.channels * wave.bitspersample / 8);
+        std::printf("%-12s %-6s %-4d %7d %3d %4d %7.1fms\n", item.name.c_str(),
+                    item.looped ? "yes" : "no", item.maxplayingcount, wave.samplerate,
+                    wave.channels, wave.bitspersample, frames * 1000 / wave.samplerate);
+    }
+}
+
+void extract(const std::filesystem::path& bank, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const sound::WaveItem& item : readbank(bank)) {
+        writefile(folder / (item.name + ".wav"), item.wave);
+    }
+}
+
+void build(const std::filesystem::path& bank, const std::filesystem::path& manifest) {
+    std::ifstream lines(manifest);
+    if (!lines) {
+        throw std::runtime_error(manifest.string() + ": cannot be read");
+    }
+    std::vector<sound::WaveItem> items;
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (line.empty()) {
+            continue;
+        }
+        std::stringstream words(line);
+        sound::WaveItem item;
+        int looped = 0;
+        std::string file;
+        if (!(words >> item.name >> looped >> item.maxplayingcount >> file)) {
+            throw std::runtime_error(manifest.string() + ":" + std::to_string(number) +
+                                     ": expected \"name looped maxplayingcount file\"");
+        }
+        item.looped = looped != 0;
+        const auto path = manifest.parent_path() / file;
+        item.wave = readfile(path);
+        try {
+            sound::readwave(item.wave);
+        } catch (const sound::SoundFileError& error) {
+            throw std::runtime_error(path.string() + ": " + error.what());
+        }
+        items.push_back(std::move(item));
+    }
+    writefile(bank, sound::writewavebank(items));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "list" && argc == 3) {
+            list(argv[2]);
+        } else if (command == "extract" && argc == 4) {
+            extract(argv[2], argv[3]);
+        } else if (command == "build" && argc == 4) {
+            build(argv[2], argv[3]);
+        } else {
+            std::fprintf(stderr,
+                         "usage: wavebank list BANK | extract BANK DIR | build BANK MANIFEST\n");
+            return 2;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "wavebank: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
