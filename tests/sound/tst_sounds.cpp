@@ -1,0 +1,230 @@
+#include "fakes/files.h"
+#include "fakes/recordingwavelist.h"
+#include "fakes/shellfixture.h"
+#include "fakes/workfolder.h"
+#include "sound/sounds.h"
+#include "sound/tonememory.h"
+#include "sound/wavefile.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The main window's timer, as the tone wait uses it.
+class QtToneTimer : public sound::ToneTimer {
+public:
+    QtToneTimer() {
+        m_timer.setSingleShot(false);
+        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::TimerTimer(); });
+    }
+    void start(int milliseconds) override {
+        starts.push_back(milliseconds);
+        m_timer.start(milliseconds);
+    }
+    void stop() override { m_timer.stop(); }
+
+    std::vector<int> starts;
+
+private:
+    QTimer m_timer;
+};
+
+std::vector<sound::WaveItem> bank(const std::vector<std::string>& names) {
+    const std::int16_t samples[] = {0, 100, 0, -100};
+    std::vector<sound::WaveItem> items;
+    for (const std::string& name : names) {
+        items.push_back({name, false, 1, sound::makewave(samples, 8000, 1)});
+    }
+    return items;
+}
+
+}  // namespace
+
+class TestSounds : public QObject {
+    Q_OBJECT
+
+    platform::QtEventPump m_pump;
+    fakes::RecordingWaveList m_list;
+    std::unique_ptr<QtToneTimer> m_timer;
+
+private slots:
+    void init() {
+        runtime::seteventpump(&m_pump);
+        m_list.setitems(
+            bank({"beep", "click16", "snd11", "snd13", "snd15", "snd25", "snd23", "snd12"}));
+        m_list.log.clear();
+        m_timer = std::make_unique<QtToneTimer>();
+        sound::setwavelist(&m_list);
+        sound::settonetimer(m_timer.get());
+        sound::lastoctave = 1;
+        sound::lastduration = 1;
+        shell::pavenasounds = true;
+        shell::sndvolume = 0;
+    }
+
+    void cleanup() {
+        sound::setwavelist(nullptr);
+        sound::settonetimer(nullptr);
+        runtime::seteventpump(nullptr);
+    }
+
+    void playtonesRules_data() {
+        QTest::addColumn<QList<double>>("tones");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<double>("octave");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<int>("timer");
+
+        QTest::newRow("two tones together, then stopped")
+            << QList<double>{300, 450} << 30.0 << 5.0
+            << QStringList{"snd15 looped", "snd15 rate 19200", "snd15 volume 0", "snd15 play",
+                           "snd25 looped", "snd25 rate 28800", "snd25 volume 0", "snd25 play",
+                           "snd15 stop",   "snd25 stop"}
+            << 30;
+        QTest::newRow("value 0 and 0.7 are 2 Hz")
+            << QList<double>{0.7} << 10.0 << 1.0
+            << QStringList{"snd11 looped", "snd11 rate 128", "snd11 volume 0", "snd11 play",
+                           "snd11 stop"}
+            << 10;
+        QTest::newRow("octave above 9 and a negative duration take the last ones")
+            << QList<double>{440} << -1.0 << 12.0
+            << QStringList{"snd11 looped", "snd11 rate 28160", "snd11 volume 0", "snd11 play",
+                           "snd11 stop"}
+            << 1;
+        QTest::newRow("fractions are cut")
+            << QList<double>{1000.9} << 5.9 << 3.7
+            << QStringList{"snd13 looped", "snd13 rate 64000", "snd13 volume 0", "snd13 play",
+                           "snd13 stop"}
+            << 5;
+        QTest::newRow("no tones: silence for the duration")
+            << QList<double>{} << 20.0 << 1.0 << QStringList{} << 20;
+        QTest::newRow("under a millisecond ends at once")
+            << QList<double>{440} << 0.5 << 1.0
+            << QStringList{"snd11 looped", "snd11 rate 28160", "snd11 volume 0", "snd11 play",
+                           "snd11 stop"}
+            << -1;
+    }
+
+    void playtonesRules() {
+        QFETCH(QList<double>, tones);
+        QFETCH(double, duration);
+        QFETCH(double, octave);
+        QFETCH(QStringList, log);
+        QFETCH(int, timer);
+        sound::playtones(std::vector<double>(tones.begin(), tones.end()), duration, octave);
+        QStringList actual;
+        for (const std::string& entry : m_list.log) {
+            actual << QString::fromStdString(entry);
+        }
+        QCOMPARE(actual, log);
+        QCOMPARE(m_timer->starts, timer < 0 ? std::vector<int>{} : std::vector<int>{timer});
+        QVERIFY(!sound::tonewaiting);
+    }
+
+    void lastOctaveAndDurationCarryOver() {
+        sound::playtones({400}, 20, 3);
+        sound::playtones({600}, -5, 10);
+        QCOMPARE(m_list.log[5], std::string("snd13 looped"));
+        QCOMPARE(m_timer->starts, (std::vector<int>{20, 20}));
+    }
+
+    void soundsOffPlaysNothingAndKeepsTheMemory() {
+        sound::playtones({400}, 20, 3);
+        shell::pavenasounds = false;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        sound::playtones({400}, 5000, 2);
+        sound::playbeep();
+        sound::playclick(16);
+        QVERIFY(elapsed.elapsed() < 4000);
+        QCOMPARE(sound::lastoctave, 3);
+        QCOMPARE(sound::lastduration, 20.0);
+        QCOMPARE(m_list.log.size(), std::size_t(5));
+    }
+
+    void moreThan255TonesAreCut() {
+        std::vector<sound::WaveItem> items;
+        std::vector<std::string> names;
+        for (int i = 1; i <= 256; ++i) {
+            names.push_back("snd" + std::to_string(i) + "1");
+        }
+        m_list.setitems(bank(names));
+        m_list.log.clear();
+        sound::playtones(std::vector<double>(300, 440), 1, 1);
+        QCOMPARE(std::count_if(m_list.log.begin(), m_list.log.end(),
+                               [](const std::string& e) { return e.ends_with(" play"); }),
+                 255);
+    }
+
+    // A missing tone item: the tones already sounding stop, nobody waits, the name is told.
+    void missingToneStopsTheOthers() {
+        try {
+            sound::playtones({300, 400, 500}, 1000, 3);
+            QFAIL("no error");
+        } catch (const sound::SoundFileError& error) {
+            QCOMPARE(QString(error.what()), QString("Wave 'snd33' not found"));
+        }
+        QCOMPARE(m_list.log.back(), std::string("snd23 stop"));
+        QVERIFY(!sound::tonewaiting);
+        QVERIFY(m_timer->starts.empty());
+    }
+
+    void beepAndClickPlayOnceAndWait() {
+        shell::sndvolume = -1500;
+        sound::playbeep();
+        sound::playclick(16.9);
+        QCOMPARE(m_list.log,
+                 (std::vector<std::string>{"beep volume -1500", "beep play wait",
+                                           "click16 volume -1500", "click16 play wait"}));
+    }
+
+    void missingBankIsToldAndDamagedBankNamed() {
+        fakes::WorkFolder folder;
+        std::vector<std::string> messages;
+        runtime::setmessageshower([&](const std::string& text) { messages.push_back(text); });
+        QVERIFY(!sound::loadwavebank());
+        QCOMPARE(messages, std::vector<std::string>{"Nelze nalézt soubor sounds.dat"});
+        QVERIFY(fakes::writefile(folder.file("sounds.dat"), "not a bank"));
+        try {
+            sound::loadwavebank();
+            QFAIL("no error");
+        } catch (const sound::SoundFileError& error) {
+            QVERIFY(QString(error.what()).startsWith("sounds.dat: at byte"));
+        }
+        runtime::setmessageshower(nullptr);
+    }
+
+    // In the program: a key pressed during a long tone ends its wait at once and the tone stops.
+    void keyPressEndsAToneWait() {
+        fakes::ShellFixture shell;
+        shell.form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(shell.form1.get()));
+        shell.sounds.log.clear();
+        QTimer::singleShot(50, [&] { QTest::keyClick(shell.form1->windowHandle(), Qt::Key_A); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        sound::playtones({440}, 2000, 1);
+        QVERIFY2(elapsed.elapsed() < 1500, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(shell.sounds.log.back(), std::string("snd11 stop"));
+    }
+
+    void brailleSwitchPlaysRisingThenFallingPairs() {
+        fakes::ShellFixture shell;
+        shell.sounds.log.clear();
+        shell.form1->braillekeyboarditem->trigger();
+        shell.form1->braillekeyboarditem->trigger();
+        QStringList rates;
+        for (const std::string& entry : shell.sounds.log) {
+            if (entry.find(" rate ") != std::string::npos) {
+                rates << QString::fromStdString(entry);
+            }
+        }
+        QCOMPARE(rates, (QStringList{"snd13 rate 25600", "snd13 rate 38400", "snd13 rate 38400",
+                                     "snd13 rate 25600"}));
+    }
+};
+
+QTEST_MAIN(TestSounds)
+#include "tst_sounds.moc"
