@@ -1,0 +1,82 @@
+// Prints, as medians measured on OpenAL's rendered output (its wave-file backend, which mixes in
+// real time, so the mixer's buffering counts): the time from playclick and from playtones to
+// their first audible sample, and the processor time a two-second tone wait uses.
+#include "sound/sounds.h"
+#include "fakes/benchrendering.h"
+#include "fakes/files.h"
+#include "platform/openal/openaldevice.h"
+#include "platform/openal/openalwavelist.h"
+#include "platform/qt/qteventpump.h"
+#include "runtime/eventpump.h"
+#include "shell/settings.h"
+#include "sound/wavebank.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+constexpr int runs = 15;
+
+class QtToneTimer : public sound::ToneTimer {
+public:
+    QtToneTimer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::TimerTimer(); });
+    }
+    void start(int milliseconds) override { m_timer.start(milliseconds); }
+    void stop() override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
+// Milliseconds from the call to the first audible sample the call made.
+template <typename Call>
+double starttime(const fakes::WaveCapture& capture, Call call) {
+    const std::size_t before = fakes::rendered(capture, 0).frames;
+    call();
+    fakes::idle(100);
+    const fakes::Rendered after = fakes::rendered(capture, before);
+    return after.firstaudible < 0
+               ? -1
+               : double(std::size_t(after.firstaudible) - before) * 1000 / capture.read().rate;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    fakes::WaveCapture capture;
+    QCoreApplication application(argc, argv);
+    platform::QtEventPump pump;
+    runtime::seteventpump(&pump);
+    platform::OpenalDevice device;
+    platform::OpenalWaveList list;
+    const QByteArray bank = fakes::readfile(PAVENA_RUN_DIR "/sounds.dat");
+    list.setitems(sound::readwavebank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
+    QtToneTimer timer;
+    sound::setwavelist(&list);
+    sound::settonetimer(&timer);
+    shell::pavenasounds = true;
+    fakes::idle(300);
+
+    std::vector<double> clickms;
+    std::vector<double> tonems;
+    for (int run = 0; run < runs; ++run) {
+        clickms.push_back(starttime(capture, [] { sound::playclick(2); }));
+        tonems.push_back(starttime(capture, [] { sound::playtones({440}, 50, 1); }));
+    }
+    const fakes::ProcessorTime wait =
+        fakes::measureprocessortime([] { sound::playtones({440}, 2000, 1); });
+
+    std::printf("playclick to first audible sample: %s\n", fakes::summary(clickms).c_str());
+    std::printf("playtones to first audible sample: %s\n", fakes::summary(tonems).c_str());
+    std::printf(
+        "a %.1f s tone wait: %.1f ms processor time in all, %.2f ms of it in the waiting "
+        "thread\n",
+        wait.wallseconds, wait.processms, wait.threadms);
+    sound::setwavelist(nullptr);
+    sound::settonetimer(nullptr);
+    runtime::seteventpump(nullptr);
+    return 0;
+}

@@ -1,0 +1,123 @@
+#include "fakes/files.h"
+#include "fakes/spectrum.h"
+#include "fakes/wavecapture.h"
+#include "platform/openal/openaldevice.h"
+#include "platform/openal/openalwavelist.h"
+#include "platform/qt/qteventpump.h"
+#include "runtime/eventpump.h"
+#include "shell/settings.h"
+#include "sound/sounds.h"
+#include "sound/wavebank.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class QtToneTimer : public sound::ToneTimer {
+public:
+    QtToneTimer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::TimerTimer(); });
+    }
+    void start(int milliseconds) override { m_timer.start(milliseconds); }
+    void stop() override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
+// The first channel of what was captured after frame from, cut to where it sounds.
+std::vector<float> soundingpart(const fakes::WaveCapture::Audio& audio, std::size_t from) {
+    std::vector<float> channel;
+    const auto channels = static_cast<std::size_t>(audio.channels);
+    for (std::size_t i = from * channels; i < audio.samples.size(); i += channels) {
+        channel.push_back(audio.samples[i]);
+    }
+    const auto first =
+        std::find_if(channel.begin(), channel.end(), [](float v) { return std::abs(v) > 0.01f; });
+    const auto last =
+        std::find_if(channel.rbegin(), channel.rend(), [](float v) { return std::abs(v) > 0.01f; });
+    if (first == channel.end()) {
+        return {};
+    }
+    return {first, last.base()};
+}
+
+}  // namespace
+
+// The shipped wave bank played by OpenAL into its wave-file backend, and measured there.
+class TestOpenalSound : public QObject {
+    Q_OBJECT
+
+    fakes::WaveCapture m_capture;
+    platform::QtEventPump m_pump;
+    std::unique_ptr<platform::OpenalDevice> m_device;
+    std::unique_ptr<platform::OpenalWaveList> m_list;
+    QtToneTimer m_timer;
+
+    std::vector<float> playandcapture(const std::vector<double>& tones, double octave) {
+        QTest::qWait(100);
+        const auto before = m_capture.read();
+        const std::size_t from = before.samples.size() / std::size_t(std::max(1, before.channels));
+        sound::playtones(tones, 600, octave);
+        QTest::qWait(150);
+        return soundingpart(m_capture.read(), from);
+    }
+
+private slots:
+    void initTestCase() {
+        m_device = std::make_unique<platform::OpenalDevice>();
+        m_list = std::make_unique<platform::OpenalWaveList>();
+        const QByteArray bank = fakes::readfile(PAVENA_RUN_DIR "/sounds.dat");
+        m_list->setitems(sound::readwavebank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
+        runtime::seteventpump(&m_pump);
+        sound::setwavelist(m_list.get());
+        sound::settonetimer(&m_timer);
+        shell::pavenasounds = true;
+        shell::sndvolume = 0;
+    }
+
+    void cleanupTestCase() {
+        sound::setwavelist(nullptr);
+        sound::settonetimer(nullptr);
+        m_list.reset();
+        m_device.reset();
+        runtime::seteventpump(nullptr);
+    }
+
+    void toneSoundsAtItsPitch() {
+        const auto audio = playandcapture({440}, 1);
+        const double rate = m_capture.read().rate;
+        QVERIFY2(audio.size() > rate * 0.5, qPrintable(QString::number(audio.size())));
+        const double measured = fakes::strongestfrequency(audio, rate, 420, 460);
+        QVERIFY2(std::abs(measured - 440) < 4.4, qPrintable(QString::number(measured)));
+    }
+
+    void twoTonesSoundTogether() {
+        const auto audio = playandcapture({300, 450}, 5);
+        const double rate = m_capture.read().rate;
+        const double low = fakes::strongestfrequency(audio, rate, 285, 315);
+        const double high = fakes::strongestfrequency(audio, rate, 430, 470);
+        QVERIFY2(std::abs(low - 300) < 3, qPrintable(QString::number(low)));
+        QVERIFY2(std::abs(high - 450) < 4.5, qPrintable(QString::number(high)));
+    }
+
+    void silentVolumeStillTakesItsTime() {
+        shell::sndvolume = -10000;
+        const auto audio = playandcapture({440}, 1);
+        shell::sndvolume = 0;
+        QVERIFY(audio.empty());
+    }
+
+    void clickAndBeepSound() {
+        const auto before = m_capture.read();
+        const std::size_t from = before.samples.size() / std::size_t(std::max(1, before.channels));
+        sound::playclick(2);
+        sound::playbeep();
+        QTest::qWait(150);
+        QVERIFY(!soundingpart(m_capture.read(), from).empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOpenalSound)
+#include "tst_openalsound.moc"
