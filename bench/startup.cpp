@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -59,7 +60,13 @@ int main(int argc, char* argv[]) {
     if (getenv("QT_QPA_PLATFORM") == nullptr && getenv("DISPLAY") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    // A machine without a sound card still has OpenAL's silent device, and no message box
+    // waits for a user.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     QTemporaryDir workfolder;
+    for (const char* file : {"sounds.dat", "czech.ebt"}) {
+        QFile::copy(QString(PAVENA_RUN_DIR "/") + file, workfolder.filePath(file));
+    }
     if (chdir(workfolder.path().toLocal8Bit().constData()) != 0) {
         return 1;
     }
