@@ -70,9 +70,10 @@ int main(int argc, char* argv[]) {
     std::printf("speaktext to first audible sample (one word): %s\n",
                 fakes::summary(startms).c_str());
     std::printf("stopspeech to silence: %s\n", fakes::summary(stopms).c_str());
-    std::printf("a %.1f s item spoken and waited for: %.1f ms processor time in all, %.2f ms of "
-                "it in the waiting thread\n",
-                wait.wallseconds, wait.processms, wait.threadms);
+    std::printf(
+        "a %.1f s item spoken and waited for: %.1f ms processor time in all, %.2f ms of "
+        "it in the waiting thread\n",
+        wait.wallseconds, wait.processms, wait.threadms);
 
     speech::releasespeech();
     runtime::seteventpump(nullptr);

@@ -10,7 +10,8 @@ packages=(
   speech-dispatcher speech-dispatcher-espeak-ng
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth clang-format pulseaudio)
+  packages+=(xvfb xauth clang-format pulseaudio
+    dbus at-spi2-core python3 python3-pyatspi python3-xlib xdotool x11-apps imagemagick)
 fi
 
 missing=()

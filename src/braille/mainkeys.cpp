@@ -3,6 +3,7 @@
 #include "brailletable.h"
 #include "runtime/keypolling.h"
 #include "runtime/runcontrol.h"
+#include "runtime/trace.h"
 #include "shell/settings.h"
 
 namespace braille {
@@ -21,6 +22,16 @@ constexpr struct {
 constexpr int arrowbase = 128;
 constexpr int shiftedarrow = 16;
 constexpr int spacedarrow = 32;
+
+std::string hexadecimal(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
+}
 
 std::string code(int value) {
     return std::string(1, static_cast<char>(value));
@@ -132,6 +143,7 @@ void mainkeyup(int virtualkey) {
     }
     if (virtualkey >= vk::space) {
         runtime::keybuffer = pendingkey;
+        runtime::trace("key", hexadecimal(pendingkey));
     }
     pendingkey.clear();
 }

@@ -27,7 +27,6 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Enterbitbtn->setAutoDefault(true);
     exitprogrambtn = new QPushButton(this);
     exitprogrambtn->setGeometry(264, 16, 97, 25);
-    exitprogrambtn->setAutoDefault(false);
     setTabOrder(inputedit, Enterbitbtn);
     setTabOrder(Enterbitbtn, exitprogrambtn);
     connect(Enterbitbtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -7,8 +7,10 @@
 #include "screen.h"
 #include "shell/resourcelocalizer.h"
 #include "sound/tonememory.h"
+#include "trace.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -77,7 +79,12 @@ void endprocess() {
     if (processender) {
         processender();
     }
-    std::exit(0);
+    // The windows, the sound device and the speech threads are still alive here, below the
+    // handler that ends the program: the library clean-up of a normal exit would run with
+    // them half torn down and can hang. Everything the user keeps is on disk already.
+    std::fflush(nullptr);
+    runtime::settracefile("");
+    std::_Exit(0);
 }
 
 void setprocessender(std::function<void()> ender) {

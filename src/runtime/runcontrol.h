@@ -34,8 +34,8 @@ void resetrun();
 // opening "data.dta" or from the program is passed on to the caller after that.
 void runprogram(RunWindow& window, const std::function<void()>& program);
 
-// Ends the process at once, from wherever it is called, with the usual clean-up of the
-// process. Replaceable so that tests can see it happen.
+// Ends the process at once, from wherever it is called. Replaceable so that tests can see it
+// happen.
 [[noreturn]] void endprocess();
 void setprocessender(std::function<void()> ender);
 

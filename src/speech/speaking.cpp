@@ -3,6 +3,7 @@
 #include "platform/codepage/cp1250.h"
 #include "runtime/eventpump.h"
 #include "runtime/messages.h"
+#include "runtime/trace.h"
 #include "shell/resourcelocalizer.h"
 #include "shell/settings.h"
 
@@ -56,6 +57,17 @@ void probeattribute(VoiceAttribute attribute, std::uint32_t largest) {
     }
     attributebars->setrange(attribute, int(minimum), int(maximum), int(position),
                             int((maximum - minimum) / 10));
+}
+
+void speakthroughengine(const std::string& text) {
+    runtime::trace("speech:voice", platform::cp1250ToUtf8(text));
+    ttscentral->TextData(text);
+}
+
+void speakthroughsystemvoice(const std::string& text) {
+    const std::string utf8 = platform::cp1250ToUtf8(text);
+    runtime::trace("speech:system", utf8);
+    voice5->Speak(utf8, SystemVoice::async);
 }
 
 void telltheresnovoice() {
@@ -132,12 +144,12 @@ void speaktext(const std::string& text) {
             return;
         }
         sapi5speaking = true;
-        voice5->Speak(platform::cp1250ToUtf8(text), SystemVoice::async);
+        speakthroughsystemvoice(text);
         runtime::eventpump().waitwhile([] { return sapi5speaking; });
         return;
     }
     if (shell::voiceallowed && voiceready && ttscentral && !text.empty()) {
-        ttscentral->TextData(text);
+        speakthroughengine(text);
         // The engine's AudioStart is already queued; only when it has come is there a wait.
         runtime::eventpump().processpending();
         runtime::eventpump().waitwhile([] { return sapi4speaking; });
@@ -147,12 +159,12 @@ void speaktext(const std::string& text) {
 void speaknowait(const std::string& text) {
     if (usesapi5) {
         if (voice5) {
-            voice5->Speak(platform::cp1250ToUtf8(text), SystemVoice::async);
+            speakthroughsystemvoice(text);
         }
         return;
     }
     if (shell::voiceallowed && voiceready && ttscentral && !text.empty()) {
-        ttscentral->TextData(text);
+        speakthroughengine(text);
     }
 }
 

@@ -1,0 +1,477 @@
+#!/usr/bin/python3
+"""The real program as a pupil uses it: under Xvfb, keys from xdotool, the screen read through
+the accessibility tree, the sound captured by OpenAL's wave-file backend and what was said
+recorded by the program's trace.
+
+    dbus-run-session -- /usr/bin/python3 e2e.py RUNDIR SCENARIO
+
+Debian's own python3: pyatspi is not importable from other interpreters. On failure a
+screenshot and the captured audio are left in the test's folder."""
+
+import math
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+import Xlib.display
+import Xlib.protocol.event
+import Xlib.X
+
+RUNDIR = os.path.abspath(sys.argv[1])
+SCENARIO = sys.argv[2]
+KEEP = os.path.join(os.getcwd(), "e2e-" + SCENARIO)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+def wait_until(condition, what, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.05)
+    raise Failure("timed out waiting for " + what)
+
+
+class Session:
+    """Xvfb, the accessibility bus and a folder to run the program in."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="pavena-e2e-")
+        for name in ("pavena", "sounds.dat", "czech.ebt"):
+            shutil.copy2(os.path.join(RUNDIR, name), self.folder)
+        self.wave = os.path.join(self.folder, "captured.wav")
+        with open(os.path.join(self.folder, "alsoft.conf"), "w") as conf:
+            conf.write("drivers=wave\n[wave]\nfile=%s\n" % self.wave)
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                      "1024x768x24", "-nolisten", "tcp"],
+                                     pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        self.display = ":" + os.read(read, 16).decode().strip()
+        os.close(read)
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        self.atspi = subprocess.Popen([launcher, "--launch-immediately"],
+                                      stderr=subprocess.DEVNULL)
+        self.env = dict(os.environ, DISPLAY=self.display, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                        ALSOFT_CONF=os.path.join(self.folder, "alsoft.conf"),
+                        PAVENA_TRACE=os.path.join(self.folder, "trace.txt"),
+                        QT_QPA_PLATFORM="xcb", LANG="cs_CZ.UTF-8")
+        self.app = None
+        time.sleep(0.3)
+
+    def file(self, name):
+        return os.path.join(self.folder, name)
+
+    def start(self):
+        self.app = subprocess.Popen(["./pavena"], cwd=self.folder, env=self.env,
+                                    stderr=subprocess.DEVNULL)
+        self.window = wait_until(lambda: self.xdotool("search", "--name", "^pavena - ").split(),
+                                 "the main window")[0]
+        self.focus(self.window)
+        self.accessible = wait_until(self.find_application, "the program on the accessibility bus")
+
+    def find_application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for application in desktop:
+            if application is not None and application.name == "pavena":
+                return application
+        return None
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env=self.env, capture_output=True,
+                              text=True).stdout
+
+    def focus(self, window):
+        self.xdotool("windowfocus", "--sync", window)
+
+    def keys(self, *names):
+        for name in names:
+            self.xdotool("key", "--clearmodifiers", name)
+            time.sleep(0.05)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "30", text)
+
+    def chord(self, *names):
+        for name in names:
+            self.xdotool("keydown", name)
+        time.sleep(0.05)
+        for name in reversed(names):
+            self.xdotool("keyup", name)
+
+    def close_window(self, window):
+        """Asks the window to close, as a window manager does for the close button."""
+        display = Xlib.display.Display(self.display)
+        target = display.create_resource_object("window", int(window))
+        protocols = display.intern_atom("WM_PROTOCOLS")
+        delete = display.intern_atom("WM_DELETE_WINDOW")
+        event = Xlib.protocol.event.ClientMessage(window=target, client_type=protocols,
+                                                  data=(32, [delete, Xlib.X.CurrentTime, 0, 0, 0]))
+        target.send_event(event)
+        display.flush()
+        display.close()
+
+    def visible_window(self, title):
+        found = self.xdotool("search", "--onlyvisible", "--name", title).split()
+        return found[0] if found else None
+
+    def wait_dialog(self, title="Vlož data"):
+        window = wait_until(lambda: self.visible_window(title), "the dialog " + title)
+        self.focus(window)
+        return window
+
+    def frame(self):
+        return [child for child in self.accessible if child.getRoleName() == "frame"][0]
+
+    def find(self, root, predicate):
+        if predicate(root):
+            return root
+        for child in root:
+            if child is None:
+                continue
+            found = self.find(child, predicate)
+            if found is not None:
+                return found
+        return None
+
+    def screen(self):
+        """The 24 lines of the screen, read from the memo through its text interface."""
+        memo = self.find(self.frame(), lambda node: node.getRoleName() == "text")
+        text = memo.queryText()
+        return text.getText(0, text.characterCount).split("\n")
+
+    def trace(self, kind):
+        try:
+            with open(self.file("trace.txt"), encoding="utf-8") as lines:
+                entries = [line.rstrip("\n").split("\t", 2) for line in lines]
+        except FileNotFoundError:
+            return []
+        return [entry[2] for entry in entries if len(entry) == 3 and entry[1].startswith(kind)]
+
+    def ended(self, how, timeout=10):
+        try:
+            self.app.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end after " + how)
+        return True
+
+    def stop(self):
+        if self.app is not None and self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
+        self.app = None
+
+    def keep(self):
+        os.makedirs(KEEP, exist_ok=True)
+        if self.app is not None and self.app.poll() is None:
+            subprocess.run("xwd -root -silent | convert xwd:- %s" % os.path.join(KEEP, "screen.png"),
+                           shell=True, env=self.env)
+        if os.path.exists(self.wave):
+            shutil.copy2(self.wave, KEEP)
+        if os.path.exists(self.file("trace.txt")):
+            shutil.copy2(self.file("trace.txt"), KEEP)
+
+    def close(self):
+        self.stop()
+        for process in (self.atspi, self.xvfb):
+            process.terminate()
+            process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def captured(session):
+    """The first channel of the captured audio, and its rate."""
+    with open(session.wave, "rb") as wave:
+        data = wave.read()
+    at, channels, rate = 12, 1, 44100
+    while at + 8 <= len(data):
+        kind = data[at:at + 4]
+        size = struct.unpack("<I", data[at + 4:at + 8])[0]
+        if kind == b"fmt ":
+            channels, rate = struct.unpack("<HI", data[at + 10:at + 16])
+        if kind == b"data":
+            body = data[at + 8:]
+            count = len(body) // 4
+            samples = struct.unpack("<%df" % count, body[:count * 4])
+            return samples[::channels], rate
+        at += 8 + size
+    return (), rate
+
+
+def sounding_stretches(samples, rate, gap=0.02):
+    """Where the audio sounds: (start, end) sample pairs, joined across gaps under gap s."""
+    stretches, start, quiet = [], None, 0
+    for index, value in enumerate(samples):
+        if abs(value) > 0.01:
+            if start is None:
+                start = index
+            quiet = 0
+        elif start is not None:
+            quiet += 1
+            if quiet > gap * rate:
+                stretches.append((start, index - quiet))
+                start = None
+    if start is not None:
+        stretches.append((start, len(samples)))
+    return stretches
+
+
+def frequency(samples, rate):
+    """The main frequency of a stretch, by its rising zero crossings."""
+    crossings = [i for i in range(1, len(samples)) if samples[i - 1] < 0 <= samples[i]]
+    if len(crossings) < 2:
+        return 0
+    return (len(crossings) - 1) * rate / (crossings[-1] - crossings[0])
+
+
+def tone_sequence(samples, rate, window=0.01):
+    """The tones heard one after another: the frequency of each 10 ms, joined while it holds."""
+    size = int(window * rate)
+    tones = []
+    for start, end in sounding_stretches(samples, rate):
+        tones.append([0, 0])  # a stretch starts a tone of its own
+        for at in range(start, end - size, size):
+            heard = frequency(samples[at:at + size], rate)
+            if heard <= 0:
+                continue
+            if tones and abs(tones[-1][0] - heard) < 0.05 * heard:
+                tones[-1][1] += 1
+            else:
+                tones.append([heard, 1])
+    return [round(heard) for heard, windows in tones if heard > 0 and windows >= 3]
+
+
+def read_ini(session):
+    with open(session.file("pavena.ini"), encoding="cp1250") as ini:
+        return ini.read()
+
+
+def menu_captions(session):
+    bar = session.find(session.frame(), lambda node: node.getRoleName() == "menu bar")
+    return [item.name for item in bar]
+
+
+# The scenarios --------------------------------------------------------------------------
+
+def first_start(session):
+    session.start()
+    check(session.frame().name == "pavena - Překladač Pavena Basicu",
+          "title: " + session.frame().name)
+    check(menu_captions(session) == ["Program", "Nastavení", "Nápověda"],
+          "menus: %s" % menu_captions(session))
+    check(session.screen() == [""] * 24, "screen: %r" % session.screen())
+    ini = read_ini(session)
+    check(ini == "[voice]\nvoiceallowed=1\n", "settings: %r" % ini)
+
+
+def answer(session, text, title="Vlož data"):
+    session.wait_dialog(title)
+    session.type(text)
+    session.keys("Return")
+    wait_until(lambda: not session.visible_window(title), "the dialog to close")
+
+
+def last_exercise(session):
+    for line in reversed(session.screen()):
+        if line.startswith("kolik je "):
+            left, right = line[len("kolik je "):].strip().split("+")
+            return int(left) + int(right)
+    raise Failure("no exercise on the screen")
+
+
+def fastest_speech(session):
+    """The pupil has set the fastest speech, as practised users do."""
+    with open(session.file("pavena.ini"), "w", encoding="cp1250") as ini:
+        ini.write("[voice]\nvoiceallowed=1\nperson=Czech\nspeed=450\nvolume=255\n")
+
+
+def whole_drill(session):
+    fastest_speech(session)
+    session.start()
+    session.keys("ctrl+s")
+    answer(session, "1")      # addition
+    answer(session, "3")      # three exercises
+    answer(session, "9")      # numbers up to 9
+    results = []
+    for right in (True, False, True):
+        session.wait_dialog()
+        result = last_exercise(session)
+        results.append(result)
+        answer(session, str(result if right else result + 1))
+    answer(session, "0")      # once more
+    answer(session, "1")      # addition
+    answer(session, "0")      # no exercise
+    answer(session, "5")
+    answer(session, "1")      # the end
+    wait_until(lambda: "hotovo" in [line.strip() for line in session.screen()], "the end word")
+    screen = [line.rstrip() for line in session.screen()]
+    tail = [line for line in screen if line]
+    check(tail[-1] == "hotovo" and tail[-2] == "konec programu.", "screen end: %r" % tail[-4:])
+    check("hodnotím známkou 2" in screen, "mark on the screen: %r" % screen)
+    check(screen.count("špatně. správný výsledek je %d." % results[1]) == 1,
+          "the correction on the screen: %r" % screen)
+    spoken = session.trace("speech")
+    expected = ["tento program ti bude zadávat různé příklady a tvým úkolem je vypočítat je.",
+                "při dělení zaokrouhluj výsledky na jednotky."]
+    check(spoken[:2] == expected, "first spoken items: %r" % spoken[:3])
+    check(spoken[-2:] == ["konec programu.", "hotovo"], "last spoken: %r" % spoken[-3:])
+    check("špatně. správný výsledek je " in spoken and "správně." in spoken,
+          "answers judged aloud: %r" % spoken)
+    check("." not in spoken, "a lone full stop was spoken")
+    samples, rate = captured(session)
+    speech = sum(end - start for start, end in sounding_stretches(samples, rate)) / rate
+    check(speech > 10, "only %.1f s of sound were captured" % speech)
+
+
+def braille_switch(session):
+    session.start()
+    time.sleep(0.3)
+    before = len(captured(session)[0])
+    session.keys("ctrl+b")
+    wait_until(lambda: "braillekeys=1" in read_ini(session), "braille mode stored")
+    session.chord("f", "d")
+    wait_until(lambda: session.trace("key")[-1:] == ["62"], "the chord F+D as b")
+    session.chord("space")
+    wait_until(lambda: session.trace("key")[-1:] == ["20"], "the space cell")
+    session.keys("ctrl+b")
+    wait_until(lambda: "braillekeys=0" in read_ini(session), "braille mode off stored")
+    time.sleep(0.3)
+    samples, rate = captured(session)
+    tones = tone_sequence(samples[before:], rate)
+    check(len(tones) == 4, "tones heard: %r" % tones)
+    near = [abs(heard - wanted) < 0.03 * wanted for heard, wanted in zip(tones, (400, 600, 600, 400))]
+    check(all(near), "a rising pair then a falling pair: %r" % tones)
+
+
+def exits(session):
+    ram = session.file("ram.dat")
+    with open(ram, "wb") as image:
+        image.write(bytes([7]) * 100)
+
+    def ram_saved():
+        with open(ram, "rb") as image:
+            data = image.read()
+        return len(data) == 65536 and data[:100] == bytes([7]) * 100
+
+    fastest_speech(session)
+    session.start()
+    session.keys("ctrl+s")
+    session.wait_dialog()
+    session.keys("Tab", "Tab", "Return")       # the exit button of the data-entry dialog
+    session.ended("the exit button")
+    check(ram_saved(), "ram.dat after the exit button")
+
+    session.start()
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+    check(ram_saved(), "ram.dat after Alt+F4")
+
+    session.start()
+    # Without a window manager the first request can arrive before the window takes it.
+    for _ in range(3):
+        session.close_window(session.window)
+        try:
+            session.app.wait(3)
+            break
+        except subprocess.TimeoutExpired:
+            pass
+    session.ended("closing the window")
+    check(ram_saved(), "ram.dat after closing the window")
+    check(read_ini(session).startswith("[voice]\nvoiceallowed=1\nperson=Czech\nspeed=450\n"),
+          "settings kept: %r" % read_ini(session))
+
+
+def language(session):
+    fastest_speech(session)
+    session.start()
+    session.keys("ctrl+e")
+    session.wait_dialog("Nastavení prostředí")
+    session.keys("Down", "Return")
+    message = wait_until(lambda: session.visible_window("pavena - "), "the restart message")
+    session.keys("Return")
+    check("language=2000" in read_ini(session), "language stored")
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+    session.start()
+    check(session.frame().name == "pavena - Pavena Basic Interpreter", session.frame().name)
+    check(menu_captions(session) == ["Program", "Settings", "Help"], "%s" % menu_captions(session))
+    session.keys("ctrl+s")
+    for line in ("4", "0", "1", "1"):
+        answer(session, line, "Enter data")
+    wait_until(lambda: "ready" in [line.strip() for line in session.screen()], "ready")
+    check(session.trace("speech")[-1] == "ready", "the end word spoken in English")
+    del message
+
+
+def focusables_are_named(session):
+    fastest_speech(session)
+    session.start()
+    nameless = []
+
+    def walk_dialog(open_keys, title, tabs):
+        session.focus(session.window)
+        session.keys(*open_keys)
+        session.wait_dialog(title)
+        for _ in range(tabs):
+            focused = session.find(session.accessible,
+                                   lambda node: node.getState().contains(pyatspi.STATE_FOCUSED))
+            if focused is None or not focused.name.strip():
+                nameless.append("%s: %s" % (title, focused.getRoleName() if focused else "?"))
+            session.keys("Tab")
+
+    walk_dialog(["ctrl+e"], "Nastavení prostředí", 3)
+    session.keys("Escape")
+    walk_dialog(["ctrl+h"], "Nastavení hlasu", 6)
+    session.keys("Escape")
+    # The data-entry dialog of a run: Tab goes round to the exit button, which ends it all.
+    walk_dialog(["ctrl+s"], "Vlož data", 5)
+    session.keys("Return")
+    session.ended("the exit button")
+    check(not nameless, "controls without a name: %r" % nameless)
+
+
+SCENARIOS = {
+    "first_start": first_start,
+    "whole_drill": whole_drill,
+    "braille_switch": braille_switch,
+    "exits": exits,
+    "language": language,
+    "focusables_are_named": focusables_are_named,
+}
+
+
+def main():
+    session = Session()
+    started = time.monotonic()
+    try:
+        SCENARIOS[SCENARIO](session)
+        if os.environ.get("PAVENA_E2E_KEEP"):
+            session.keep()
+    except Exception as error:
+        session.keep()
+        print("FAILED %s: %s (kept in %s)" % (SCENARIO, error, KEEP))
+        return 1
+    finally:
+        session.close()
+    print("passed %s in %.1f s" % (SCENARIO, time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    sys.exit(main())
