@@ -4,6 +4,7 @@
 #include "sound/sounds.h"
 #include "fakes/benchrendering.h"
 #include "fakes/files.h"
+#include "fakes/qttonetimer.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/qt/qteventpump.h"
@@ -18,18 +19,6 @@
 namespace {
 
 constexpr int runs = 15;
-
-class QtToneTimer : public sound::ToneTimer {
-public:
-    QtToneTimer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::TimerTimer(); });
-    }
-    void start(int milliseconds) override { m_timer.start(milliseconds); }
-    void stop() override { m_timer.stop(); }
-
-private:
-    QTimer m_timer;
-};
 
 // Milliseconds from the call to the first audible sample the call made.
 template <typename Call>
@@ -54,7 +43,7 @@ int main(int argc, char* argv[]) {
     platform::OpenalWaveList list;
     const QByteArray bank = fakes::readfile(PAVENA_RUN_DIR "/sounds.dat");
     list.setitems(sound::readwavebank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
-    QtToneTimer timer;
+    fakes::QtToneTimer timer;
     sound::setwavelist(&list);
     sound::settonetimer(&timer);
     shell::pavenasounds = true;

@@ -1,4 +1,5 @@
 #include "fakes/files.h"
+#include "fakes/qttonetimer.h"
 #include "fakes/spectrum.h"
 #include "fakes/wavecapture.h"
 #include "platform/openal/openaldevice.h"
@@ -13,18 +14,6 @@
 #include <QTimer>
 
 namespace {
-
-class QtToneTimer : public sound::ToneTimer {
-public:
-    QtToneTimer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::TimerTimer(); });
-    }
-    void start(int milliseconds) override { m_timer.start(milliseconds); }
-    void stop() override { m_timer.stop(); }
-
-private:
-    QTimer m_timer;
-};
 
 // The first channel of what was captured after frame from, cut to where it sounds.
 std::vector<float> soundingpart(const fakes::WaveCapture::Audio& audio, std::size_t from) {
@@ -53,7 +42,7 @@ class TestOpenalSound : public QObject {
     platform::QtEventPump m_pump;
     std::unique_ptr<platform::OpenalDevice> m_device;
     std::unique_ptr<platform::OpenalWaveList> m_list;
-    QtToneTimer m_timer;
+    fakes::QtToneTimer m_timer;
 
     std::vector<float> playandcapture(const std::vector<double>& tones, double octave) {
         QTest::qWait(100);

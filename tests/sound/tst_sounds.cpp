@@ -1,4 +1,5 @@
 #include "fakes/files.h"
+#include "fakes/qttonetimer.h"
 #include "fakes/recordingwavelist.h"
 #include "fakes/shellfixture.h"
 #include "fakes/workfolder.h"
@@ -11,25 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-// The main window's timer, as the tone wait uses it.
-class QtToneTimer : public sound::ToneTimer {
-public:
-    QtToneTimer() {
-        m_timer.setSingleShot(false);
-        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::TimerTimer(); });
-    }
-    void start(int milliseconds) override {
-        starts.push_back(milliseconds);
-        m_timer.start(milliseconds);
-    }
-    void stop() override { m_timer.stop(); }
-
-    std::vector<int> starts;
-
-private:
-    QTimer m_timer;
-};
 
 std::vector<sound::WaveItem> bank(const std::vector<std::string>& names) {
     const std::int16_t samples[] = {0, 100, 0, -100};
@@ -47,7 +29,7 @@ class TestSounds : public QObject {
 
     platform::QtEventPump m_pump;
     fakes::RecordingWaveList m_list;
-    std::unique_ptr<QtToneTimer> m_timer;
+    std::unique_ptr<fakes::QtToneTimer> m_timer;
 
 private slots:
     void init() {
@@ -55,7 +37,7 @@ private slots:
         m_list.setitems(
             bank({"beep", "click16", "snd11", "snd13", "snd15", "snd25", "snd23", "snd12"}));
         m_list.log.clear();
-        m_timer = std::make_unique<QtToneTimer>();
+        m_timer = std::make_unique<fakes::QtToneTimer>();
         sound::setwavelist(&m_list);
         sound::settonetimer(m_timer.get());
         sound::lastoctave = 1;
