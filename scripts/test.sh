@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
 
 # The checked-in style is part of the build.
-find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
+find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
 
 # Warnings fail the build in CI only, so that a newer compiler cannot stop a user's build.
 werror=OFF

@@ -12,7 +12,9 @@ namespace fakes {
 // that ends the tone wait. Records the intervals it was started with.
 class QtToneTimer : public sound::ToneTimer {
 public:
-    QtToneTimer() { QObject::connect(&m_timer, &QTimer::timeout, [] { sound::TimerTimer(); }); }
+    QtToneTimer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::TimerTimer(); });
+    }
     void start(int milliseconds) override {
         starts.push_back(milliseconds);
         m_timer.start(milliseconds);
