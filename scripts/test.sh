@@ -13,7 +13,8 @@ find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format --d
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAVENA_WERROR="$werror"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAVENA_WERROR="$werror" \
+  -DPAVENA_BUILD_TESTS=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
 
