@@ -242,9 +242,6 @@ public:
         return classname;
     }
 
-    bool atend() const { return m_at == m_bytes.size(); }
-    std::size_t position() const { return m_at; }
-
 private:
     static constexpr int maxdepth = 64;
 

@@ -29,9 +29,4 @@ OpenalDevice::~OpenalDevice() {
     alcCloseDevice(m_device);
 }
 
-std::string OpenalDevice::name() const {
-    const ALCchar* name = alcGetString(m_device, ALC_DEVICE_SPECIFIER);
-    return name ? name : "";
-}
-
 }  // namespace platform

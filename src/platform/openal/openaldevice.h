@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 struct ALCdevice_struct;
 struct ALCcontext_struct;
 
@@ -20,8 +18,6 @@ public:
     ~OpenalDevice();
     OpenalDevice(const OpenalDevice&) = delete;
     OpenalDevice& operator=(const OpenalDevice&) = delete;
-
-    std::string name() const;
 
 private:
     ALCdevice_struct* m_device = nullptr;

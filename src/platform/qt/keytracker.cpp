@@ -81,7 +81,6 @@ bool KeyTracker::feed(const QKeyEvent& event) {
     stroke.virtualkey = virtualkeyof(event);
     stroke.shift = event.modifiers().testFlag(Qt::ShiftModifier);
     stroke.alt = event.modifiers().testFlag(Qt::AltModifier);
-    stroke.autorepeat = event.isAutoRepeat();
     const quint32 id = keyid(event, stroke.virtualkey);
 
     if (event.type() == QEvent::KeyRelease) {
@@ -104,7 +103,6 @@ bool KeyTracker::feed(const QKeyEvent& event) {
         // The release was the first half of an auto-repeat.
         m_pending.reset();
         m_releasetimer.stop();
-        stroke.autorepeat = true;
     } else {
         flushrelease();
     }

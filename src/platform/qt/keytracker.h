@@ -17,7 +17,6 @@ struct KeyStroke {
     bool shift = false;
     bool alt = false;
     QString text;  // what the press typed; empty for keys that type nothing
-    bool autorepeat = false;
 };
 
 // Turns the toolkit's key events into key strokes and knows which keys are held.
