@@ -11,7 +11,7 @@
 
 int main() {
     constexpr int count = 1000000;
-    runtime::decimalseparator = ',';
+    runtime::decimalSeparator = ',';
     std::mt19937_64 generator(1);
     std::uniform_real_distribution<double> magnitude(-8, 18);
     std::vector<double> values(count);
@@ -20,24 +20,24 @@ int main() {
     }
 
     std::vector<std::string> texts(count);
-    const auto formatstart = std::chrono::steady_clock::now();
+    const auto formatStart = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
         texts[static_cast<std::size_t>(i)] =
-            runtime::formatnumber(values[static_cast<std::size_t>(i)]);
+            runtime::formatNumber(values[static_cast<std::size_t>(i)]);
     }
-    const auto formatend = std::chrono::steady_clock::now();
+    const auto formatEnd = std::chrono::steady_clock::now();
 
     double sum = 0;
     for (const std::string& text : texts) {
-        sum += runtime::parsenumber(text).value_or(0);
+        sum += runtime::parseNumber(text).value_or(0);
     }
-    const auto parseend = std::chrono::steady_clock::now();
+    const auto parseEnd = std::chrono::steady_clock::now();
 
     const auto milliseconds = [](auto from, auto to) {
         return std::chrono::duration<double, std::milli>(to - from).count();
     };
-    std::printf("formatnumber, a million numbers: %.0f ms\n", milliseconds(formatstart, formatend));
+    std::printf("formatnumber, a million numbers: %.0f ms\n", milliseconds(formatStart, formatEnd));
     std::printf("parsenumber, a million numbers: %.0f ms (checksum %g)\n",
-                milliseconds(formatend, parseend), sum);
+                milliseconds(formatEnd, parseEnd), sum);
     return 0;
 }

@@ -2,14 +2,14 @@
 // real time, so the mixer's buffering counts): the time from playclick and from playtones to
 // their first audible sample, and the processor time a two-second tone wait uses.
 #include "sound/sounds.h"
+#include "core/eventpump.h"
+#include "core/settings.h"
 #include "fakes/benchrendering.h"
 #include "fakes/files.h"
 #include "fakes/qttonetimer.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/eventpump.h"
-#include "shell/settings.h"
 #include "sound/wavebank.h"
 
 #include <QCoreApplication>
@@ -22,14 +22,14 @@ constexpr int runs = 15;
 
 // Milliseconds from the call to the first audible sample the call made.
 template <typename Call>
-double starttime(const fakes::WaveCapture& capture, Call call) {
+double startTime(const fakes::WaveCapture& capture, Call call) {
     const std::size_t before = fakes::rendered(capture, 0).frames;
     call();
     fakes::idle(100);
     const fakes::Rendered after = fakes::rendered(capture, before);
-    return after.firstaudible < 0
+    return after.firstAudible < 0
                ? -1
-               : double(std::size_t(after.firstaudible) - before) * 1000 / capture.read().rate;
+               : double(std::size_t(after.firstAudible) - before) * 1000 / capture.read().rate;
 }
 
 }  // namespace
@@ -38,34 +38,34 @@ int main(int argc, char* argv[]) {
     fakes::WaveCapture capture;
     QCoreApplication application(argc, argv);
     platform::QtEventPump pump;
-    runtime::seteventpump(&pump);
+    core::setEventPump(&pump);
     platform::OpenalDevice device;
     platform::OpenalWaveList list;
-    const QByteArray bank = fakes::readfile(PAVENA_RUN_DIR "/sounds.dat");
-    list.setitems(sound::readwavebank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
+    const QByteArray bank = fakes::readFile(PAVENA_RUN_DIR "/sounds.dat");
+    list.setItems(sound::readWaveBank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
     fakes::QtToneTimer timer;
-    sound::setwavelist(&list);
-    sound::settonetimer(&timer);
-    shell::pavenasounds = true;
+    sound::setWaveList(&list);
+    sound::setToneTimer(&timer);
+    core::soundCuesOn = true;
     fakes::idle(300);
 
-    std::vector<double> clickms;
-    std::vector<double> tonems;
+    std::vector<double> clickMs;
+    std::vector<double> toneMs;
     for (int run = 0; run < runs; ++run) {
-        clickms.push_back(starttime(capture, [] { sound::playclick(2); }));
-        tonems.push_back(starttime(capture, [] { sound::playtones({440}, 50, 1); }));
+        clickMs.push_back(startTime(capture, [] { sound::playclick(2); }));
+        toneMs.push_back(startTime(capture, [] { sound::playtones({440}, 50, 1); }));
     }
     const fakes::ProcessorTime wait =
-        fakes::measureprocessortime([] { sound::playtones({440}, 2000, 1); });
+        fakes::measureProcessorTime([] { sound::playtones({440}, 2000, 1); });
 
-    std::printf("playclick to first audible sample: %s\n", fakes::summary(clickms).c_str());
-    std::printf("playtones to first audible sample: %s\n", fakes::summary(tonems).c_str());
+    std::printf("playclick to first audible sample: %s\n", fakes::summary(clickMs).c_str());
+    std::printf("playtones to first audible sample: %s\n", fakes::summary(toneMs).c_str());
     std::printf(
         "a %.1f s tone wait: %.1f ms processor time in all, %.2f ms of it in the waiting "
         "thread\n",
-        wait.wallseconds, wait.processms, wait.threadms);
-    sound::setwavelist(nullptr);
-    sound::settonetimer(nullptr);
-    runtime::seteventpump(nullptr);
+        wait.wallSeconds, wait.processMs, wait.threadMs);
+    sound::setWaveList(nullptr);
+    sound::setToneTimer(nullptr);
+    core::setEventPump(nullptr);
     return 0;
 }

@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh --tests
 
-# The checked-in style is part of the build.
+# The checked-in style and the layers of src/ are part of the build.
 find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
+python3 scripts/layers.py
 
 # Warnings fail the build in CI only, so that a newer compiler cannot stop a user's build.
 werror=OFF

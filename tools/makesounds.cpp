@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int samplerate = 44100;
-constexpr int samplesperperiod = 64;
+constexpr int sampleRate = 44100;
+constexpr int samplesPerPeriod = 64;
 
 using Parameters = std::map<std::string, std::string>;
 
@@ -39,7 +39,7 @@ std::vector<double> numbers(const std::string& list) {
     return values;
 }
 
-std::vector<std::int16_t> tosamples(const std::vector<double>& wave) {
+std::vector<std::int16_t> toSamples(const std::vector<double>& wave) {
     std::vector<std::int16_t> samples;
     for (double value : wave) {
         samples.push_back(
@@ -50,39 +50,39 @@ std::vector<std::int16_t> tosamples(const std::vector<double>& wave) {
 
 // A sine with faded ends, so that it starts and stops without a click.
 std::vector<double> beep(const Parameters& p) {
-    const int length = static_cast<int>(number(p, "milliseconds") * samplerate / 1000);
-    const int fade = static_cast<int>(number(p, "fade") * samplerate / 1000);
+    const int length = static_cast<int>(number(p, "milliseconds") * sampleRate / 1000);
+    const int fade = static_cast<int>(number(p, "fade") * sampleRate / 1000);
     std::vector<double> wave(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) {
         const double envelope = std::min({1.0, double(i) / fade, double(length - i) / fade});
         wave[static_cast<std::size_t>(i)] =
             number(p, "level") * envelope *
-            std::sin(2 * std::numbers::pi * number(p, "frequency") * i / samplerate);
+            std::sin(2 * std::numbers::pi * number(p, "frequency") * i / sampleRate);
     }
     return wave;
 }
 
 // A tick: a sine that dies away fast.
 std::vector<double> click(double frequency, double milliseconds, double level) {
-    const int length = static_cast<int>(milliseconds * samplerate / 1000);
+    const int length = static_cast<int>(milliseconds * sampleRate / 1000);
     std::vector<double> wave(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) {
         wave[static_cast<std::size_t>(i)] =
             level * std::exp(-5.0 * i / length) *
-            std::sin(2 * std::numbers::pi * frequency * i / samplerate);
+            std::sin(2 * std::numbers::pi * frequency * i / sampleRate);
     }
     return wave;
 }
 
 // One period of a tone with the given harmonics, at the given peak level.
 std::vector<double> period(const std::vector<double>& harmonics, double level) {
-    std::vector<double> wave(samplesperperiod);
+    std::vector<double> wave(samplesPerPeriod);
     double peak = 0;
-    for (int i = 0; i < samplesperperiod; ++i) {
+    for (int i = 0; i < samplesPerPeriod; ++i) {
         double value = 0;
         for (std::size_t h = 0; h < harmonics.size(); ++h) {
             value += harmonics[h] *
-                     std::sin(2 * std::numbers::pi * double(h + 1) * i / samplesperperiod);
+                     std::sin(2 * std::numbers::pi * double(h + 1) * i / samplesPerPeriod);
         }
         wave[static_cast<std::size_t>(i)] = value;
         peak = std::max(peak, std::abs(value));
@@ -108,13 +108,13 @@ int main(int argc, char* argv[]) {
         const std::filesystem::path out = argv[2];
         std::filesystem::create_directories(out);
         std::ofstream manifest(out / "manifest.txt");
-        const auto emit = [&](const std::string& name, bool looped, int maxplaying,
+        const auto emit = [&](const std::string& name, bool looped, int maxPlaying,
                               const std::vector<double>& wave) {
-            const auto bytes = sound::makewave(tosamples(wave), samplerate, 1);
+            const auto bytes = sound::makeWave(toSamples(wave), sampleRate, 1);
             std::ofstream file(out / (name + ".wav"), std::ios::binary);
             file.write(reinterpret_cast<const char*>(bytes.data()),
                        static_cast<std::streamsize>(bytes.size()));
-            manifest << name << ' ' << (looped ? 1 : 0) << ' ' << maxplaying << ' ' << name
+            manifest << name << ' ' << (looped ? 1 : 0) << ' ' << maxPlaying << ' ' << name
                      << ".wav\n";
         };
         std::map<int, std::vector<double>> octaves;

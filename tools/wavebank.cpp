@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> readfile(const std::filesystem::path& path) {
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw std::runtime_error(path.string() + ": cannot be read");
@@ -23,7 +23,7 @@ std::vector<std::uint8_t> readfile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void writefile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -32,9 +32,9 @@ void writefile(const std::filesystem::path& path, const std::vector<std::uint8_t
     }
 }
 
-std::vector<sound::WaveItem> readbank(const std::filesystem::path& path) {
+std::vector<sound::WaveItem> readBank(const std::filesystem::path& path) {
     try {
-        return sound::readwavebank(readfile(path));
+        return sound::readWaveBank(readFile(path));
     } catch (const sound::SoundFileError& error) {
         throw std::runtime_error(path.string() + ": " + error.what());
     }
@@ -43,20 +43,20 @@ std::vector<sound::WaveItem> readbank(const std::filesystem::path& path) {
 void list(const std::filesystem::path& bank) {
     std::printf("%-12s %-6s %-4s %7s %3s %4s %9s\n", "name", "looped", "max", "rate", "ch", "bits",
                 "length");
-    for (const sound::WaveItem& item : readbank(bank)) {
-        const sound::PcmWave wave = sound::readwave(item.wave);
+    for (const sound::WaveItem& item : readBank(bank)) {
+        const sound::PcmWave wave = sound::readWave(item.wave);
         const double frames =
-            double(wave.samples.size()) / (wave.channels * wave.bitspersample / 8);
+            double(wave.samples.size()) / (wave.channels * wave.bitsPerSample / 8);
         std::printf("%-12s %-6s %-4d %7d %3d %4d %7.1fms\n", item.name.c_str(),
-                    item.looped ? "yes" : "no", item.maxplayingcount, wave.samplerate,
-                    wave.channels, wave.bitspersample, frames * 1000 / wave.samplerate);
+                    item.looped ? "yes" : "no", item.maxPlayingCount, wave.sampleRate,
+                    wave.channels, wave.bitsPerSample, frames * 1000 / wave.sampleRate);
     }
 }
 
 void extract(const std::filesystem::path& bank, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    for (const sound::WaveItem& item : readbank(bank)) {
-        writefile(folder / (item.name + ".wav"), item.wave);
+    for (const sound::WaveItem& item : readBank(bank)) {
+        writeFile(folder / (item.name + ".wav"), item.wave);
     }
 }
 
@@ -76,21 +76,21 @@ void build(const std::filesystem::path& bank, const std::filesystem::path& manif
         sound::WaveItem item;
         int looped = 0;
         std::string file;
-        if (!(words >> item.name >> looped >> item.maxplayingcount >> file)) {
+        if (!(words >> item.name >> looped >> item.maxPlayingCount >> file)) {
             throw std::runtime_error(manifest.string() + ":" + std::to_string(number) +
                                      ": expected \"name looped maxplayingcount file\"");
         }
         item.looped = looped != 0;
         const auto path = manifest.parent_path() / file;
-        item.wave = readfile(path);
+        item.wave = readFile(path);
         try {
-            sound::readwave(item.wave);
+            sound::readWave(item.wave);
         } catch (const sound::SoundFileError& error) {
             throw std::runtime_error(path.string() + ": " + error.what());
         }
         items.push_back(std::move(item));
     }
-    writefile(bank, sound::writewavebank(items));
+    writeFile(bank, sound::writeWaveBank(items));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "braille/tform2.h"
+#include "core/eventpump.h"
+#include "core/messages.h"
+#include "core/owntexts.h"
+#include "core/settings.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/espeak/espeaksystemvoice.h"
@@ -9,16 +12,13 @@
 #include "platform/speechd/speechdvoice.h"
 #include "program/drillprogram.h"
 #include "runtime/datainput.h"
-#include "runtime/eventpump.h"
-#include "runtime/messages.h"
 #include "runtime/numberformat.h"
-#include "shell/owntexts.h"
-#include "shell/settings.h"
-#include "shell/tform1.h"
-#include "shell/tform3.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
-#include "speech/tform4.h"
+#include "ui/dataentrydialog.h"
+#include "ui/environmentdialog.h"
+#include "ui/mainwindow.h"
+#include "ui/voicedialog.h"
 
 #include <QMessageBox>
 
@@ -26,102 +26,102 @@ namespace app {
 namespace {
 
 // The system voice's stand-in speaks Czech, as the program does.
-constexpr const char* fallbackvoice = "zlw/cs";
+constexpr const char* fallbackVoice = "zlw/cs";
 
 // Tells the user of a speech failure the first time it happens only.
-std::function<void()> tellonce(shell::OwnText text) {
+std::function<void()> tellonce(core::OwnText text) {
     return [text, told = false]() mutable {
         if (!told) {
             told = true;
-            runtime::showmessage(shell::owntext(text));
+            core::showMessage(core::ownText(text));
         }
     };
 }
 
 }  // namespace
 
-Application::Application(const QString& executablepath)
-    : m_settings(shell::settingspathfor(executablepath.toStdString())) {
-    runtime::seteventpump(&m_eventpump);
-    shell::setsettingsfile(&m_settings);
-    runtime::decimalseparator = runtime::localedecimalseparator();
-    runtime::setmessageshower([this](const std::string& text) {
-        QMessageBox box(QMessageBox::NoIcon, m_form1 ? m_form1->windowTitle() : QString(),
-                        QString::fromStdString(text), QMessageBox::Ok, m_form1.get());
+Application::Application(const QString& executablePath)
+    : m_settings(core::settingsPathFor(executablePath.toStdString())) {
+    core::setEventPump(&m_eventPump);
+    core::setSettingsFile(&m_settings);
+    runtime::decimalSeparator = runtime::localeDecimalSeparator();
+    core::setMessageShower([this](const std::string& text) {
+        QMessageBox box(QMessageBox::NoIcon, m_mainWindow ? m_mainWindow->windowTitle() : QString(),
+                        QString::fromStdString(text), QMessageBox::Ok, m_mainWindow.get());
         box.exec();
     });
     // The language decides the messages of the facilities opened before the main window.
-    shell::readlanguage();
-    opensound();
-    wirespeech();
-    m_form1 = std::make_unique<shell::TForm1>(executablepath, program::drillprogram);
-    m_form2 = std::make_unique<braille::TForm2>(m_form1.get());
-    runtime::setdataentry(m_form2.get());
-    m_form3 = std::make_unique<shell::TForm3>(m_form1.get());
-    m_form4 = std::make_unique<speech::TForm4>(m_form1.get());
-    m_form1->setenvironmentdialog(m_form3.get());
-    m_form1->setvoicedialog(m_form4.get());
+    core::readLanguage();
+    openSound();
+    wireSpeech();
+    m_mainWindow = std::make_unique<ui::MainWindow>(executablePath, program::drillProgram);
+    m_dataEntryDialog = std::make_unique<ui::DataEntryDialog>(m_mainWindow.get());
+    runtime::setDataEntry(m_dataEntryDialog.get());
+    m_environmentDialog = std::make_unique<ui::EnvironmentDialog>(m_mainWindow.get());
+    m_voiceDialog = std::make_unique<ui::VoiceDialog>(m_mainWindow.get());
+    m_mainWindow->setEnvironmentDialog(m_environmentDialog.get());
+    m_mainWindow->setVoiceDialog(m_voiceDialog.get());
 }
 
 Application::~Application() {
-    m_form4.reset();
-    m_form3.reset();
-    runtime::setdataentry(nullptr);
-    m_form2.reset();
-    m_form1.reset();
-    speech::releasespeech();
-    speech::setenginefactories(nullptr, nullptr);
+    m_voiceDialog.reset();
+    m_environmentDialog.reset();
+    runtime::setDataEntry(nullptr);
+    m_dataEntryDialog.reset();
+    m_mainWindow.reset();
+    speech::releaseSpeech();
+    speech::setEngineFactories(nullptr, nullptr);
     m_synthesizer.reset();
-    sound::setwavelist(nullptr);
-    sound::settonetimer(nullptr);
-    m_wavelist.reset();
-    m_sounddevice.reset();
-    runtime::setmessageshower(nullptr);
-    shell::setsettingsfile(nullptr);
-    runtime::seteventpump(nullptr);
+    sound::setWaveList(nullptr);
+    sound::setToneTimer(nullptr);
+    m_waveList.reset();
+    m_soundDevice.reset();
+    core::setMessageShower(nullptr);
+    core::setSettingsFile(nullptr);
+    core::setEventPump(nullptr);
 }
 
-shell::TForm1& Application::mainwindow() {
-    return *m_form1;
+ui::MainWindow& Application::mainWindow() {
+    return *m_mainWindow;
 }
 
 // Without a sound device or without eSpeak NG the program still runs, silent, after saying so:
 // the screen and the keyboard work without them.
-void Application::opensound() {
+void Application::openSound() {
     try {
-        m_sounddevice = std::make_unique<platform::OpenalDevice>();
+        m_soundDevice = std::make_unique<platform::OpenalDevice>();
     } catch (const std::exception&) {
-        runtime::showmessage(shell::owntext(shell::OwnText::nosounddevice));
+        core::showMessage(core::ownText(core::OwnText::noSoundDevice));
         return;
     }
-    m_wavelist = std::make_unique<platform::OpenalWaveList>();
-    sound::setwavelist(m_wavelist.get());
+    m_waveList = std::make_unique<platform::OpenalWaveList>();
+    sound::setWaveList(m_waveList.get());
     try {
         m_synthesizer = std::make_unique<platform::EspeakSynthesizer>();
     } catch (const std::exception&) {
-        runtime::showmessage(shell::owntext(shell::OwnText::nospeechengine));
+        core::showMessage(core::ownText(core::OwnText::noSpeechEngine));
     }
 }
 
-void Application::wirespeech() {
-    auto notresponding = tellonce(shell::OwnText::voicenotresponding);
-    auto espeakvoice = [this, notresponding]() -> std::unique_ptr<speech::SystemVoice> {
+void Application::wireSpeech() {
+    auto notResponding = tellonce(core::OwnText::voiceNotResponding);
+    auto espeakVoice = [this, notResponding]() -> std::unique_ptr<speech::SystemVoice> {
         if (!m_synthesizer) {
             return nullptr;
         }
-        return std::make_unique<platform::EspeakSystemVoice>(*m_synthesizer, fallbackvoice,
-                                                             notresponding);
+        return std::make_unique<platform::EspeakSystemVoice>(*m_synthesizer, fallbackVoice,
+                                                             notResponding);
     };
-    speech::setenginefactories(
-        [this, notresponding]() -> std::unique_ptr<speech::VoiceEnumerator> {
+    speech::setEngineFactories(
+        [this, notResponding]() -> std::unique_ptr<speech::VoiceEnumerator> {
             if (!m_synthesizer) {
                 return nullptr;
             }
-            return std::make_unique<platform::EspeakEnumerator>(*m_synthesizer, notresponding);
+            return std::make_unique<platform::EspeakEnumerator>(*m_synthesizer, notResponding);
         },
-        [espeakvoice, notresponding] {
+        [espeakVoice, notResponding] {
             return std::make_unique<platform::SpeechdVoice>(
-                espeakvoice, tellonce(shell::OwnText::systemvoiceunavailable), notresponding);
+                espeakVoice, tellonce(core::OwnText::systemVoiceUnavailable), notResponding);
         });
 }
 

@@ -6,21 +6,17 @@
 #include <QString>
 #include <memory>
 
-namespace braille {
-class TForm2;
-}
 namespace platform {
 class EspeakSynthesizer;
 class OpenalDevice;
 class OpenalWaveList;
 }  // namespace platform
-namespace shell {
-class TForm1;
-class TForm3;
-}  // namespace shell
-namespace speech {
-class TForm4;
-}
+namespace ui {
+class DataEntryDialog;
+class EnvironmentDialog;
+class MainWindow;
+class VoiceDialog;
+}  // namespace ui
 
 namespace app {
 
@@ -28,24 +24,24 @@ namespace app {
 // together and creates the windows in their fixed order. Needs a QApplication.
 class Application {
 public:
-    explicit Application(const QString& executablepath);
+    explicit Application(const QString& executablePath);
     ~Application();
 
-    shell::TForm1& mainwindow();
+    ui::MainWindow& mainWindow();
 
 private:
-    void opensound();
-    void wirespeech();
+    void openSound();
+    void wireSpeech();
 
-    platform::QtEventPump m_eventpump;
+    platform::QtEventPump m_eventPump;
     platform::ProfileFile m_settings;
-    std::unique_ptr<platform::OpenalDevice> m_sounddevice;
-    std::unique_ptr<platform::OpenalWaveList> m_wavelist;
+    std::unique_ptr<platform::OpenalDevice> m_soundDevice;
+    std::unique_ptr<platform::OpenalWaveList> m_waveList;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
-    std::unique_ptr<shell::TForm1> m_form1;
-    std::unique_ptr<braille::TForm2> m_form2;
-    std::unique_ptr<shell::TForm3> m_form3;
-    std::unique_ptr<speech::TForm4> m_form4;
+    std::unique_ptr<ui::MainWindow> m_mainWindow;
+    std::unique_ptr<ui::DataEntryDialog> m_dataEntryDialog;
+    std::unique_ptr<ui::EnvironmentDialog> m_environmentDialog;
+    std::unique_ptr<ui::VoiceDialog> m_voiceDialog;
 };
 
 }  // namespace app

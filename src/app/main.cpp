@@ -1,13 +1,13 @@
 #include "app/application.h"
-#include "runtime/trace.h"
-#include "shell/tform1.h"
+#include "core/trace.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication qapplication(argc, argv);
-    runtime::settracefile(qEnvironmentVariable("PAVENA_TRACE").toStdString());
+    core::setTraceFile(qEnvironmentVariable("PAVENA_TRACE").toStdString());
     app::Application application(QCoreApplication::applicationFilePath());
-    application.mainwindow().show();
+    application.mainWindow().show();
     return qapplication.exec();
 }

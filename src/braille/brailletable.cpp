@@ -1,7 +1,7 @@
-#include "brailletable.h"
+#include "braille/brailletable.h"
 
-#include "runtime/messages.h"
-#include "shell/owntexts.h"
+#include "core/messages.h"
+#include "core/owntexts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,21 +10,21 @@
 
 namespace braille {
 
-std::array<brlpreftype, maxprefixes> brlprefixes;
-std::uint8_t brlprefcount = 0;
-std::array<brlchartype, maxchars> brlchars;
-std::uint8_t brlcharcount = 0;
-std::string brlprefix;
-std::string brlfilename = "czech.ebt";
+std::array<BraillePrefix, maxPrefixes> braillePrefixes;
+std::uint8_t braillePrefixCount = 0;
+std::array<BrailleChar, maxChars> brailleChars;
+std::uint8_t brailleCharCount = 0;
+std::string braillePrefix;
+std::string brailleTableFileName = "czech.ebt";
 
 namespace {
 
-constexpr const char* capitalprefix = "#cap";
+constexpr const char* capitalPrefix = "#cap";
 
 enum class SectionKind { prefixes, characters, prefixed, ignored };
 
 // "text=dots" split at the first "="; a line without one is both text and pattern.
-std::pair<std::string, std::string> splitentry(const std::string& line) {
+std::pair<std::string, std::string> splitEntry(const std::string& line) {
     const auto equals = line.find('=');
     if (equals == std::string::npos) {
         return {line, line};
@@ -33,20 +33,20 @@ std::pair<std::string, std::string> splitentry(const std::string& line) {
 }
 
 [[noreturn]] void unreadable() {
-    throw std::runtime_error(brlfilename + ": cannot be read: " + std::strerror(errno));
+    throw std::runtime_error(brailleTableFileName + ": cannot be read: " + std::strerror(errno));
 }
 
 }  // namespace
 
-void loadbrltable() {
-    brlcharcount = 0;
-    std::ifstream file(brlfilename, std::ios::binary);
+void loadBrailleTable() {
+    brailleCharCount = 0;
+    std::ifstream file(brailleTableFileName, std::ios::binary);
     if (!file) {
         unreadable();
     }
     SectionKind kind = SectionKind::ignored;
     std::string section;
-    bool toomany = false;
+    bool tooMany = false;
     std::string line;
     while (std::getline(file, line)) {
         // The file's lines end in CR LF.
@@ -58,7 +58,7 @@ void loadbrltable() {
             section = line.substr(1, line.size() >= 2 ? line.size() - 2 : 0);
             if (section == "prefixes") {
                 kind = SectionKind::prefixes;
-                brlprefcount = 0;
+                braillePrefixCount = 0;
             } else if (section == "characters") {
                 kind = SectionKind::characters;
             } else if (!section.empty() && section.front() == '#') {
@@ -71,23 +71,23 @@ void loadbrltable() {
         switch (kind) {
             case SectionKind::prefixes:
                 if (!line.empty() && line.front() == '#') {
-                    if (brlprefcount == maxprefixes) {
-                        toomany = true;
+                    if (braillePrefixCount == maxPrefixes) {
+                        tooMany = true;
                         break;
                     }
-                    auto [name, dots] = splitentry(line);
-                    brlprefixes[brlprefcount++] = {std::move(name), std::move(dots)};
+                    auto [name, dots] = splitEntry(line);
+                    braillePrefixes[braillePrefixCount++] = {std::move(name), std::move(dots)};
                 }
                 break;
             case SectionKind::characters:
             case SectionKind::prefixed:
                 if (!line.empty()) {
-                    if (brlcharcount == maxchars) {
-                        toomany = true;
+                    if (brailleCharCount == maxChars) {
+                        tooMany = true;
                         break;
                     }
-                    auto [text, dots] = splitentry(line);
-                    brlchars[brlcharcount++] = {
+                    auto [text, dots] = splitEntry(line);
+                    brailleChars[brailleCharCount++] = {
                         kind == SectionKind::prefixed ? section : std::string(), std::move(text),
                         std::move(dots)};
                 }
@@ -99,30 +99,30 @@ void loadbrltable() {
     if (file.bad()) {
         unreadable();
     }
-    if (toomany) {
-        runtime::showmessage(brlfilename + ": " +
-                             shell::owntext(shell::OwnText::brailletabletoolarge));
+    if (tooMany) {
+        core::showMessage(brailleTableFileName + ": " +
+                          core::ownText(core::OwnText::brailleTableTooLarge));
     }
 }
 
-void dotstotext(const std::string& dots, std::string& text) {
+void dotsToText(const std::string& dots, std::string& text) {
     if (dots == " ") {
         text = " ";
-        brlprefix.clear();
+        braillePrefix.clear();
         return;
     }
-    for (std::size_t i = 0; i < brlprefcount; ++i) {
-        if (brlprefixes[i].dots == dots) {
-            brlprefix = brlprefixes[i].name;
+    for (std::size_t i = 0; i < braillePrefixCount; ++i) {
+        if (braillePrefixes[i].dots == dots) {
+            braillePrefix = braillePrefixes[i].name;
             text.clear();
             return;
         }
     }
-    for (std::size_t i = 0; i < brlcharcount; ++i) {
-        if (brlchars[i].dots == dots && brlchars[i].prefix == brlprefix) {
-            text = brlchars[i].text;
-            if (brlprefix == capitalprefix) {
-                brlprefix.clear();
+    for (std::size_t i = 0; i < brailleCharCount; ++i) {
+        if (brailleChars[i].dots == dots && brailleChars[i].prefix == braillePrefix) {
+            text = brailleChars[i].text;
+            if (braillePrefix == capitalPrefix) {
+                braillePrefix.clear();
             }
             return;
         }

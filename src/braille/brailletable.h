@@ -10,38 +10,38 @@
 // any other prefix until a space or another prefix. Text is Windows-1250.
 namespace braille {
 
-struct brlpreftype {
+struct BraillePrefix {
     std::string name;  // "#cap"
     std::string dots;
 };
 
-struct brlchartype {
+struct BrailleChar {
     std::string prefix;  // the prefix it applies under; empty for none
     std::string text;
     std::string dots;
 };
 
-constexpr std::size_t maxprefixes = 10;
-constexpr std::size_t maxchars = 255;
+constexpr std::size_t maxPrefixes = 10;
+constexpr std::size_t maxChars = 255;
 
-extern std::array<brlpreftype, maxprefixes> brlprefixes;
-extern std::uint8_t brlprefcount;
-extern std::array<brlchartype, maxchars> brlchars;
-extern std::uint8_t brlcharcount;
+extern std::array<BraillePrefix, maxPrefixes> braillePrefixes;
+extern std::uint8_t braillePrefixCount;
+extern std::array<BrailleChar, maxChars> brailleChars;
+extern std::uint8_t brailleCharCount;
 
 // The prefix pending for the next cell; empty when none.
-extern std::string brlprefix;
+extern std::string braillePrefix;
 
 // The table file, opened by bare name in the working directory.
-extern std::string brlfilename;
+extern std::string brailleTableFileName;
 
 // Reads the table file. A file that cannot be read throws std::runtime_error naming it; the
 // entries read before stay. Entries past the table's room are ignored and the user is told
 // once, with the file's name.
-void loadbrltable();
+void loadBrailleTable();
 
 // Sets text to what the pattern produces under the pending prefix; text is left alone when
 // nothing matches.
-void dotstotext(const std::string& dots, std::string& text);
+void dotsToText(const std::string& dots, std::string& text);
 
 }  // namespace braille

@@ -12,8 +12,8 @@ constexpr int control = 17;
 constexpr int alt = 18;
 constexpr int escape = 27;
 constexpr int space = 32;
-constexpr int pageup = 33;
-constexpr int pagedown = 34;
+constexpr int pageUp = 33;
+constexpr int pageDown = 34;
 constexpr int end = 35;
 constexpr int home = 36;
 constexpr int left = 37;
@@ -33,7 +33,7 @@ constexpr int f8 = 119;
 class HeldKeys {
 public:
     virtual ~HeldKeys() = default;
-    virtual bool isheld(int virtualkey) const = 0;
+    virtual bool isHeld(int virtualKey) const = 0;
 };
 
 }  // namespace braille

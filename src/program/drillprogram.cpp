@@ -1,6 +1,6 @@
-#include "drillprogram.h"
+#include "program/drillprogram.h"
 
-#include "platform/codepage/cp1250.h"
+#include "core/codepage.h"
 #include "runtime/datainput.h"
 #include "runtime/printing.h"
 #include "runtime/random.h"
@@ -16,7 +16,7 @@ using runtime::printnumber;
 
 // The program's texts are written here in UTF-8 and printed as the run time's Windows-1250.
 void print(const char* text, std::uint8_t separator) {
-    runtime::printtext(platform::utf8ToCp1250(text), separator);
+    runtime::printtext(core::utf8ToCp1250(text), separator);
 }
 
 struct Operation {
@@ -32,8 +32,8 @@ const Operation operations[] = {
 };
 
 constexpr const char* menu = "1 =sčítání, 2 =odčítání, 3 =násobení, 4 =dělení";
-constexpr const char* badnumber = "napsal jsi špatné číslo.";
-constexpr const char* repeatquestion = "chceš počítat ještě jednou? 0 =ano, 1 =ne.";
+constexpr const char* badNumber = "napsal jsi špatné číslo.";
+constexpr const char* repeatQuestion = "chceš počítat ještě jednou? 0 =ano, 1 =ne.";
 
 // An operand from 1 to largest, each value equally likely. A largest below 1 counts as 1, so
 // that no operand is 0 or negative and no division by zero can arise.
@@ -41,13 +41,13 @@ double operand(double largest) {
     return std::trunc(runtime::rnd(1) * std::max(largest, 1.0)) + 1;
 }
 
-bool isoperation(double choice) {
+bool isOperation(double choice) {
     return choice == 1 || choice == 2 || choice == 3 || choice == 4;
 }
 
 }  // namespace
 
-void drillprogram() {
+void drillProgram() {
     runtime::rnd(-1);
     double choice = 0;
     double count = 0;
@@ -66,8 +66,8 @@ void drillprogram() {
 
         print(menu, 0);
         inputnumber(choice, 0);
-        while (!isoperation(choice)) {
-            print(badnumber, 0);
+        while (!isOperation(choice)) {
+            print(badNumber, 0);
             print(menu, 0);
             inputnumber(choice, 0);
         }
@@ -119,12 +119,12 @@ void drillprogram() {
             printnumber(0, std::trunc(points / asked));
         }
 
-        print(repeatquestion, 0);
+        print(repeatQuestion, 0);
         inputnumber(choice, 0);
         // Only 0 and the numbers above it are answers; anything else is asked again.
         while (choice < 0) {
-            print(badnumber, 0);
-            print(repeatquestion, 0);
+            print(badNumber, 0);
+            print(repeatQuestion, 0);
             inputnumber(choice, 0);
         }
         if (choice > 0) {

@@ -4,6 +4,6 @@ namespace program {
 
 // The translated BASIC program: a Czech arithmetic drill. Poses sums, differences, products
 // or quotients, checks each answer and gives a school mark. One call is one run.
-void drillprogram();
+void drillProgram();
 
 }  // namespace program

@@ -11,7 +11,7 @@ public:
     virtual ~DataEntry() = default;
     // Shows the dialog with an empty edit field and returns the typed line (Windows-1250) when
     // it is confirmed; none when the user closed it otherwise.
-    virtual std::optional<std::string> askline() = 0;
+    virtual std::optional<std::string> askLine() = 0;
 };
 
 }  // namespace runtime

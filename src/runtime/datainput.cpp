@@ -1,22 +1,22 @@
-#include "datainput.h"
+#include "runtime/datainput.h"
 
-#include "dataentry.h"
-#include "numberformat.h"
-#include "printing.h"
-#include "shell/resourcelocalizer.h"
+#include "core/resourcelocalizer.h"
+#include "runtime/dataentry.h"
+#include "runtime/numberformat.h"
+#include "runtime/printing.h"
 
 #include <QtGlobal>
 
 namespace runtime {
 
-std::string inputbuffer;
+std::string inputBuffer;
 
 namespace {
 
-constexpr int dataprompt = 23;
-constexpr int retyperequest = 44;
+constexpr int dataPrompt = 23;
+constexpr int retypeRequest = 44;
 
-DataEntry* dataentry = nullptr;
+DataEntry* dataEntry = nullptr;
 
 void trim(std::string& text) {
     const auto isblank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -32,8 +32,8 @@ void trim(std::string& text) {
 }
 
 // Stores the value of text in target; false when it does not read as a number.
-bool readvalue(const std::string& text, double& target) {
-    const auto value = parsenumber(text);
+bool readValue(const std::string& text, double& target) {
+    const auto value = parseNumber(text);
     if (value) {
         target = *value;
     }
@@ -42,57 +42,57 @@ bool readvalue(const std::string& text, double& target) {
 
 }  // namespace
 
-void setdataentry(DataEntry* dialog) {
-    dataentry = dialog;
+void setDataEntry(DataEntry* dialog) {
+    dataEntry = dialog;
 }
 
 void inputnumber(double& target, std::uint8_t mode) {
-    Q_ASSERT(dataentry != nullptr);
+    Q_ASSERT(dataEntry != nullptr);
     if (mode == 0 || mode == 2) {
-        inputbuffer.clear();
+        inputBuffer.clear();
     }
-    const std::string backup = inputbuffer;
+    const std::string backup = inputBuffer;
     bool asked = false;
     for (;;) {
         bool success = true;
-        if (inputbuffer.empty()) {
+        if (inputBuffer.empty()) {
             if (mode == 1 || mode == 2) {
-                printtext(shell::localtext(dataprompt), 0);
+                printtext(core::localText(dataPrompt), 0);
             }
-            const auto line = dataentry->askline();
+            const auto line = dataEntry->askLine();
             if (!line) {
                 return;
             }
             asked = true;
-            inputbuffer = *line;
-            trim(inputbuffer);
+            inputBuffer = *line;
+            trim(inputBuffer);
             // A line of blanks is an empty line too; the old value must not pass for an answer.
-            if (inputbuffer.empty()) {
+            if (inputBuffer.empty()) {
                 target = 0;
             }
-            if (!inputbuffer.empty() && inputbuffer.front() == ',') {
+            if (!inputBuffer.empty() && inputBuffer.front() == ',') {
                 target = 0;
-                inputbuffer.erase(0, 1);
+                inputBuffer.erase(0, 1);
                 return;
             }
         }
-        if (!inputbuffer.empty()) {
-            if (inputbuffer.front() == ',') {
-                inputbuffer.erase(0, 1);
+        if (!inputBuffer.empty()) {
+            if (inputBuffer.front() == ',') {
+                inputBuffer.erase(0, 1);
             }
-            trim(inputbuffer);
-            const auto comma = inputbuffer.find(',');
+            trim(inputBuffer);
+            const auto comma = inputBuffer.find(',');
             if (comma != std::string::npos) {
-                success = readvalue(inputbuffer.substr(0, comma), target);
-                inputbuffer.erase(0, comma + 1);
-                trim(inputbuffer);
+                success = readValue(inputBuffer.substr(0, comma), target);
+                inputBuffer.erase(0, comma + 1);
+                trim(inputBuffer);
             } else {
-                if (inputbuffer.empty()) {
+                if (inputBuffer.empty()) {
                     target = 0;
                 } else {
-                    success = readvalue(inputbuffer, target);
+                    success = readValue(inputBuffer, target);
                 }
-                inputbuffer.clear();
+                inputBuffer.clear();
             }
         }
         if (success) {
@@ -102,8 +102,8 @@ void inputnumber(double& target, std::uint8_t mode) {
             target = 0;
             return;
         }
-        inputbuffer = backup;
-        printtext(shell::localtext(retyperequest), 0);
+        inputBuffer = backup;
+        printtext(core::localText(retypeRequest), 0);
     }
 }
 

@@ -9,10 +9,10 @@ namespace runtime {
 class DataEntry;
 
 // The part of the last typed data line not yet handed to the program.
-extern std::string inputbuffer;
+extern std::string inputBuffer;
 
 // The dialog inputnumber asks with. Not owned; set before the first run.
-void setdataentry(DataEntry* dialog);
+void setDataEntry(DataEntry* dialog);
 
 // Stores the next typed value in target. Mode 0 starts a new line and prints no prompt; mode 1
 // goes on with the values left in the line and prints the prompt whenever it asks; mode 2

@@ -1,15 +1,15 @@
-#include "keypolling.h"
+#include "runtime/keypolling.h"
 
-#include "eventpump.h"
+#include "core/eventpump.h"
 
 namespace runtime {
 
-std::string keybuffer;
+std::string keyBuffer;
 
 std::string inkey() {
-    eventpump().processpending();
+    core::eventPump().processPending();
     std::string key;
-    key.swap(keybuffer);
+    key.swap(keyBuffer);
     return key;
 }
 

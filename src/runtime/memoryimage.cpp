@@ -1,6 +1,6 @@
-#include "memoryimage.h"
+#include "runtime/memoryimage.h"
 
-#include "atomicfile.h"
+#include "core/atomicfile.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,16 +11,16 @@
 
 namespace runtime {
 
-std::array<std::uint8_t, ramsize> ramimage{};
+std::array<std::uint8_t, ramSize> ramImage{};
 
 namespace {
 
-bool keepramfile = false;
+bool keepRamFile = false;
 
 [[noreturn]] void unreadable(int error) {
-    ramimage.fill(0);
-    keepramfile = true;
-    throw std::runtime_error(std::string(ramfilename) + ": cannot be read: " +
+    ramImage.fill(0);
+    keepRamFile = true;
+    throw std::runtime_error(std::string(ramFileName) + ": cannot be read: " +
                              std::strerror(error) + "; it will be left as it is");
 }
 
@@ -28,23 +28,23 @@ bool keepramfile = false;
 
 std::uint8_t peek(double address) {
     const double whole = std::trunc(address);
-    if (!(whole >= 0 && whole < static_cast<double>(ramsize))) {
+    if (!(whole >= 0 && whole < static_cast<double>(ramSize))) {
         return 0;
     }
-    return ramimage[static_cast<std::size_t>(whole)];
+    return ramImage[static_cast<std::size_t>(whole)];
 }
 
-void loadram() {
-    ramimage.fill(0);
-    keepramfile = false;
-    if (!std::filesystem::exists(ramfilename)) {
+void loadRam() {
+    ramImage.fill(0);
+    keepRamFile = false;
+    if (!std::filesystem::exists(ramFileName)) {
         return;
     }
-    std::FILE* file = std::fopen(ramfilename, "rb");
+    std::FILE* file = std::fopen(ramFileName, "rb");
     if (file == nullptr) {
         unreadable(errno);
     }
-    std::fread(ramimage.data(), 1, ramimage.size(), file);
+    std::fread(ramImage.data(), 1, ramImage.size(), file);
     const bool failed = std::ferror(file) != 0;
     const int error = errno;
     std::fclose(file);
@@ -53,13 +53,13 @@ void loadram() {
     }
 }
 
-void saveram() {
-    if (keepramfile) {
+void saveRam() {
+    if (keepRamFile) {
         return;
     }
-    writefileatomically(
-        ramfilename,
-        std::string_view(reinterpret_cast<const char*>(ramimage.data()), ramimage.size()));
+    core::writeFileAtomically(
+        ramFileName,
+        std::string_view(reinterpret_cast<const char*>(ramImage.data()), ramImage.size()));
 }
 
 }  // namespace runtime

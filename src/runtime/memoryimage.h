@@ -7,10 +7,10 @@
 // The BASIC machine's 64 KiB memory, kept in "ram.dat" from one start to the next.
 namespace runtime {
 
-constexpr std::size_t ramsize = 65536;
-constexpr const char* ramfilename = "ram.dat";
+constexpr std::size_t ramSize = 65536;
+constexpr const char* ramFileName = "ram.dat";
 
-extern std::array<std::uint8_t, ramsize> ramimage;
+extern std::array<std::uint8_t, ramSize> ramImage;
 
 // The byte at the address, truncated toward zero. Addresses outside the image read as 0.
 std::uint8_t peek(double address);
@@ -18,10 +18,10 @@ std::uint8_t peek(double address);
 // Zeroes the image, then fills it from "ram.dat" in the working directory, as many bytes as
 // the file holds (at most 64 KiB). A missing file leaves the image zero. A file that exists
 // but cannot be read throws std::runtime_error naming it; the image then stays zero and
-// saveram leaves that file alone, so nothing stored in it is lost.
-void loadram();
+// saveRam leaves that file alone, so nothing stored in it is lost.
+void loadRam();
 
 // Writes the 65,536 bytes to "ram.dat" atomically. Throws FileWriteError.
-void saveram();
+void saveRam();
 
 }  // namespace runtime

@@ -1,4 +1,4 @@
-#include "numberformat.h"
+#include "runtime/numberformat.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -9,11 +9,11 @@
 
 namespace runtime {
 
-char decimalseparator = '.';
+char decimalSeparator = '.';
 
 namespace {
 
-constexpr int significantdigits = 15;
+constexpr int significantDigits = 15;
 
 std::string withoutTrailingZeros(std::string digits) {
     const auto last = digits.find_last_not_of('0');
@@ -21,7 +21,7 @@ std::string withoutTrailingZeros(std::string digits) {
     return digits;
 }
 
-std::string numberlocalename() {
+std::string numberLocaleName() {
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
@@ -36,7 +36,7 @@ bool isdigit(char c) {
 }
 
 // Where a run of digits ends.
-std::size_t skipdigits(std::string_view text, std::size_t at) {
+std::size_t skipDigits(std::string_view text, std::size_t at) {
     while (at < text.size() && isdigit(text[at])) {
         ++at;
     }
@@ -45,8 +45,8 @@ std::size_t skipdigits(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-char localedecimalseparator() {
-    const std::string name = numberlocalename();
+char localeDecimalSeparator() {
+    const std::string name = numberLocaleName();
     if (locale_t locale = newlocale(LC_NUMERIC_MASK, name.c_str(), nullptr)) {
         const std::string radix = nl_langinfo_l(RADIXCHAR, locale);
         freelocale(locale);
@@ -56,7 +56,7 @@ char localedecimalseparator() {
     return name.starts_with("cs") || name.starts_with("sk") ? ',' : '.';
 }
 
-std::optional<double> parsenumber(std::string_view text) {
+std::optional<double> parseNumber(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return std::nullopt;
@@ -71,16 +71,16 @@ std::optional<double> parsenumber(std::string_view text) {
         }
         ++at;
     }
-    const std::size_t integerend = skipdigits(text, at);
-    bool digits = integerend > at;
-    number.append(text.substr(at, integerend - at));
-    at = integerend;
-    if (at < text.size() && text[at] == decimalseparator) {
-        const std::size_t fractionend = skipdigits(text, at + 1);
+    const std::size_t integerEnd = skipDigits(text, at);
+    bool digits = integerEnd > at;
+    number.append(text.substr(at, integerEnd - at));
+    at = integerEnd;
+    if (at < text.size() && text[at] == decimalSeparator) {
+        const std::size_t fractionEnd = skipDigits(text, at + 1);
         number += '.';
-        number.append(text.substr(at + 1, fractionend - at - 1));
-        digits = digits || fractionend > at + 1;
-        at = fractionend;
+        number.append(text.substr(at + 1, fractionEnd - at - 1));
+        digits = digits || fractionEnd > at + 1;
+        at = fractionEnd;
     }
     if (!digits) {
         return std::nullopt;
@@ -92,12 +92,12 @@ std::optional<double> parsenumber(std::string_view text) {
             number += text[at];
             ++at;
         }
-        const std::size_t exponentend = skipdigits(text, at);
-        if (exponentend == at) {
+        const std::size_t exponentEnd = skipDigits(text, at);
+        if (exponentEnd == at) {
             return std::nullopt;
         }
-        number.append(text.substr(at, exponentend - at));
-        at = exponentend;
+        number.append(text.substr(at, exponentEnd - at));
+        at = exponentEnd;
     }
     if (at != text.size()) {
         return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<double> parsenumber(std::string_view text) {
     return value;
 }
 
-std::string formatnumber(double value) {
+std::string formatNumber(double value) {
     if (std::isnan(value)) {
         return "NAN";
     }
@@ -124,7 +124,7 @@ std::string formatnumber(double value) {
     // "d.ddddddddddddddde[+-]x": rounded to 15 significant digits by the standard library.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, significantdigits - 1);
+                                      std::chars_format::scientific, significantDigits - 1);
     const std::string scientific(buffer, result.ptr);
     const auto ePos = scientific.find('e');
     std::string digits = scientific.substr(0, 1) + scientific.substr(2, ePos - 2);
@@ -132,10 +132,10 @@ std::string formatnumber(double value) {
     digits = withoutTrailingZeros(digits);
 
     std::string text = value < 0 ? "-" : "";
-    if (exponent >= significantdigits || exponent < -4) {
+    if (exponent >= significantDigits || exponent < -4) {
         text += digits.substr(0, 1);
         if (digits.size() > 1) {
-            text += decimalseparator;
+            text += decimalSeparator;
             text += digits.substr(1);
         }
         text += 'E';
@@ -143,20 +143,20 @@ std::string formatnumber(double value) {
         return text;
     }
 
-    std::string integerpart;
+    std::string integerPart;
     std::string fraction;
     if (exponent >= 0) {
-        const std::size_t integerdigits = static_cast<std::size_t>(exponent) + 1;
-        integerpart = digits.substr(0, std::min(integerdigits, digits.size()));
-        integerpart.resize(integerdigits, '0');
-        fraction = digits.size() > integerdigits ? digits.substr(integerdigits) : "";
+        const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
+        integerPart = digits.substr(0, std::min(integerDigits, digits.size()));
+        integerPart.resize(integerDigits, '0');
+        fraction = digits.size() > integerDigits ? digits.substr(integerDigits) : "";
     } else {
-        integerpart = "0";
+        integerPart = "0";
         fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     }
-    text += integerpart;
+    text += integerPart;
     if (!fraction.empty()) {
-        text += decimalseparator;
+        text += decimalSeparator;
         text += fraction;
     }
     return text;

@@ -9,18 +9,18 @@
 namespace runtime {
 
 // The decimal separator of the user's locale, used to print and read numbers.
-extern char decimalseparator;
+extern char decimalSeparator;
 
 // The decimal separator of the locale the environment names for numbers (LC_ALL, LC_NUMERIC,
 // LANG): a comma for Czech and Slovak, a full stop where nothing else is known.
-char localedecimalseparator();
+char localeDecimalSeparator();
 
 // The text of a number as the BASIC program prints and speaks it: 15 significant digits, the
 // fixed form from 1E-4 up to below 1E15, otherwise the exponent form ("1E15", "-1,5E20").
-std::string formatnumber(double value);
+std::string formatNumber(double value);
 
 // A typed number: blanks around it, an optional sign, digits with the separator, an optional
 // exponent; nothing else, and nothing beyond the range of a double.
-std::optional<double> parsenumber(std::string_view text);
+std::optional<double> parseNumber(std::string_view text);
 
 }  // namespace runtime

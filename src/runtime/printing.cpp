@@ -1,49 +1,49 @@
-#include "printing.h"
+#include "runtime/printing.h"
 
-#include "numberformat.h"
-#include "screen.h"
-#include "sleep.h"
+#include "core/sleep.h"
+#include "runtime/numberformat.h"
+#include "runtime/screen.h"
 #include "speech/speaking.h"
 
 namespace runtime {
 namespace {
 
-constexpr std::chrono::milliseconds punctuationpause{300};
+constexpr std::chrono::milliseconds punctuationPause{300};
 
-bool ispausingpunctuation(char c) {
+bool isPausingPunctuation(char c) {
     return c == '.' || c == ',' || c == ';' || c == '?';
 }
 
-bool iscontrolorblank(char c) {
+bool isControlOrBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
 }  // namespace
 
 void printtext(const std::string& text, std::uint8_t separator) {
-    printsep = separator;
+    printSeparator = separator;
     putscreen(text);
     if (text.empty()) {
         return;
     }
     std::size_t start = 0;
-    while (start < text.size() && iscontrolorblank(text[start])) {
+    while (start < text.size() && isControlOrBlank(text[start])) {
         ++start;
     }
-    if (start == text.size() || !ispausingpunctuation(text[start])) {
+    if (start == text.size() || !isPausingPunctuation(text[start])) {
         speech::speaktext(text);
         return;
     }
-    while (start < text.size() && ispausingpunctuation(text[start])) {
-        sleepfor(punctuationpause);
+    while (start < text.size() && isPausingPunctuation(text[start])) {
+        core::sleepFor(punctuationPause);
         ++start;
     }
     speech::speaktext(text.substr(start));
 }
 
 void printnumber(std::uint8_t separator, double value) {
-    const std::string text = formatnumber(value);
-    printsep = separator;
+    const std::string text = formatNumber(value);
+    printSeparator = separator;
     putscreen(text);
     speech::speaktext(text);
 }

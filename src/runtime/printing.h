@@ -11,7 +11,7 @@ namespace runtime {
 // each instead of being spoken.
 void printtext(const std::string& text, std::uint8_t separator);
 
-// Writes the number as formatnumber gives it, then speaks that text unchanged.
+// Writes the number as formatNumber gives it, then speaks that text unchanged.
 void printnumber(std::uint8_t separator, double value);
 
 }  // namespace runtime

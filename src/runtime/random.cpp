@@ -1,21 +1,21 @@
-#include "random.h"
+#include "runtime/random.h"
 
 #include <chrono>
 #include <random>
 
 namespace runtime {
 
-double lastrnd = 0;
+double lastRnd = 0;
 
 namespace {
 
-std::uint64_t clockseed() {
+std::uint64_t clockSeed() {
     return static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
-std::function<std::uint64_t()> seedsource = clockseed;
-std::mt19937_64 generator(clockseed());
+std::function<std::uint64_t()> seedSource = clockSeed;
+std::mt19937_64 generator(clockSeed());
 
 // The top 53 bits of a draw make every double of the grid from 0 to 1 equally likely.
 double draw() {
@@ -27,18 +27,18 @@ double draw() {
 double rnd(double argument) {
     if (argument > 0) {
         const double value = draw();
-        lastrnd = draw();
+        lastRnd = draw();
         return value;
     }
     if (argument < 0) {
-        generator.seed(seedsource());
+        generator.seed(seedSource());
         return draw();
     }
-    return lastrnd;
+    return lastRnd;
 }
 
-void setseedsource(std::function<std::uint64_t()> source) {
-    seedsource = source ? std::move(source) : clockseed;
+void setSeedSource(std::function<std::uint64_t()> source) {
+    seedSource = source ? std::move(source) : clockSeed;
 }
 
 }  // namespace runtime

@@ -1,13 +1,13 @@
-#include "runcontrol.h"
+#include "runtime/runcontrol.h"
 
-#include "datainput.h"
-#include "memoryimage.h"
-#include "messages.h"
-#include "printing.h"
-#include "screen.h"
-#include "shell/resourcelocalizer.h"
+#include "core/messages.h"
+#include "core/resourcelocalizer.h"
+#include "core/trace.h"
+#include "runtime/datainput.h"
+#include "runtime/memoryimage.h"
+#include "runtime/printing.h"
+#include "runtime/screen.h"
 #include "sound/tonememory.h"
-#include "trace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,22 +18,22 @@
 
 namespace runtime {
 
-bool programstarted = false;
-std::ifstream datafile;
+bool programStarted = false;
+std::ifstream dataFile;
 
 namespace {
 
-constexpr int endofrunword = 25;
+constexpr int endOfRunWord = 25;
 
-std::function<void()> processender;
+std::function<void()> processEnder;
 
-void opendatafile() {
-    if (!std::filesystem::exists(datafilename)) {
+void openDataFile() {
+    if (!std::filesystem::exists(dataFileName)) {
         return;
     }
-    datafile.open(datafilename);
-    if (!datafile) {
-        throw std::runtime_error(std::string(datafilename) +
+    dataFile.open(dataFileName);
+    if (!dataFile) {
+        throw std::runtime_error(std::string(dataFileName) +
                                  ": cannot be opened: " + std::strerror(errno));
     }
 }
@@ -42,12 +42,12 @@ void opendatafile() {
 class RunScope {
 public:
     explicit RunScope(RunWindow& window) : m_window(window) {
-        m_window.setruncommandsenabled(false);
+        m_window.setRunCommandsEnabled(false);
     }
     ~RunScope() {
-        datafile.close();
-        datafile.clear();
-        m_window.setruncommandsenabled(true);
+        dataFile.close();
+        dataFile.clear();
+        m_window.setRunCommandsEnabled(true);
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
@@ -58,46 +58,46 @@ private:
 
 }  // namespace
 
-void resetrun() {
-    inputbuffer.clear();
-    sound::lastoctave = 1;
-    sound::lastduration = 1;
-    screencursor.setcolumn(0);
+void resetRun() {
+    inputBuffer.clear();
+    sound::lastOctave = 1;
+    sound::lastDuration = 1;
+    screenCursor.setColumn(0);
 }
 
-void runprogram(RunWindow& window, const std::function<void()>& program) {
+void runProgram(RunWindow& window, const std::function<void()>& program) {
     RunScope scope(window);
-    window.preparevoice();
-    opendatafile();
-    programstarted = true;
-    resetrun();
+    window.prepareVoice();
+    openDataFile();
+    programStarted = true;
+    resetRun();
     program();
-    printtext(shell::localtext(endofrunword), 0);
+    printtext(core::localText(endOfRunWord), 0);
 }
 
-void endprocess() {
-    if (processender) {
-        processender();
+void endProcess() {
+    if (processEnder) {
+        processEnder();
     }
     // The windows, the sound device and the speech threads are still alive here, below the
     // handler that ends the program: the library clean-up of a normal exit would run with
     // them half torn down and can hang. Everything the user keeps is on disk already.
     std::fflush(nullptr);
-    runtime::settracefile("");
+    core::setTraceFile("");
     std::_Exit(0);
 }
 
-void setprocessender(std::function<void()> ender) {
-    processender = std::move(ender);
+void setProcessEnder(std::function<void()> ender) {
+    processEnder = std::move(ender);
 }
 
-void saveramonexit() {
-    reportingerrors(saveram);
+void saveRamOnExit() {
+    core::reportingErrors(saveRam);
 }
 
-void endprogram() {
-    saveramonexit();
-    endprocess();
+void endProgram() {
+    saveRamOnExit();
+    endProcess();
 }
 
 }  // namespace runtime

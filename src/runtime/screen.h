@@ -8,39 +8,39 @@
 // The 24 x 80 text screen of the BASIC program and the one write that puts text on it.
 namespace runtime {
 
-constexpr int screenrows = 24;
-constexpr int screencolumns = 80;
-constexpr int tabzonewidth = 8;
+constexpr int screenRows = 24;
+constexpr int screenColumns = 80;
+constexpr int tabZoneWidth = 8;
 
-// Where the next printed character goes. Moved only by putscreen and resetrun.
-class tscrcursor {
+// Where the next printed character goes. Moved only by putscreen and resetRun.
+class ScreenCursor {
 public:
-    void setcolumn(std::uint8_t column) { m_column = column; }
-    void setrow(std::uint8_t row) { m_row = row; }
-    std::uint8_t getcolumn() const { return m_column; }
-    std::uint8_t getrow() const { return m_row; }
+    void setColumn(std::uint8_t column) { m_column = column; }
+    void setRow(std::uint8_t row) { m_row = row; }
+    std::uint8_t column() const { return m_column; }
+    std::uint8_t row() const { return m_row; }
 
 private:
     std::uint8_t m_column = 0;  // 0 to 80; 80 means the line is full
     std::uint8_t m_row = 0;     // 0 to 23
 };
 
-extern tscrcursor screencursor;
+extern ScreenCursor screenCursor;
 
 // How a printed item ends: 0 new line, 1 stay after the item, 2 next tab zone.
-extern std::uint8_t printsep;
+extern std::uint8_t printSeparator;
 
 // The screen's lines, row 0 first, as Windows-1250 bytes. A line ever written to is exactly
 // 80 characters long; one never written to is empty.
-extern std::deque<std::string> screenlines;
+extern std::deque<std::string> screenLines;
 
 // Empties the screen to 24 never-written lines.
-void clearscreen();
+void clearScreen();
 
 // Called after every change of the screen, so that the window showing it can follow.
-void setscreenlistener(std::function<void()> listener);
+void setScreenListener(std::function<void()> listener);
 
-// Writes text at the cursor with wrapping, scrolling and the separator mode in printsep.
+// Writes text at the cursor with wrapping, scrolling and the separator mode in printSeparator.
 // It does not speak.
 void putscreen(std::string text);
 

@@ -1,12 +1,12 @@
-#include "sounds.h"
+#include "sound/sounds.h"
 
-#include "platform/codepage/cp1250.h"
-#include "runtime/eventpump.h"
-#include "runtime/messages.h"
-#include "shell/resourcelocalizer.h"
-#include "shell/settings.h"
-#include "tonememory.h"
-#include "wavelist.h"
+#include "core/codepage.h"
+#include "core/eventpump.h"
+#include "core/messages.h"
+#include "core/resourcelocalizer.h"
+#include "core/settings.h"
+#include "sound/tonememory.h"
+#include "sound/wavelist.h"
 
 #include <climits>
 #include <cmath>
@@ -16,95 +16,95 @@
 
 namespace sound {
 
-bool tonewaiting = false;
+bool toneWaiting = false;
 
 namespace {
 
-constexpr int cannotfindthefile = 42;
-constexpr int samplesperperiod = 64;
-constexpr int inaudiblepitch = 2;
+constexpr int cannotFindTheFile = 42;
+constexpr int samplesPerPeriod = 64;
+constexpr int inaudiblePitch = 2;
 
-WaveList* wavelist = nullptr;
-ToneTimer* tonetimer = nullptr;
+WaveList* waveList = nullptr;
+ToneTimer* toneTimer = nullptr;
 
 SoundItem& item(const std::string& name) {
-    SoundItem* found = wavelist->find(name);
+    SoundItem* found = waveList->find(name);
     if (found == nullptr) {
         throw SoundFileError("Wave '" + name + "' not found");
     }
     return *found;
 }
 
-std::string tonename(std::size_t position, std::int32_t octave) {
+std::string toneName(std::size_t position, std::int32_t octave) {
     return "snd" + std::to_string(position) + std::to_string(octave);
 }
 
-void playonce(const std::string& name) {
-    if (!shell::pavenasounds || wavelist == nullptr) {
+void playOnce(const std::string& name) {
+    if (!core::soundCuesOn || waveList == nullptr) {
         return;
     }
     SoundItem& once = item(name);
-    once.setvolume(shell::sndvolume);
+    once.setVolume(core::soundVolume);
     once.play(true);
 }
 
 }  // namespace
 
-void setwavelist(WaveList* list) {
-    wavelist = list;
+void setWaveList(WaveList* list) {
+    waveList = list;
 }
 
-void settonetimer(ToneTimer* timer) {
-    tonetimer = timer;
+void setToneTimer(ToneTimer* timer) {
+    toneTimer = timer;
 }
 
-bool loadwavebank() {
-    if (!std::filesystem::exists(wavebankfilename)) {
-        runtime::showmessage(
-            platform::cp1250ToUtf8(shell::localtext(cannotfindthefile) + " " + wavebankfilename));
+bool loadWaveBank() {
+    if (!std::filesystem::exists(waveBankFileName)) {
+        core::showMessage(
+            core::cp1250ToUtf8(core::localText(cannotFindTheFile) + " " + waveBankFileName));
         return false;
     }
-    std::ifstream file(wavebankfilename, std::ios::binary);
+    std::ifstream file(waveBankFileName, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
     if (!file.good() && !file.eof()) {
-        throw SoundFileError(std::string(wavebankfilename) + ": cannot be read");
+        throw SoundFileError(std::string(waveBankFileName) + ": cannot be read");
     }
     try {
-        const std::vector<WaveItem> items = readwavebank(bytes);
-        if (wavelist != nullptr) {
-            wavelist->setitems(items);
+        const std::vector<WaveItem> items = readWaveBank(bytes);
+        if (waveList != nullptr) {
+            waveList->setItems(items);
         }
     } catch (const SoundFileError& error) {
-        throw SoundFileError(std::string(wavebankfilename) + ": " + error.what());
+        throw SoundFileError(std::string(waveBankFileName) + ": " + error.what());
     }
     return true;
 }
 
 void playtones(const std::vector<double>& tones, double duration, double octave) {
-    if (!shell::pavenasounds) {
+    if (!core::soundCuesOn) {
         return;
     }
     if (octave > 9) {
-        octave = lastoctave;
+        octave = lastOctave;
     }
     if (duration < 0) {
-        duration = lastduration;
+        duration = lastDuration;
     }
-    lastoctave = static_cast<std::uint8_t>(static_cast<std::int64_t>(std::trunc(octave)));
+    lastOctave = static_cast<std::uint8_t>(static_cast<std::int64_t>(std::trunc(octave)));
     // A timer counts in whole milliseconds up to about 24 days.
-    lastduration = std::min(std::trunc(duration), double(INT32_MAX));
-    const std::size_t count = std::min(tones.size(), maxtones);
+    lastDuration = std::min(std::trunc(duration), double(INT32_MAX));
+    const std::size_t count = std::min(tones.size(), maxTones);
     std::vector<SoundItem*> started;
-    tonewaiting = true;
+    toneWaiting = true;
     try {
-        if (wavelist != nullptr) {
+        if (waveList != nullptr) {
             for (std::size_t i = 0; i < count; ++i) {
-                SoundItem& tone = item(tonename(i + 1, lastoctave));
+                SoundItem& tone = item(toneName(i + 1, lastOctave));
                 const auto pitch = static_cast<int>(std::trunc(tones[i]));
-                tone.setlooped(true);
-                tone.setrate((pitch == 0 ? inaudiblepitch : pitch) * samplesperperiod);
-                tone.setvolume(shell::sndvolume);
+                tone.setLooped(true);
+                tone.setRate((pitch == 0 ? inaudiblePitch : pitch) * samplesPerPeriod);
+                tone.setVolume(core::soundVolume);
                 tone.play(false);
                 started.push_back(&tone);
             }
@@ -114,16 +114,16 @@ void playtones(const std::vector<double>& tones, double duration, double octave)
         for (SoundItem* tone : started) {
             tone->stop();
         }
-        tonewaiting = false;
+        toneWaiting = false;
         throw;
     }
     // A duration under 1 ms ends at once: the timer could not end it.
-    const auto milliseconds = static_cast<int>(lastduration);
-    if (milliseconds <= 0 || tonetimer == nullptr) {
-        tonewaiting = false;
+    const auto milliseconds = static_cast<int>(lastDuration);
+    if (milliseconds <= 0 || toneTimer == nullptr) {
+        toneWaiting = false;
     } else {
-        tonetimer->start(milliseconds);
-        runtime::eventpump().waitwhile([] { return tonewaiting; });
+        toneTimer->start(milliseconds);
+        core::eventPump().waitWhile([] { return toneWaiting; });
     }
     for (SoundItem* tone : started) {
         tone->stop();
@@ -131,23 +131,23 @@ void playtones(const std::vector<double>& tones, double duration, double octave)
 }
 
 void playbeep() {
-    playonce("beep");
+    playOnce("beep");
 }
 
 void playclick(double n) {
-    playonce("click" + std::to_string(static_cast<long long>(std::trunc(n))));
+    playOnce("click" + std::to_string(static_cast<long long>(std::trunc(n))));
 }
 
-void TimerTimer() {
-    tonewaiting = false;
-    if (tonetimer != nullptr) {
-        tonetimer->stop();
+void onToneTimerTimeout() {
+    toneWaiting = false;
+    if (toneTimer != nullptr) {
+        toneTimer->stop();
     }
 }
 
-void endtonewait() {
-    if (tonewaiting) {
-        TimerTimer();
+void endToneWait() {
+    if (toneWaiting) {
+        onToneTimerTimeout();
     }
 }
 

@@ -11,20 +11,20 @@ namespace sound {
 class WaveList;
 class ToneTimer;
 
-constexpr const char* wavebankfilename = "sounds.dat";
-constexpr std::size_t maxtones = 255;
+constexpr const char* waveBankFileName = "sounds.dat";
+constexpr std::size_t maxTones = 255;
 
 // True while a tone call waits; a key press or the timer ends it.
-extern bool tonewaiting;
+extern bool toneWaiting;
 
 // The wave list and the timer the cues use. Not owned; none means silence.
-void setwavelist(WaveList* list);
-void settonetimer(ToneTimer* timer);
+void setWaveList(WaveList* list);
+void setToneTimer(ToneTimer* timer);
 
 // Loads "sounds.dat" from the working directory into the wave list. A missing file tells the
 // user and returns false: the program cannot go on without its cues. A damaged file throws
 // SoundFileError naming it and what is wrong.
-bool loadwavebank();
+bool loadWaveBank();
 
 // Plays the tones together, each at its pitch value in hertz, for duration milliseconds, with
 // the tone items of the octave; returns when the time is up or a key ended the wait.
@@ -37,9 +37,9 @@ void playbeep();
 void playclick(double n);
 
 // The timer's event: the tone wait is over.
-void TimerTimer();
+void onToneTimerTimeout();
 
 // A key went down: a tone wait in progress ends at once.
-void endtonewait();
+void endToneWait();
 
 }  // namespace sound

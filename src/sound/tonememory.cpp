@@ -1,8 +1,8 @@
-#include "tonememory.h"
+#include "sound/tonememory.h"
 
 namespace sound {
 
-std::int32_t lastoctave = 1;
-double lastduration = 1;
+std::int32_t lastOctave = 1;
+double lastDuration = 1;
 
 }  // namespace sound

@@ -1,4 +1,4 @@
-#include "wavebank.h"
+#include "sound/wavebank.h"
 
 #include <QString>
 #include <algorithm>
@@ -8,7 +8,7 @@
 namespace sound {
 namespace {
 
-constexpr const char* rootclass = "TWaveCollectionComponent";
+constexpr const char* rootClass = "TWaveCollectionComponent";
 
 // The value types of the form-stream encoding.
 enum ValueType : std::uint8_t {
@@ -63,7 +63,7 @@ public:
         return m_bytes[m_at];
     }
 
-    std::uint64_t unsignedvalue(std::size_t size) {
+    std::uint64_t unsignedValue(std::size_t size) {
         const auto part = take(size);
         std::uint64_t value = 0;
         for (std::size_t i = size; i-- > 0;) {
@@ -72,8 +72,8 @@ public:
         return value;
     }
 
-    std::int64_t signedvalue(std::size_t size) {
-        const std::uint64_t raw = unsignedvalue(size);
+    std::int64_t signedValue(std::size_t size) {
+        const std::uint64_t raw = unsignedValue(size);
         const unsigned bits = static_cast<unsigned>(size * 8);
         if (bits < 64 && (raw >> (bits - 1)) != 0) {
             return static_cast<std::int64_t>(raw | (~0ULL << bits));
@@ -81,27 +81,27 @@ public:
         return static_cast<std::int64_t>(raw);
     }
 
-    std::string shortstring() {
+    std::string shortString() {
         const std::size_t length = byte();
         const auto text = take(length);
         return {text.begin(), text.end()};
     }
 
-    std::string longbytes() {
-        const auto text = take(static_cast<std::size_t>(unsignedvalue(4)));
+    std::string longBytes() {
+        const auto text = take(static_cast<std::size_t>(unsignedValue(4)));
         return {text.begin(), text.end()};
     }
 
     std::int64_t integer(std::uint8_t type) {
         switch (type) {
             case vaInt8:
-                return signedvalue(1);
+                return signedValue(1);
             case vaInt16:
-                return signedvalue(2);
+                return signedValue(2);
             case vaInt32:
-                return signedvalue(4);
+                return signedValue(4);
             case vaInt64:
-                return signedvalue(8);
+                return signedValue(8);
             default:
                 fail("an integer was expected");
         }
@@ -111,12 +111,12 @@ public:
         switch (type) {
             case vaString:
             case vaIdent:
-                return shortstring();
+                return shortString();
             case vaLString:
             case vaUTF8String:
-                return longbytes();
+                return longBytes();
             case vaWString: {
-                const auto characters = static_cast<std::size_t>(unsignedvalue(4));
+                const auto characters = static_cast<std::size_t>(unsignedValue(4));
                 if (characters > (m_bytes.size() - m_at) / 2) {
                     fail("the data is cut short");
                 }
@@ -133,16 +133,16 @@ public:
     }
 
     // Passes over one value of any type, lists and collections included.
-    void skipvalue(std::uint8_t type) {
+    void skipValue(std::uint8_t type) {
         // Nesting deeper than any real stream is a damaged file, not a reason to overflow.
-        if (++m_depth > maxdepth) {
+        if (++m_depth > maxDepth) {
             fail("values nest too deeply");
         }
-        skipone(type);
+        skipOne(type);
         --m_depth;
     }
 
-    void skipone(std::uint8_t type) {
+    void skipOne(std::uint8_t type) {
         switch (type) {
             case vaNull:
             case vaFalse:
@@ -151,7 +151,7 @@ public:
                 return;
             case vaList:
                 while (peek() != vaNull) {
-                    skipvalue(byte());
+                    skipValue(byte());
                 }
                 byte();
                 return;
@@ -180,16 +180,16 @@ public:
                 string(type);
                 return;
             case vaBinary:
-                longbytes();
+                longBytes();
                 return;
             case vaSet:
-                while (!shortstring().empty()) {
+                while (!shortString().empty()) {
                 }
                 return;
             case vaCollection:
                 while (peek() != vaNull) {
-                    collectionitem([this](const std::string&, std::uint8_t valuetype) {
-                        skipvalue(valuetype);
+                    collectionItem([this](const std::string&, std::uint8_t valueType) {
+                        skipValue(valueType);
                     });
                 }
                 byte();
@@ -202,7 +202,7 @@ public:
     using PropertyHandler = std::function<void(const std::string& name, std::uint8_t type)>;
 
     // One item of a collection: an optional order value, then its properties as a list.
-    void collectionitem(const PropertyHandler& property) {
+    void collectionItem(const PropertyHandler& property) {
         const std::uint8_t first = peek();
         if (first == vaInt8 || first == vaInt16 || first == vaInt32) {
             integer(byte());
@@ -215,7 +215,7 @@ public:
 
     // Properties up to the empty name that ends them.
     void properties(const PropertyHandler& property) {
-        for (std::string name = shortstring(); !name.empty(); name = shortstring()) {
+        for (std::string name = shortString(); !name.empty(); name = shortString()) {
             property(name, byte());
         }
     }
@@ -228,61 +228,61 @@ public:
                 integer(byte());  // the child's position
             }
         }
-        std::string classname = shortstring();
-        shortstring();  // the component's own name
+        std::string className = shortString();
+        shortString();  // the component's own name
         properties(property);
         while (peek() != vaNull) {
-            if (++m_depth > maxdepth) {
+            if (++m_depth > maxDepth) {
                 fail("components nest too deeply");
             }
-            component([this](const std::string&, std::uint8_t type) { skipvalue(type); });
+            component([this](const std::string&, std::uint8_t type) { skipValue(type); });
             --m_depth;
         }
         byte();
-        return classname;
+        return className;
     }
 
 private:
-    static constexpr int maxdepth = 64;
+    static constexpr int maxDepth = 64;
 
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_at = 0;
     int m_depth = 0;
 };
 
-bool samename(const std::string& a, const char* b) {
+bool sameName(const std::string& a, const char* b) {
     return QString::fromStdString(a).compare(QString::fromLatin1(b), Qt::CaseInsensitive) == 0;
 }
 
-WaveItem readitem(FormReader& reader) {
+WaveItem readItem(FormReader& reader) {
     WaveItem item;
-    bool haswave = false;
-    reader.collectionitem([&](const std::string& name, std::uint8_t type) {
-        if (samename(name, "Name")) {
+    bool hasWave = false;
+    reader.collectionItem([&](const std::string& name, std::uint8_t type) {
+        if (sameName(name, "Name")) {
             item.name = reader.string(type);
-        } else if (samename(name, "Looped")) {
+        } else if (sameName(name, "Looped")) {
             if (type != vaTrue && type != vaFalse) {
                 reader.fail("Looped is not a boolean");
             }
             item.looped = type == vaTrue;
-        } else if (samename(name, "MaxPlayingCount")) {
-            item.maxplayingcount = static_cast<std::int32_t>(reader.integer(type));
-        } else if (samename(name, "WAVE")) {
+        } else if (sameName(name, "MaxPlayingCount")) {
+            item.maxPlayingCount = static_cast<std::int32_t>(reader.integer(type));
+        } else if (sameName(name, "WAVE")) {
             if (type != vaBinary) {
                 reader.fail("WAVE is not binary data");
             }
-            const std::string data = reader.longbytes();
+            const std::string data = reader.longBytes();
             item.wave.assign(data.begin(), data.end());
-            haswave = true;
+            hasWave = true;
         } else {
-            reader.skipvalue(type);
+            reader.skipValue(type);
         }
     });
-    if (!haswave) {
+    if (!hasWave) {
         reader.fail("the item '" + item.name + "' has no WAVE");
     }
     try {
-        readwave(item.wave);
+        readWave(item.wave);
     } catch (const SoundFileError& error) {
         reader.fail("the item '" + item.name + "': " + error.what());
     }
@@ -290,7 +290,7 @@ WaveItem readitem(FormReader& reader) {
 }
 
 // The form-stream writer's way with integers: the smallest width that holds them.
-void writeinteger(std::vector<std::uint8_t>& out, std::int64_t value) {
+void writeInteger(std::vector<std::uint8_t>& out, std::int64_t value) {
     auto append = [&](std::uint8_t type, int bytes) {
         out.push_back(type);
         for (int i = 0; i < bytes; ++i) {
@@ -306,7 +306,7 @@ void writeinteger(std::vector<std::uint8_t>& out, std::int64_t value) {
     }
 }
 
-void writeshortstring(std::vector<std::uint8_t>& out, const std::string& text) {
+void writeShortString(std::vector<std::uint8_t>& out, const std::string& text) {
     const std::size_t length = std::min<std::size_t>(text.size(), 255);
     out.push_back(static_cast<std::uint8_t>(length));
     out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
@@ -320,61 +320,61 @@ void write32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 }  // namespace
 
-std::vector<WaveItem> readwavebank(std::span<const std::uint8_t> bytes) {
+std::vector<WaveItem> readWaveBank(std::span<const std::uint8_t> bytes) {
     FormReader reader(bytes);
     // The resource header: 0xFF, type 10, a name, memory flags and the size of what follows.
-    if (reader.byte() != 0xFF || reader.unsignedvalue(2) != 10) {
+    if (reader.byte() != 0xFF || reader.unsignedValue(2) != 10) {
         reader.fail("not a wave bank: the resource header is missing");
     }
     while (reader.byte() != 0) {
     }
-    reader.unsignedvalue(2);
-    reader.unsignedvalue(4);
+    reader.unsignedValue(2);
+    reader.unsignedValue(4);
     const auto signature = reader.take(4);
     if (std::memcmp(signature.data(), "TPF0", 4) != 0) {
         reader.fail("not a wave bank: the stream signature is not TPF0");
     }
     std::vector<WaveItem> items;
-    bool haslist = false;
-    const std::string classname = reader.component([&](const std::string& name, std::uint8_t type) {
-        if (!samename(name, "List")) {
-            reader.skipvalue(type);
+    bool hasList = false;
+    const std::string className = reader.component([&](const std::string& name, std::uint8_t type) {
+        if (!sameName(name, "List")) {
+            reader.skipValue(type);
             return;
         }
         if (type != vaCollection) {
             reader.fail("List is not a collection");
         }
-        haslist = true;
+        hasList = true;
         while (reader.peek() != vaNull) {
-            items.push_back(readitem(reader));
+            items.push_back(readItem(reader));
         }
         reader.byte();
     });
-    if (!samename(classname, rootclass)) {
-        throw SoundFileError("not a wave bank: its component is a " + classname);
+    if (!sameName(className, rootClass)) {
+        throw SoundFileError("not a wave bank: its component is a " + className);
     }
-    if (!haslist) {
+    if (!hasList) {
         throw SoundFileError("the wave bank has no item list");
     }
     return items;
 }
 
-std::vector<std::uint8_t> writewavebank(const std::vector<WaveItem>& items) {
+std::vector<std::uint8_t> writeWaveBank(const std::vector<WaveItem>& items) {
     std::vector<std::uint8_t> stream = {'T', 'P', 'F', '0'};
-    writeshortstring(stream, rootclass);
-    writeshortstring(stream, "WaveCollectionComponent1");
-    writeshortstring(stream, "List");
+    writeShortString(stream, rootClass);
+    writeShortString(stream, "WaveCollectionComponent1");
+    writeShortString(stream, "List");
     stream.push_back(vaCollection);
     for (const WaveItem& item : items) {
         stream.push_back(vaList);
-        writeshortstring(stream, "Name");
+        writeShortString(stream, "Name");
         stream.push_back(vaString);
-        writeshortstring(stream, item.name);
-        writeshortstring(stream, "Looped");
+        writeShortString(stream, item.name);
+        writeShortString(stream, "Looped");
         stream.push_back(item.looped ? vaTrue : vaFalse);
-        writeshortstring(stream, "MaxPlayingCount");
-        writeinteger(stream, item.maxplayingcount);
-        writeshortstring(stream, "WAVE");
+        writeShortString(stream, "MaxPlayingCount");
+        writeInteger(stream, item.maxPlayingCount);
+        writeShortString(stream, "WAVE");
         stream.push_back(vaBinary);
         write32(stream, static_cast<std::uint32_t>(item.wave.size()));
         stream.insert(stream.end(), item.wave.begin(), item.wave.end());
@@ -385,8 +385,8 @@ std::vector<std::uint8_t> writewavebank(const std::vector<WaveItem>& items) {
     stream.push_back(vaNull);  // end of its children
 
     std::vector<std::uint8_t> out = {0xFF, 10, 0};
-    const std::string resourcename = "TWAVECOLLECTIONCOMPONENT";
-    out.insert(out.end(), resourcename.begin(), resourcename.end());
+    const std::string resourceName = "TWAVECOLLECTIONCOMPONENT";
+    out.insert(out.end(), resourceName.begin(), resourceName.end());
     out.push_back(0);
     out.push_back(0x30);
     out.push_back(0x10);

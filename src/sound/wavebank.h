@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wavefile.h"
+#include "sound/wavefile.h"
 
 #include <cstdint>
 #include <span>
@@ -15,15 +15,15 @@ namespace sound {
 struct WaveItem {
     std::string name;
     bool looped = false;
-    std::int32_t maxplayingcount = 0;
+    std::int32_t maxPlayingCount = 0;
     std::vector<std::uint8_t> wave;
 };
 
 // Reads a bank. Accepts what the form-stream writer produces: every integer width, the
 // properties in any order, unknown properties skipped. Throws SoundFileError saying what is
 // wrong and at which byte; every WAVE is checked to be PCM.
-std::vector<WaveItem> readwavebank(std::span<const std::uint8_t> bytes);
+std::vector<WaveItem> readWaveBank(std::span<const std::uint8_t> bytes);
 
-std::vector<std::uint8_t> writewavebank(const std::vector<WaveItem>& items);
+std::vector<std::uint8_t> writeWaveBank(const std::vector<WaveItem>& items);
 
 }  // namespace sound

@@ -1,4 +1,4 @@
-#include "wavefile.h"
+#include "sound/wavefile.h"
 
 #include <cstring>
 
@@ -29,7 +29,7 @@ void append16(std::vector<std::uint8_t>& out, std::uint16_t value) {
     out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-void appendtag(std::vector<std::uint8_t>& out, const char* tag) {
+void appendTag(std::vector<std::uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<std::uint8_t>(tag[i]));
     }
@@ -37,7 +37,7 @@ void appendtag(std::vector<std::uint8_t>& out, const char* tag) {
 
 }  // namespace
 
-PcmWave readwave(std::span<const std::uint8_t> image) {
+PcmWave readWave(std::span<const std::uint8_t> image) {
     if (image.size() < 12 || !tagat(image, 0, "RIFF") || !tagat(image, 8, "WAVE")) {
         throw SoundFileError("not a RIFF WAVE image");
     }
@@ -59,8 +59,8 @@ PcmWave readwave(std::span<const std::uint8_t> image) {
                 throw SoundFileError("the WAVE is not PCM");
             }
             wave.channels = read16(image, body + 2);
-            wave.samplerate = static_cast<int>(read32(image, body + 4));
-            wave.bitspersample = read16(image, body + 14);
+            wave.sampleRate = static_cast<int>(read32(image, body + 4));
+            wave.bitsPerSample = read16(image, body + 14);
             format = true;
         } else if (tagat(image, at, "data")) {
             wave.samples = image.subspan(body, size);
@@ -71,31 +71,31 @@ PcmWave readwave(std::span<const std::uint8_t> image) {
     if (!format || !data) {
         throw SoundFileError("the WAVE has no format or no data chunk");
     }
-    if (wave.channels < 1 || wave.channels > 2 || wave.samplerate <= 0 ||
-        (wave.bitspersample != 8 && wave.bitspersample != 16)) {
+    if (wave.channels < 1 || wave.channels > 2 || wave.sampleRate <= 0 ||
+        (wave.bitsPerSample != 8 && wave.bitsPerSample != 16)) {
         throw SoundFileError("the WAVE is not 8- or 16-bit PCM in one or two channels");
     }
     return wave;
 }
 
-std::vector<std::uint8_t> makewave(std::span<const std::int16_t> samples, int samplerate,
+std::vector<std::uint8_t> makeWave(std::span<const std::int16_t> samples, int sampleRate,
                                    int channels) {
-    const auto databytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> out;
-    out.reserve(44 + databytes);
-    appendtag(out, "RIFF");
-    append32(out, 36 + databytes);
-    appendtag(out, "WAVE");
-    appendtag(out, "fmt ");
+    out.reserve(44 + dataBytes);
+    appendTag(out, "RIFF");
+    append32(out, 36 + dataBytes);
+    appendTag(out, "WAVE");
+    appendTag(out, "fmt ");
     append32(out, 16);
     append16(out, 1);
     append16(out, static_cast<std::uint16_t>(channels));
-    append32(out, static_cast<std::uint32_t>(samplerate));
-    append32(out, static_cast<std::uint32_t>(samplerate * channels * 2));
+    append32(out, static_cast<std::uint32_t>(sampleRate));
+    append32(out, static_cast<std::uint32_t>(sampleRate * channels * 2));
     append16(out, static_cast<std::uint16_t>(channels * 2));
     append16(out, 16);
-    appendtag(out, "data");
-    append32(out, databytes);
+    appendTag(out, "data");
+    append32(out, dataBytes);
     for (std::int16_t sample : samples) {
         append16(out, static_cast<std::uint16_t>(sample));
     }

@@ -16,17 +16,17 @@ public:
 // What a RIFF WAVE image holds, when it is plain PCM.
 struct PcmWave {
     int channels = 0;
-    int samplerate = 0;
-    int bitspersample = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
     std::span<const std::uint8_t> samples;  // within the image it was read from
 };
 
 // Reads a RIFF WAVE image. Throws SoundFileError naming what is wrong when it is not one, is
 // cut short, or is not uncompressed 8- or 16-bit PCM.
-PcmWave readwave(std::span<const std::uint8_t> image);
+PcmWave readWave(std::span<const std::uint8_t> image);
 
 // A RIFF WAVE image of 16-bit samples.
-std::vector<std::uint8_t> makewave(std::span<const std::int16_t> samples, int samplerate,
+std::vector<std::uint8_t> makeWave(std::span<const std::int16_t> samples, int sampleRate,
                                    int channels);
 
 }  // namespace sound

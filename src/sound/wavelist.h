@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wavebank.h"
+#include "sound/wavebank.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,11 +15,11 @@ class SoundItem {
 public:
     virtual ~SoundItem() = default;
     // Changing it stops the item's sounding copies first.
-    virtual void setlooped(bool looped) = 0;
+    virtual void setLooped(bool looped) = 0;
     // Samples per second to play the wave at; 0 is the wave's own rate.
-    virtual void setrate(int samplespersecond) = 0;
+    virtual void setRate(int samplesPerSecond) = 0;
     // Hundredths of a decibel: 0 full, -10000 silent.
-    virtual void setvolume(std::int32_t hundredths) = 0;
+    virtual void setVolume(std::int32_t hundredths) = 0;
     // A looped item restarts and loops, and the call returns at once. An item played once
     // sounds on a copy that is free (making one while fewer than its maximum playing count
     // exist, otherwise taking the oldest); with wait the call returns when that sound ended,
@@ -33,7 +33,7 @@ public:
 class WaveList {
 public:
     virtual ~WaveList() = default;
-    virtual void setitems(const std::vector<WaveItem>& items) = 0;
+    virtual void setItems(const std::vector<WaveItem>& items) = 0;
     // None when the list holds no such item.
     virtual SoundItem* find(const std::string& name) = 0;
 };

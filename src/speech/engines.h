@@ -11,38 +11,38 @@
 // and chosen, with pitch, speed and volume, and the system's voice service.
 namespace speech {
 
-class TTTSNotifySink;
+class EngineEvents;
 
 // One voice of the enumerated-voice engine.
 struct VoiceMode {
-    std::string modeid;    // what the engine selects it by
-    std::string modename;  // what the voice list shows, Windows-1250
+    std::string modeId;    // what the engine selects it by
+    std::string modeName;  // what the voice list shows, Windows-1250
 };
 
 enum class VoiceAttribute { speed, pitch, volume };
 
 // The active engine of the enumerated-voice path.
-// Contract: every call on the user-interface thread. TextData queues and returns at once. The
-// registered sink hears AudioStart when the engine goes from silence to audio and AudioStop when
-// all it was given has been heard or cut off, each as a queued event on the user-interface
-// thread; AudioStart of a TextData is posted before TextData returns, so it arrives with the
-// next round of event handling. AudioReset cuts off the audio and everything queued at once,
-// and AudioStop follows if audio was going. An engine that never finishes is ended by its own
-// watchdog, which reports AudioStop.
+// Contract: every call on the user-interface thread. speak queues and returns at once. The
+// registered sink hears audioStarted when the engine goes from silence to audio and audioStopped
+// when all it was given has been heard or cut off, each as a queued event on the user-interface
+// thread; audioStarted of a speak is posted before speak returns, so it arrives with the
+// next round of event handling. stop cuts off the audio and everything queued at once,
+// and audioStopped follows if audio was going. An engine that never finishes is ended by its own
+// watchdog, which reports audioStopped.
 class VoiceEngine {
 public:
     virtual ~VoiceEngine() = default;
-    virtual void TextData(const std::string& text) = 0;  // Windows-1250
-    virtual void AudioReset() = 0;
+    virtual void speak(const std::string& text) = 0;  // Windows-1250
+    virtual void stop() = 0;
     // A control tag, "\Pit=N\", "\Spd=N\" or "\Vol=N\", for what is spoken from now on.
-    virtual void Inject(const std::string& tag) = 0;
+    virtual void injectTag(const std::string& tag) = 0;
     // None when the engine does not have the attribute. A value set is clamped to the
     // engine's range, so that setting 0 and the largest value reads back its limits. Volume
     // holds the left channel in its low 16 bits and the right one in the high 16 bits.
-    virtual std::optional<std::uint32_t> AttributeGet(VoiceAttribute attribute) = 0;
-    virtual bool AttributeSet(VoiceAttribute attribute, std::uint32_t value) = 0;
-    virtual void Register(TTTSNotifySink* sink) = 0;
-    virtual void UnRegister() = 0;
+    virtual std::optional<std::uint32_t> attributeValue(VoiceAttribute attribute) = 0;
+    virtual bool setAttributeValue(VoiceAttribute attribute, std::uint32_t value) = 0;
+    virtual void setEvents(EngineEvents* sink) = 0;
+    virtual void clearEvents() = 0;
 };
 
 // The list of voices of the enumerated-voice engine. User-interface thread.
@@ -51,31 +51,31 @@ public:
     virtual ~VoiceEnumerator() = default;
     virtual std::vector<VoiceMode> modes() = 0;
     // Throws std::runtime_error when the voice cannot be made ready.
-    virtual std::unique_ptr<VoiceEngine> Select(const VoiceMode& mode) = 0;
+    virtual std::unique_ptr<VoiceEngine> select(const VoiceMode& mode) = 0;
 };
 
 // The system's voice service, with its own voice and settings.
-// Contract: user-interface thread. Every Speak is one stream: the start handler runs when its
+// Contract: user-interface thread. Every speak is one stream: the start handler runs when its
 // audio starts and the end handler when it ended or was purged, as queued events on the
 // user-interface thread. A service that never reports the end is ended by a watchdog.
 class SystemVoice {
 public:
-    enum Flags { async = 1, purgebeforespeak = 2, isxml = 8 };
+    enum Flags { async = 1, purgeBeforeSpeak = 2, isMarkup = 8 };
     virtual ~SystemVoice() = default;
-    // UTF-8 text; with purgebeforespeak and an empty text it only stops.
-    virtual void Speak(const std::string& text, int flags) = 0;
-    virtual void setstreamhandlers(std::function<void()> startstream,
-                                   std::function<void()> endstream) = 0;
+    // UTF-8 text; with purgeBeforeSpeak and an empty text it only stops.
+    virtual void speak(const std::string& text, int flags) = 0;
+    virtual void setStreamHandlers(std::function<void()> startStream,
+                                   std::function<void()> endStream) = 0;
 };
 
 // The voice dialog's pitch, speed and volume track bars, which a voice selection sets up.
 class VoiceAttributeBars {
 public:
     virtual ~VoiceAttributeBars() = default;
-    virtual void setrange(VoiceAttribute attribute, int minimum, int maximum, int position,
-                          std::optional<int> tickfrequency) = 0;
+    virtual void setBarRange(VoiceAttribute attribute, int minimum, int maximum, int position,
+                             std::optional<int> tickFrequency) = 0;
     // The bars and their labels become usable once a voice has been selected.
-    virtual void enablebars() = 0;
+    virtual void enableBars() = 0;
 };
 
 }  // namespace speech

@@ -1,204 +1,204 @@
-#include "speaking.h"
+#include "speech/speaking.h"
 
-#include "platform/codepage/cp1250.h"
-#include "runtime/eventpump.h"
-#include "runtime/messages.h"
-#include "runtime/trace.h"
-#include "shell/resourcelocalizer.h"
-#include "shell/settings.h"
+#include "core/codepage.h"
+#include "core/eventpump.h"
+#include "core/messages.h"
+#include "core/resourcelocalizer.h"
+#include "core/settings.h"
+#include "core/trace.h"
 
 namespace speech {
 
-bool usesapi5 = false;
-bool voiceready = false;
-bool sapi4speaking = false;
-bool sapi5speaking = false;
+bool useSystemVoice = false;
+bool voiceReady = false;
+bool engineSpeaking = false;
+bool systemVoiceSpeaking = false;
 
-std::unique_ptr<VoiceEnumerator> ttsenum;
-std::unique_ptr<VoiceEngine> ttscentral;
-std::unique_ptr<TTTSNotifySink> notifysink;
-std::optional<VoiceMode> selectedmode;
-std::unique_ptr<SystemVoice> voice5;
+std::unique_ptr<VoiceEnumerator> voiceEnumerator;
+std::unique_ptr<VoiceEngine> activeEngine;
+std::unique_ptr<EngineEvents> engineEvents;
+std::optional<VoiceMode> selectedMode;
+std::unique_ptr<SystemVoice> systemVoice;
 
 namespace {
 
-constexpr int novoicesavailable = 40;
+constexpr int noVoicesAvailable = 40;
 
-VoiceEnumeratorFactory enumeratorfactory;
-SystemVoiceFactory systemvoicefactory;
-VoiceAttributeBars* attributebars = nullptr;
-bool toldnovoices = false;
+VoiceEnumeratorFactory enumeratorFactory;
+SystemVoiceFactory systemVoiceFactory;
+VoiceAttributeBars* attributeBars = nullptr;
+bool toldNoVoices = false;
 
-constexpr std::uint32_t lowbyteofleftchannel(std::uint32_t volume) {
+constexpr std::uint32_t lowByteOfLeftChannel(std::uint32_t volume) {
     return (volume >> 8) & 0xFF;
 }
 
 // Reads an attribute's real range by setting its extremes, which the engine clamps, and puts
 // the first value back. An attribute the engine lacks leaves its track bar as it was.
-void probeattribute(VoiceAttribute attribute, std::uint32_t largest) {
-    const auto current = ttscentral->AttributeGet(attribute);
-    if (!current || !ttscentral->AttributeSet(attribute, *current)) {
+void probeAttribute(VoiceAttribute attribute, std::uint32_t largest) {
+    const auto current = activeEngine->attributeValue(attribute);
+    if (!current || !activeEngine->setAttributeValue(attribute, *current)) {
         return;
     }
-    ttscentral->AttributeSet(attribute, 0);
-    const std::uint32_t minimum = ttscentral->AttributeGet(attribute).value_or(0) & largest;
-    ttscentral->AttributeSet(attribute, largest);
-    const std::uint32_t maximum = ttscentral->AttributeGet(attribute).value_or(0) & largest;
-    ttscentral->AttributeSet(attribute, *current);
-    if (attributebars == nullptr) {
+    activeEngine->setAttributeValue(attribute, 0);
+    const std::uint32_t minimum = activeEngine->attributeValue(attribute).value_or(0) & largest;
+    activeEngine->setAttributeValue(attribute, largest);
+    const std::uint32_t maximum = activeEngine->attributeValue(attribute).value_or(0) & largest;
+    activeEngine->setAttributeValue(attribute, *current);
+    if (attributeBars == nullptr) {
         return;
     }
     const std::uint32_t position = *current & largest;
     if (attribute == VoiceAttribute::volume) {
-        attributebars->setrange(attribute, int(lowbyteofleftchannel(minimum)),
-                                int(lowbyteofleftchannel(maximum)),
-                                int(lowbyteofleftchannel(position)), std::nullopt);
+        attributeBars->setBarRange(attribute, int(lowByteOfLeftChannel(minimum)),
+                                   int(lowByteOfLeftChannel(maximum)),
+                                   int(lowByteOfLeftChannel(position)), std::nullopt);
         return;
     }
-    attributebars->setrange(attribute, int(minimum), int(maximum), int(position),
-                            int((maximum - minimum) / 10));
+    attributeBars->setBarRange(attribute, int(minimum), int(maximum), int(position),
+                               int((maximum - minimum) / 10));
 }
 
-void speakthroughengine(const std::string& text) {
-    runtime::trace("speech:voice", platform::cp1250ToUtf8(text));
-    ttscentral->TextData(text);
+void speakThroughEngine(const std::string& text) {
+    core::trace("speech:voice", core::cp1250ToUtf8(text));
+    activeEngine->speak(text);
 }
 
-void speakthroughsystemvoice(const std::string& text) {
-    const std::string utf8 = platform::cp1250ToUtf8(text);
-    runtime::trace("speech:system", utf8);
-    voice5->Speak(utf8, SystemVoice::async);
+void speakThroughSystemVoice(const std::string& text) {
+    const std::string utf8 = core::cp1250ToUtf8(text);
+    core::trace("speech:system", utf8);
+    systemVoice->speak(utf8, SystemVoice::async);
 }
 
-void telltheresnovoice() {
-    if (!toldnovoices) {
-        toldnovoices = true;
-        runtime::showmessage(platform::cp1250ToUtf8(shell::localtext(novoicesavailable)));
+void tellNoVoiceOnce() {
+    if (!toldNoVoices) {
+        toldNoVoices = true;
+        core::showMessage(core::cp1250ToUtf8(core::localText(noVoicesAvailable)));
     }
 }
 
 }  // namespace
 
-void TTTSNotifySink::AudioStart() {
-    sapi4speaking = true;
+void EngineEvents::audioStarted() {
+    engineSpeaking = true;
 }
 
-void TTTSNotifySink::AudioStop() {
-    sapi4speaking = false;
+void EngineEvents::audioStopped() {
+    engineSpeaking = false;
 }
 
-void setenginefactories(VoiceEnumeratorFactory enumerators, SystemVoiceFactory systemvoices) {
-    enumeratorfactory = std::move(enumerators);
-    systemvoicefactory = std::move(systemvoices);
+void setEngineFactories(VoiceEnumeratorFactory enumerators, SystemVoiceFactory systemVoices) {
+    enumeratorFactory = std::move(enumerators);
+    systemVoiceFactory = std::move(systemVoices);
 }
 
-void speechinit() {
-    ttscentral.reset();
-    ttsenum.reset();
-    selectedmode.reset();
+void initSpeech() {
+    activeEngine.reset();
+    voiceEnumerator.reset();
+    selectedMode.reset();
     try {
-        if (enumeratorfactory) {
-            ttsenum = enumeratorfactory();
+        if (enumeratorFactory) {
+            voiceEnumerator = enumeratorFactory();
         }
     } catch (const std::exception&) {
-        ttsenum.reset();
+        voiceEnumerator.reset();
     }
 }
 
-void setupvoice5() {
-    voice5 = systemvoicefactory ? systemvoicefactory() : nullptr;
-    if (voice5) {
-        voice5->setstreamhandlers(voice5StartStream, voice5EndStream);
+void setUpSystemVoice() {
+    systemVoice = systemVoiceFactory ? systemVoiceFactory() : nullptr;
+    if (systemVoice) {
+        systemVoice->setStreamHandlers(startSystemVoiceStream, endSystemVoiceStream);
     }
 }
 
-void setattributebars(VoiceAttributeBars* bars) {
-    attributebars = bars;
+void setAttributeBars(VoiceAttributeBars* bars) {
+    attributeBars = bars;
 }
 
 void selectvoice() {
-    if (!ttsenum || !selectedmode) {
-        telltheresnovoice();
+    if (!voiceEnumerator || !selectedMode) {
+        tellNoVoiceOnce();
         return;
     }
-    if (voiceready && ttscentral) {
-        ttscentral->UnRegister();
+    if (voiceReady && activeEngine) {
+        activeEngine->clearEvents();
     }
-    ttscentral.reset();
-    ttscentral = ttsenum->Select(*selectedmode);
-    voiceready = true;
-    probeattribute(VoiceAttribute::speed, 0xFFFFFFFF);
-    probeattribute(VoiceAttribute::pitch, 0xFFFF);
-    probeattribute(VoiceAttribute::volume, 0xFFFFFFFF);
-    if (attributebars != nullptr) {
-        attributebars->enablebars();
+    activeEngine.reset();
+    activeEngine = voiceEnumerator->select(*selectedMode);
+    voiceReady = true;
+    probeAttribute(VoiceAttribute::speed, 0xFFFFFFFF);
+    probeAttribute(VoiceAttribute::pitch, 0xFFFF);
+    probeAttribute(VoiceAttribute::volume, 0xFFFFFFFF);
+    if (attributeBars != nullptr) {
+        attributeBars->enableBars();
     }
-    if (notifysink) {
-        ttscentral->Register(notifysink.get());
+    if (engineEvents) {
+        activeEngine->setEvents(engineEvents.get());
     }
 }
 
 void speaktext(const std::string& text) {
-    if (usesapi5) {
-        if (text.empty() || !voice5) {
+    if (useSystemVoice) {
+        if (text.empty() || !systemVoice) {
             return;
         }
-        sapi5speaking = true;
-        speakthroughsystemvoice(text);
-        runtime::eventpump().waitwhile([] { return sapi5speaking; });
+        systemVoiceSpeaking = true;
+        speakThroughSystemVoice(text);
+        core::eventPump().waitWhile([] { return systemVoiceSpeaking; });
         return;
     }
-    if (shell::voiceallowed && voiceready && ttscentral && !text.empty()) {
-        speakthroughengine(text);
-        // The engine's AudioStart is already queued; only when it has come is there a wait.
-        runtime::eventpump().processpending();
-        runtime::eventpump().waitwhile([] { return sapi4speaking; });
+    if (core::voiceAllowed && voiceReady && activeEngine && !text.empty()) {
+        speakThroughEngine(text);
+        // The engine's audioStarted is already queued; only when it has come is there a wait.
+        core::eventPump().processPending();
+        core::eventPump().waitWhile([] { return engineSpeaking; });
     }
 }
 
 void speaknowait(const std::string& text) {
-    if (usesapi5) {
-        if (voice5) {
-            speakthroughsystemvoice(text);
+    if (useSystemVoice) {
+        if (systemVoice) {
+            speakThroughSystemVoice(text);
         }
         return;
     }
-    if (shell::voiceallowed && voiceready && ttscentral && !text.empty()) {
-        speakthroughengine(text);
+    if (core::voiceAllowed && voiceReady && activeEngine && !text.empty()) {
+        speakThroughEngine(text);
     }
 }
 
 void stopspeech() {
-    if (usesapi5) {
-        if (voice5) {
-            voice5->Speak(std::string(), SystemVoice::purgebeforespeak);
+    if (useSystemVoice) {
+        if (systemVoice) {
+            systemVoice->speak(std::string(), SystemVoice::purgeBeforeSpeak);
         }
         return;
     }
-    if (voiceready && sapi4speaking && ttscentral) {
-        ttscentral->AudioReset();
+    if (voiceReady && engineSpeaking && activeEngine) {
+        activeEngine->stop();
     }
 }
 
-void voice5StartStream() {
-    sapi5speaking = true;
+void startSystemVoiceStream() {
+    systemVoiceSpeaking = true;
 }
 
-void voice5EndStream() {
-    sapi5speaking = false;
+void endSystemVoiceStream() {
+    systemVoiceSpeaking = false;
 }
 
-void releasespeech() {
-    ttscentral.reset();
-    ttsenum.reset();
-    notifysink.reset();
-    selectedmode.reset();
-    voice5.reset();
-    usesapi5 = false;
-    voiceready = false;
-    sapi4speaking = false;
-    sapi5speaking = false;
-    toldnovoices = false;
+void releaseSpeech() {
+    activeEngine.reset();
+    voiceEnumerator.reset();
+    engineEvents.reset();
+    selectedMode.reset();
+    systemVoice.reset();
+    useSystemVoice = false;
+    voiceReady = false;
+    engineSpeaking = false;
+    systemVoiceSpeaking = false;
+    toldNoVoices = false;
 }
 
 }  // namespace speech

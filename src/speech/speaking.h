@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engines.h"
+#include "speech/engines.h"
 
 #include <functional>
 #include <memory>
@@ -8,51 +8,52 @@
 #include <string>
 
 // Every spoken word of the program leaves through these operations. Two paths stand side by
-// side and usesapi5 chooses between them on every call: an engine whose voices are listed and
+// side and useSystemVoice chooses between them on every call: an engine whose voices are listed and
 // tuned (the enumerated-voice path), and the system's voice service. Waits process events until
 // the engine's notification drops a flag; they sleep, never spin.
 namespace speech {
 
 // Speech goes through the system voice instead of the enumerated-voice engine.
-extern bool usesapi5;
+extern bool useSystemVoice;
 // An engine can take text now: a voice has been selected, or the system voice is in use.
-extern bool voiceready;
+extern bool voiceReady;
 // The enumerated-voice engine is producing audio.
-extern bool sapi4speaking;
+extern bool engineSpeaking;
 // A system-voice stream is being spoken.
-extern bool sapi5speaking;
+extern bool systemVoiceSpeaking;
 
-extern std::unique_ptr<VoiceEnumerator> ttsenum;
-extern std::unique_ptr<VoiceEngine> ttscentral;
-extern std::unique_ptr<TTTSNotifySink> notifysink;
-extern std::optional<VoiceMode> selectedmode;
-extern std::unique_ptr<SystemVoice> voice5;
+extern std::unique_ptr<VoiceEnumerator> voiceEnumerator;
+extern std::unique_ptr<VoiceEngine> activeEngine;
+extern std::unique_ptr<EngineEvents> engineEvents;
+extern std::optional<VoiceMode> selectedMode;
+extern std::unique_ptr<SystemVoice> systemVoice;
 
-// Hears the enumerated-voice engine's reports; they only move sapi4speaking.
-class TTTSNotifySink {
+// Hears the enumerated-voice engine's reports; they only move engineSpeaking.
+class EngineEvents {
 public:
-    void AudioStart();
-    void AudioStop();
+    void audioStarted();
+    void audioStopped();
 };
 
 using VoiceEnumeratorFactory = std::function<std::unique_ptr<VoiceEnumerator>()>;
 using SystemVoiceFactory = std::function<std::unique_ptr<SystemVoice>()>;
 
-// What speechinit and setupvoice5 create. A factory that throws or returns nothing means the
+// What initSpeech and setUpSystemVoice create. A factory that throws or returns nothing means the
 // path is not available.
-void setenginefactories(VoiceEnumeratorFactory enumerators, SystemVoiceFactory systemvoices);
+void setEngineFactories(VoiceEnumeratorFactory enumerators, SystemVoiceFactory systemVoices);
 
-// Prepares the enumerated-voice path; afterwards ttsenum exists exactly when it can be used.
-void speechinit();
+// Prepares the enumerated-voice path; afterwards voiceEnumerator exists exactly when it can be
+// used.
+void initSpeech();
 
 // Prepares the system voice and connects its stream reports.
-void setupvoice5();
+void setUpSystemVoice();
 
 // The voice dialog's track bars, which selectvoice sets to the engine's ranges. Not owned.
-void setattributebars(VoiceAttributeBars* bars);
+void setAttributeBars(VoiceAttributeBars* bars);
 
-// Makes selectedmode the active engine, reads its attribute ranges into the track bars and
-// registers notifysink with it. Without an enumerator or a selected voice, the user is told
+// Makes selectedMode the active engine, reads its attribute ranges into the track bars and
+// registers engineEvents with it. Without an enumerator or a selected voice, the user is told
 // once that no voices are available.
 void selectvoice();
 
@@ -66,10 +67,10 @@ void speaknowait(const std::string& text);
 // the engine's report of the stop ends any wait in progress.
 void stopspeech();
 
-void voice5StartStream();
-void voice5EndStream();
+void startSystemVoiceStream();
+void endSystemVoiceStream();
 
 // Back to the state at program start, with every engine object released.
-void releasespeech();
+void releaseSpeech();
 
 }  // namespace speech

@@ -1,7 +1,7 @@
 #include "braille/brailletable.h"
+#include "core/codepage.h"
+#include "core/messages.h"
 #include "fakes/workfolder.h"
-#include "platform/codepage/cp1250.h"
-#include "runtime/messages.h"
 
 #include <QFile>
 #include <QTest>
@@ -9,10 +9,10 @@
 namespace {
 
 // Loads a fixture table from tests/data/braille.
-void loadfixture(const char* name) {
-    braille::brlfilename = std::string(PAVENA_TEST_DATA "/braille/") + name;
-    braille::loadbrltable();
-    braille::brlprefix.clear();
+void loadFixture(const char* name) {
+    braille::brailleTableFileName = std::string(PAVENA_TEST_DATA "/braille/") + name;
+    braille::loadBrailleTable();
+    braille::braillePrefix.clear();
 }
 
 // Translates a sequence of patterns; each result as the text produced, "-" for nothing.
@@ -20,7 +20,7 @@ QStringList translate(const QStringList& patterns) {
     QStringList results;
     for (const QString& pattern : patterns) {
         std::string text;
-        braille::dotstotext(pattern.toStdString(), text);
+        braille::dotsToText(pattern.toStdString(), text);
         results << (text.empty() ? QStringLiteral("-") : QString::fromStdString(text));
     }
     return results;
@@ -36,29 +36,29 @@ class TestBrailleTable : public QObject {
 private slots:
     void init() {
         m_messages.clear();
-        runtime::setmessageshower([this](const std::string& text) { m_messages.push_back(text); });
-        braille::brlprefcount = 0;
-        braille::brlprefix.clear();
+        core::setMessageShower([this](const std::string& text) { m_messages.push_back(text); });
+        braille::braillePrefixCount = 0;
+        braille::braillePrefix.clear();
     }
-    void cleanup() { runtime::setmessageshower(nullptr); }
+    void cleanup() { core::setMessageShower(nullptr); }
 
     void loaderFollowsTheFileFormat() {
-        loadfixture("format.ebt");
-        QCOMPARE(int(braille::brlprefcount), 2);
-        QCOMPARE(braille::brlprefixes[0].name, std::string("#cap"));
-        QCOMPARE(braille::brlprefixes[1].dots, std::string("3456"));
-        QCOMPARE(int(braille::brlcharcount), 11);
-        QCOMPARE(braille::brlchars[2].text, std::string(" c"));
-        QCOMPARE(braille::brlchars[3].dots, std::string(" 145"));
-        QCOMPARE(braille::brlchars[8].prefix, std::string("#cap"));
-        QCOMPARE(braille::brlchars[10].prefix, std::string("#num"));
+        loadFixture("format.ebt");
+        QCOMPARE(int(braille::braillePrefixCount), 2);
+        QCOMPARE(braille::braillePrefixes[0].name, std::string("#cap"));
+        QCOMPARE(braille::braillePrefixes[1].dots, std::string("3456"));
+        QCOMPARE(int(braille::brailleCharCount), 11);
+        QCOMPARE(braille::brailleChars[2].text, std::string(" c"));
+        QCOMPARE(braille::brailleChars[3].dots, std::string(" 145"));
+        QCOMPARE(braille::brailleChars[8].prefix, std::string("#cap"));
+        QCOMPARE(braille::brailleChars[10].prefix, std::string("#num"));
         QVERIFY(m_messages.empty());
     }
 
     void dotstotextFollowsThePrefixRules_data() {
         QTest::addColumn<QStringList>("patterns");
         QTest::addColumn<QStringList>("texts");
-        QTest::addColumn<QString>("pendingafter");
+        QTest::addColumn<QString>("pendingAfter");
         QTest::newRow("plain letters") << QStringList{"1", "12"} << QStringList{"a", "b"} << "";
         QTest::newRow("blanks belong to text and pattern")
             << QStringList{"14", " 145", "145"} << QStringList{" c", "d", "-"} << "";
@@ -86,42 +86,42 @@ private slots:
     void dotstotextFollowsThePrefixRules() {
         QFETCH(QStringList, patterns);
         QFETCH(QStringList, texts);
-        QFETCH(QString, pendingafter);
-        loadfixture("format.ebt");
+        QFETCH(QString, pendingAfter);
+        loadFixture("format.ebt");
         QCOMPARE(translate(patterns), texts);
-        QCOMPARE(QString::fromStdString(braille::brlprefix), pendingafter);
+        QCOMPARE(QString::fromStdString(braille::braillePrefix), pendingAfter);
     }
 
     void unmatchedPatternLeavesTheTextAsItWas() {
-        loadfixture("format.ebt");
+        loadFixture("format.ebt");
         std::string text = "kept";
-        braille::dotstotext("123456", text);
+        braille::dotsToText("123456", text);
         QCOMPARE(text, std::string("kept"));
     }
 
     void secondPrefixesSectionReplacesTheFirst() {
-        loadfixture("secondprefixes.ebt");
-        QCOMPARE(int(braille::brlprefcount), 1);
+        loadFixture("secondprefixes.ebt");
+        QCOMPARE(int(braille::braillePrefixCount), 1);
         QCOMPARE(translate({"6", "1", "46", "1", "1"}), (QStringList{"-", "a", "-", "Q", "Q"}));
     }
 
     void tableBeyondItsRoomIsCutAndTold() {
-        loadfixture("toomany.ebt");
-        QCOMPARE(int(braille::brlprefcount), 10);
-        QCOMPARE(int(braille::brlcharcount), 255);
+        loadFixture("toomany.ebt");
+        QCOMPARE(int(braille::braillePrefixCount), 10);
+        QCOMPARE(int(braille::brailleCharCount), 255);
         QCOMPARE(m_messages.size(), std::size_t(1));
         QVERIFY(QString::fromStdString(m_messages[0]).contains("toomany.ebt"));
     }
 
     void linesEndingInLineFeedOnlyReadToo() {
-        loadfixture("lfonly.ebt");
+        loadFixture("lfonly.ebt");
         QCOMPARE(translate({"1"}), QStringList{"a"});
     }
 
     void missingFileIsNamed() {
-        braille::brlfilename = "/nonexistent/czech.ebt";
+        braille::brailleTableFileName = "/nonexistent/czech.ebt";
         try {
-            braille::loadbrltable();
+            braille::loadBrailleTable();
             QFAIL("no error");
         } catch (const std::runtime_error& error) {
             QVERIFY(QString(error.what()).startsWith("/nonexistent/czech.ebt: cannot be read"));
@@ -130,9 +130,9 @@ private slots:
 
     // The shipped table against the Czech braille alphabet, written out here on its own.
     void shippedCzechTableHasTheCzechAlphabet() {
-        braille::brlfilename = PAVENA_DATA_DIR "/czech.ebt";
-        braille::loadbrltable();
-        braille::brlprefix.clear();
+        braille::brailleTableFileName = PAVENA_DATA_DIR "/czech.ebt";
+        braille::loadBrailleTable();
+        braille::braillePrefix.clear();
         const std::pair<const char*, const char*> alphabet[] = {
             {"a", "1"},     {"á", "16"},   {"b", "12"},    {"c", "14"},    {"č", "146"},
             {"d", "145"},   {"ď", "1456"}, {"e", "15"},    {"é", "345"},   {"ě", "126"},
@@ -146,12 +146,12 @@ private slots:
         };
         for (const auto& [letter, dots] : alphabet) {
             std::string small;
-            braille::dotstotext(dots, small);
-            QCOMPARE(platform::cp1250ToUtf8(small), std::string(letter));
+            braille::dotsToText(dots, small);
+            QCOMPARE(core::cp1250ToUtf8(small), std::string(letter));
             std::string capital;
-            braille::dotstotext("6", capital);
-            braille::dotstotext(dots, capital);
-            QCOMPARE(QString::fromStdString(platform::cp1250ToUtf8(capital)),
+            braille::dotsToText("6", capital);
+            braille::dotsToText(dots, capital);
+            QCOMPARE(QString::fromStdString(core::cp1250ToUtf8(capital)),
                      QString::fromUtf8(letter).toUpper());
         }
         const std::pair<const char*, const char*> digits[] = {
@@ -159,12 +159,12 @@ private slots:
             {"6", "124"}, {"7", "1245"}, {"8", "125"}, {"9", "24"},  {"0", "245"},
         };
         std::string text;
-        braille::dotstotext("3456", text);
+        braille::dotsToText("3456", text);
         for (const auto& [digit, dots] : digits) {
-            braille::dotstotext(dots, text);
+            braille::dotsToText(dots, text);
             QCOMPARE(text, std::string(digit));
         }
-        braille::dotstotext(" ", text);
+        braille::dotsToText(" ", text);
         QCOMPARE(translate({"3", "2", "26"}), (QStringList{".", ",", "?"}));
     }
 };

@@ -13,13 +13,13 @@
 // Helpers of the benchmarks that measure what OpenAL really rendered.
 namespace fakes {
 
-constexpr float audiblelevel = 0.002f;
+constexpr float audibleLevel = 0.002f;
 
 // Frames rendered so far, and where the first and last audible frame after a given one stand.
 struct Rendered {
     std::size_t frames;
-    std::ptrdiff_t firstaudible;
-    std::ptrdiff_t lastaudible;
+    std::ptrdiff_t firstAudible;
+    std::ptrdiff_t lastAudible;
 };
 
 inline Rendered rendered(const WaveCapture& capture, std::size_t from) {
@@ -28,11 +28,11 @@ inline Rendered rendered(const WaveCapture& capture, std::size_t from) {
     Rendered result{audio.samples.size() / channels, -1, -1};
     for (std::size_t frame = from; frame < result.frames; ++frame) {
         for (std::size_t channel = 0; channel < channels; ++channel) {
-            if (std::abs(audio.samples[frame * channels + channel]) > audiblelevel) {
-                if (result.firstaudible < 0) {
-                    result.firstaudible = std::ptrdiff_t(frame);
+            if (std::abs(audio.samples[frame * channels + channel]) > audibleLevel) {
+                if (result.firstAudible < 0) {
+                    result.firstAudible = std::ptrdiff_t(frame);
                 }
-                result.lastaudible = std::ptrdiff_t(frame);
+                result.lastAudible = std::ptrdiff_t(frame);
             }
         }
     }
@@ -56,26 +56,26 @@ inline std::string summary(std::vector<double> milliseconds) {
 }
 
 struct ProcessorTime {
-    double wallseconds;
-    double processms;  // every thread: synthesis and mixing included
-    double threadms;   // the calling thread, which waits
+    double wallSeconds;
+    double processMs;  // every thread: synthesis and mixing included
+    double threadMs;   // the calling thread, which waits
 };
 
-inline double clockseconds(clockid_t clock) {
+inline double clockSeconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 template <typename Call>
-ProcessorTime measureprocessortime(Call call) {
-    const double wall = clockseconds(CLOCK_MONOTONIC);
-    const double process = clockseconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double thread = clockseconds(CLOCK_THREAD_CPUTIME_ID);
+ProcessorTime measureProcessorTime(Call call) {
+    const double wall = clockSeconds(CLOCK_MONOTONIC);
+    const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
     call();
-    return {clockseconds(CLOCK_MONOTONIC) - wall,
-            (clockseconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1000,
-            (clockseconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1000};
+    return {clockSeconds(CLOCK_MONOTONIC) - wall,
+            (clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1000,
+            (clockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1000};
 }
 
 }  // namespace fakes

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "braille/tform2.h"
 #include "runtime/screen.h"
+#include "ui/dataentrydialog.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -18,7 +18,7 @@ namespace fakes {
 // or "wrong" is the right or a wrong answer to the exercise the screen shows.
 class DrillRobot {
 public:
-    DrillRobot(braille::TForm2& dialog, std::deque<std::string> script)
+    DrillRobot(ui::DataEntryDialog& dialog, std::deque<std::string> script)
         : m_dialog(dialog), m_script(std::move(script)) {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { act(); });
         m_timer.start(1);
@@ -27,9 +27,9 @@ public:
     bool finished() const { return m_script.empty(); }
 
     // The correct answer to the last exercise on the screen.
-    static long long rightanswer() {
+    static long long rightAnswer() {
         static const std::regex exercise(R"(kolik je (\d+)([-+*/])(\d+))");
-        for (auto line = runtime::screenlines.rbegin(); line != runtime::screenlines.rend();
+        for (auto line = runtime::screenLines.rbegin(); line != runtime::screenLines.rend();
              ++line) {
             std::smatch found;
             if (std::regex_search(*line, found, exercise)) {
@@ -58,9 +58,9 @@ private:
         std::string line = m_script.front();
         m_script.pop_front();
         if (line == "right") {
-            line = std::to_string(rightanswer());
+            line = std::to_string(rightAnswer());
         } else if (line == "wrong") {
-            line = std::to_string(rightanswer() + 1);
+            line = std::to_string(rightAnswer() + 1);
         }
         QWindow* window = m_dialog.windowHandle();
         for (char c : line) {
@@ -69,7 +69,7 @@ private:
         QTest::keyClick(window, Qt::Key_Return);
     }
 
-    braille::TForm2& m_dialog;
+    ui::DataEntryDialog& m_dialog;
     std::deque<std::string> m_script;
     QTimer m_timer;
 };

@@ -26,31 +26,31 @@ public:
 
     explicit FakeSystemVoice(const std::chrono::milliseconds* clock = nullptr) : m_clock(clock) {}
 
-    void Speak(const std::string& text, int flags) override {
+    void speak(const std::string& text, int flags) override {
         calls.push_back({text, flags, m_clock ? *m_clock : std::chrono::milliseconds(0)});
-        if ((flags & purgebeforespeak) != 0 && m_streams > 0) {
+        if ((flags & purgeBeforeSpeak) != 0 && m_streams > 0) {
             m_streams = 0;
-            QTimer::singleShot(0, &m_context, m_endstream);
+            QTimer::singleShot(0, &m_context, m_endStream);
         }
         if (text.empty()) {
             return;
         }
         ++m_streams;
-        QTimer::singleShot(0, &m_context, m_startstream);
-        if (!neverends) {
+        QTimer::singleShot(0, &m_context, m_startStream);
+        if (!neverEnds) {
             QTimer::singleShot(0, &m_context, [this] {
                 if (m_streams > 0) {
                     --m_streams;
-                    m_endstream();
+                    m_endStream();
                 }
             });
         }
     }
 
-    void setstreamhandlers(std::function<void()> startstream,
-                           std::function<void()> endstream) override {
-        m_startstream = std::move(startstream);
-        m_endstream = std::move(endstream);
+    void setStreamHandlers(std::function<void()> startStream,
+                           std::function<void()> endStream) override {
+        m_startStream = std::move(startStream);
+        m_endStream = std::move(endStream);
     }
 
     // The texts spoken, in order, without the stops.
@@ -65,12 +65,12 @@ public:
     }
 
     std::vector<Call> calls;
-    bool neverends = false;
+    bool neverEnds = false;
 
 private:
     const std::chrono::milliseconds* m_clock;
-    std::function<void()> m_startstream;
-    std::function<void()> m_endstream;
+    std::function<void()> m_startStream;
+    std::function<void()> m_endStream;
     int m_streams = 0;
     QObject m_context;  // posted reports die with the fake
 };
@@ -81,13 +81,13 @@ public:
     explicit SpeakingThroughFakeVoice(const std::chrono::milliseconds* clock = nullptr) {
         auto fake = std::make_unique<FakeSystemVoice>(clock);
         voice = fake.get();
-        speech::setenginefactories(nullptr, [&fake] { return std::move(fake); });
-        speech::setupvoice5();
-        speech::setenginefactories(nullptr, nullptr);
-        speech::usesapi5 = true;
-        speech::voiceready = true;
+        speech::setEngineFactories(nullptr, [&fake] { return std::move(fake); });
+        speech::setUpSystemVoice();
+        speech::setEngineFactories(nullptr, nullptr);
+        speech::useSystemVoice = true;
+        speech::voiceReady = true;
     }
-    ~SpeakingThroughFakeVoice() { speech::releasespeech(); }
+    ~SpeakingThroughFakeVoice() { speech::releaseSpeech(); }
     SpeakingThroughFakeVoice(const SpeakingThroughFakeVoice&) = delete;
     SpeakingThroughFakeVoice& operator=(const SpeakingThroughFakeVoice&) = delete;
 
@@ -104,45 +104,45 @@ public:
         std::uint32_t value;
     };
 
-    explicit FakeVoiceEngine(std::string modeid) : modeid(std::move(modeid)) {}
+    explicit FakeVoiceEngine(std::string modeId) : modeId(std::move(modeId)) {}
 
-    void TextData(const std::string& text) override {
+    void speak(const std::string& text) override {
         texts.push_back(text);
         if (m_sink == nullptr) {
             return;
         }
         if (m_pending++ == 0) {
-            QTimer::singleShot(startdelayms, &m_context, [sink = m_sink] { sink->AudioStart(); });
+            QTimer::singleShot(startDelayMs, &m_context, [sink = m_sink] { sink->audioStarted(); });
         }
-        if (!neverends) {
-            QTimer::singleShot(2 * startdelayms, &m_context, [this] { finishone(); });
+        if (!neverEnds) {
+            QTimer::singleShot(2 * startDelayMs, &m_context, [this] { finishOne(); });
         }
     }
-    void AudioReset() override {
+    void stop() override {
         ++resets;
         if (m_pending > 0) {
             m_pending = 0;
             QTimer::singleShot(0, &m_context, [sink = m_sink] {
                 if (sink) {
-                    sink->AudioStop();
+                    sink->audioStopped();
                 }
             });
         }
     }
-    void Inject(const std::string& tag) override {
+    void injectTag(const std::string& tag) override {
         tags.push_back(tag);
-        if (taglog != nullptr) {
-            taglog->push_back(tag);
+        if (tagLog != nullptr) {
+            tagLog->push_back(tag);
         }
     }
-    std::optional<std::uint32_t> AttributeGet(speech::VoiceAttribute attribute) override {
+    std::optional<std::uint32_t> attributeValue(speech::VoiceAttribute attribute) override {
         const auto found = ranges.find(attribute);
         if (found == ranges.end()) {
             return std::nullopt;
         }
         return found->second.value;
     }
-    bool AttributeSet(speech::VoiceAttribute attribute, std::uint32_t value) override {
+    bool setAttributeValue(speech::VoiceAttribute attribute, std::uint32_t value) override {
         const auto found = ranges.find(attribute);
         if (found == ranges.end()) {
             return false;
@@ -151,16 +151,16 @@ public:
         range.value = std::clamp(value, range.minimum, range.maximum);
         return true;
     }
-    void Register(speech::TTTSNotifySink* sink) override { m_sink = sink; }
-    void UnRegister() override { m_sink = nullptr; }
+    void setEvents(speech::EngineEvents* sink) override { m_sink = sink; }
+    void clearEvents() override { m_sink = nullptr; }
 
-    std::string modeid;
+    std::string modeId;
     std::vector<std::string> texts;
     std::vector<std::string> tags;
-    std::vector<std::string>* taglog = nullptr;  // outlives the engine
+    std::vector<std::string>* tagLog = nullptr;  // outlives the engine
     int resets = 0;
-    bool neverends = false;
-    int startdelayms = 0;  // an engine slower to start than the first round of events
+    bool neverEnds = false;
+    int startDelayMs = 0;  // an engine slower to start than the first round of events
     std::map<speech::VoiceAttribute, Range> ranges = {
         {speech::VoiceAttribute::speed, {80, 450, 175}},
         {speech::VoiceAttribute::pitch, {0, 100, 50}},
@@ -168,18 +168,18 @@ public:
     };
 
 private:
-    void finishone() {
+    void finishOne() {
         if (m_pending > 0 && --m_pending == 0 && m_sink != nullptr) {
-            m_sink->AudioStop();
+            m_sink->audioStopped();
         }
     }
 
-    speech::TTTSNotifySink* m_sink = nullptr;
+    speech::EngineEvents* m_sink = nullptr;
     int m_pending = 0;
     QObject m_context;  // posted reports die with the fake
 };
 
-// Lists the voices it was given; every Select makes a new FakeVoiceEngine. Only the last one
+// Lists the voices it was given; every select makes a new FakeVoiceEngine. Only the last one
 // made is alive: a selection releases the engine before it.
 class FakeVoiceEnumerator : public speech::VoiceEnumerator {
 public:
@@ -187,10 +187,10 @@ public:
         : voices(std::move(voices)) {}
 
     std::vector<speech::VoiceMode> modes() override { return voices; }
-    std::unique_ptr<speech::VoiceEngine> Select(const speech::VoiceMode& mode) override {
-        auto engine = std::make_unique<FakeVoiceEngine>(mode.modeid);
-        engine->neverends = enginesneverend;
-        engine->taglog = &taglog;
+    std::unique_ptr<speech::VoiceEngine> select(const speech::VoiceMode& mode) override {
+        auto engine = std::make_unique<FakeVoiceEngine>(mode.modeId);
+        engine->neverEnds = enginesNeverEnd;
+        engine->tagLog = &tagLog;
         if (configure) {
             configure(*engine);
         }
@@ -203,8 +203,8 @@ public:
 
     std::vector<speech::VoiceMode> voices;
     int selections = 0;
-    std::vector<std::string> taglog;  // every tag any engine was given
-    bool enginesneverend = false;
+    std::vector<std::string> tagLog;  // every tag any engine was given
+    bool enginesNeverEnd = false;
     std::function<void(FakeVoiceEngine&)> configure;
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/atomicfile.h"
-#include "shell/settingsstore.h"
+#include "core/atomicfile.h"
+#include "core/settingsstore.h"
 
 #include <map>
 #include <utility>
@@ -10,7 +10,7 @@ namespace fakes {
 
 // Settings kept in memory: names compared without regard to case, as the real file does.
 // Can be told to refuse writes, as an unwritable file would.
-class MemorySettingsStore : public shell::SettingsStore {
+class MemorySettingsStore : public core::SettingsStore {
 public:
     bool exists() const override { return !values.empty(); }
     std::optional<std::string> read(const std::string& section,
@@ -23,15 +23,15 @@ public:
     }
     void write(const std::string& section, const std::string& key,
                const std::string& value) override {
-        if (refusewrites) {
-            throw runtime::FileWriteError("Unable to write to " + path());
+        if (refuseWrites) {
+            throw core::FileWriteError("Unable to write to " + path());
         }
         values[{lower(section), lower(key)}] = value;
     }
     std::string path() const override { return "/memory/pavena.ini"; }
 
     std::map<std::pair<std::string, std::string>, std::string> values;
-    bool refusewrites = false;
+    bool refuseWrites = false;
 
 private:
     static std::string lower(std::string text) {

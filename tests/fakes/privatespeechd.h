@@ -14,7 +14,7 @@ namespace fakes {
 // has no sound server to play to: it then reports the start of a message and never its end.
 class PrivateSpeechDispatcher {
 public:
-    explicit PrivateSpeechDispatcher(bool withaudio = true) {
+    explicit PrivateSpeechDispatcher(bool withAudio = true) {
         const QString root = m_folder.path();
         for (const char* sub : {"home", "run", "log", "conf"}) {
             QDir(root).mkpath(sub);
@@ -34,7 +34,7 @@ public:
         if (client.open(QIODevice::WriteOnly)) {
             client.write("autospawn = no\n");
         }
-        if (withaudio) {
+        if (withAudio) {
             QProcess::execute("pulseaudio", {"-n", "--daemonize=yes", "--exit-idle-time=-1", "-L",
                                              "module-native-protocol-unix", "-L",
                                              "module-null-sink sink_name=nullsink"});
@@ -47,8 +47,8 @@ public:
     }
 
     ~PrivateSpeechDispatcher() {
-        stoppid(m_folder.path() + "/run/speechd.pid");
-        stoppid(m_folder.path() + "/run/pulse/pid");
+        stopPid(m_folder.path() + "/run/speechd.pid");
+        stopPid(m_folder.path() + "/run/pulse/pid");
         qunsetenv("SPEECHD_ADDRESS");
     }
 
@@ -58,8 +58,8 @@ public:
     bool running() const { return QFile::exists(m_socket); }
 
 private:
-    static void stoppid(const QString& pidfile) {
-        QFile file(pidfile);
+    static void stopPid(const QString& pidFile) {
+        QFile file(pidFile);
         if (file.open(QIODevice::ReadOnly)) {
             const int pid = file.readAll().trimmed().toInt();
             if (pid <= 0) {

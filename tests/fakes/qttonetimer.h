@@ -13,7 +13,7 @@ namespace fakes {
 class QtToneTimer : public sound::ToneTimer {
 public:
     QtToneTimer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::TimerTimer(); });
+        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::onToneTimerTimeout(); });
     }
     void start(int milliseconds) override {
         starts.push_back(milliseconds);

@@ -15,7 +15,7 @@ namespace fakes {
 // "snd15 stop".
 class RecordingWaveList : public sound::WaveList {
 public:
-    void setitems(const std::vector<sound::WaveItem>& items) override {
+    void setItems(const std::vector<sound::WaveItem>& items) override {
         m_items.clear();
         for (const sound::WaveItem& item : items) {
             m_items.emplace(lower(item.name), std::make_unique<Item>(item.name, log));
@@ -34,15 +34,15 @@ private:
     public:
         Item(std::string name, std::vector<std::string>& log)
             : m_name(std::move(name)), m_log(log) {}
-        void setlooped(bool looped) override {
+        void setLooped(bool looped) override {
             if (looped) {
                 m_log.push_back(m_name + " looped");
             }
         }
-        void setrate(int rate) override {
+        void setRate(int rate) override {
             m_log.push_back(m_name + " rate " + std::to_string(rate));
         }
-        void setvolume(std::int32_t volume) override {
+        void setVolume(std::int32_t volume) override {
             m_log.push_back(m_name + " volume " + std::to_string(volume));
         }
         void play(bool wait) override { m_log.push_back(m_name + (wait ? " play wait" : " play")); }

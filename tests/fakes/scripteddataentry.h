@@ -13,7 +13,7 @@ namespace fakes {
 // none closes the dialog without confirming. When the script runs out, the answerer decides.
 class ScriptedDataEntry : public runtime::DataEntry {
 public:
-    std::optional<std::string> askline() override {
+    std::optional<std::string> askLine() override {
         ++asks;
         if (!lines.empty()) {
             auto line = lines.front();

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "braille/tform2.h"
+#include "core/eventpump.h"
+#include "core/messages.h"
+#include "core/settings.h"
 #include "fakes/fakespeech.h"
 #include "fakes/files.h"
 #include "fakes/recordingwavelist.h"
@@ -8,16 +10,14 @@
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
 #include "runtime/datainput.h"
-#include "runtime/eventpump.h"
-#include "runtime/messages.h"
 #include "runtime/runcontrol.h"
 #include "runtime/screen.h"
-#include "shell/settings.h"
-#include "shell/tform1.h"
-#include "shell/tform3.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
-#include "speech/tform4.h"
+#include "ui/dataentrydialog.h"
+#include "ui/environmentdialog.h"
+#include "ui/mainwindow.h"
+#include "ui/voicedialog.h"
 
 #include <memory>
 
@@ -32,25 +32,25 @@ class ShellFixture {
 public:
     struct Options {
         std::function<void()> program = [] {};
-        shell::SettingsStore* settings = nullptr;  // default: drill.ini in the folder
+        core::SettingsStore* settings = nullptr;  // default: drill.ini in the folder
         std::vector<speech::VoiceMode> voices = {
             {"cs", "Czech"}, {"sk", "Slovak"}, {"en", "English"}};
-        bool enumeratedvoices = true;  // the enumerated-voice engine is available
+        bool enumeratedVoices = true;  // the enumerated-voice engine is available
     };
 
     ShellFixture() : ShellFixture(Options()) {}
     explicit ShellFixture(Options options) : m_profile(m_folder.file("drill.ini").toStdString()) {
         // As at the start of a process, in a folder holding the shipped data files.
-        runtime::screencursor = runtime::tscrcursor();
+        runtime::screenCursor = runtime::ScreenCursor();
         QFile::copy(QStringLiteral(PAVENA_DATA_DIR "/czech.ebt"), m_folder.file("czech.ebt"));
         QFile::copy(QStringLiteral(PAVENA_RUN_DIR "/sounds.dat"), m_folder.file("sounds.dat"));
-        sound::setwavelist(&sounds);
-        runtime::seteventpump(&m_pump);
-        shell::setsettingsfile(options.settings ? options.settings : &m_profile);
-        runtime::setmessageshower([this](const std::string& text) { messages.push_back(text); });
-        runtime::setprocessender([] { throw ProcessEnded(); });
-        const bool available = options.enumeratedvoices;
-        speech::setenginefactories(
+        sound::setWaveList(&sounds);
+        core::setEventPump(&m_pump);
+        core::setSettingsFile(options.settings ? options.settings : &m_profile);
+        core::setMessageShower([this](const std::string& text) { messages.push_back(text); });
+        runtime::setProcessEnder([] { throw ProcessEnded(); });
+        const bool available = options.enumeratedVoices;
+        speech::setEngineFactories(
             [this, available,
              voices = options.voices]() -> std::unique_ptr<speech::VoiceEnumerator> {
                 if (!available) {
@@ -62,44 +62,44 @@ public:
             },
             [this] {
                 auto made = std::make_unique<FakeSystemVoice>();
-                systemvoice = made.get();
+                systemVoiceChosen = made.get();
                 return made;
             });
-        form1 = std::make_unique<shell::TForm1>(m_folder.file("drill.exe"), options.program);
-        form2 = std::make_unique<braille::TForm2>(form1.get());
-        runtime::setdataentry(form2.get());
-        form3 = std::make_unique<shell::TForm3>(form1.get());
-        form4 = std::make_unique<speech::TForm4>(form1.get());
-        form1->setenvironmentdialog(form3.get());
-        form1->setvoicedialog(form4.get());
+        mainWindow = std::make_unique<ui::MainWindow>(m_folder.file("drill.exe"), options.program);
+        dataEntryDialog = std::make_unique<ui::DataEntryDialog>(mainWindow.get());
+        runtime::setDataEntry(dataEntryDialog.get());
+        environmentDialog = std::make_unique<ui::EnvironmentDialog>(mainWindow.get());
+        voiceDialog = std::make_unique<ui::VoiceDialog>(mainWindow.get());
+        mainWindow->setEnvironmentDialog(environmentDialog.get());
+        mainWindow->setVoiceDialog(voiceDialog.get());
     }
 
     ~ShellFixture() {
-        form4.reset();
-        form3.reset();
-        runtime::setdataentry(nullptr);
-        form2.reset();
-        form1.reset();
-        speech::releasespeech();
-        speech::setenginefactories(nullptr, nullptr);
-        sound::setwavelist(nullptr);
-        sound::settonetimer(nullptr);
-        runtime::setprocessender(nullptr);
-        runtime::setmessageshower(nullptr);
-        shell::setsettingsfile(nullptr);
-        runtime::seteventpump(nullptr);
+        voiceDialog.reset();
+        environmentDialog.reset();
+        runtime::setDataEntry(nullptr);
+        dataEntryDialog.reset();
+        mainWindow.reset();
+        speech::releaseSpeech();
+        speech::setEngineFactories(nullptr, nullptr);
+        sound::setWaveList(nullptr);
+        sound::setToneTimer(nullptr);
+        runtime::setProcessEnder(nullptr);
+        core::setMessageShower(nullptr);
+        core::setSettingsFile(nullptr);
+        core::setEventPump(nullptr);
     }
 
     ShellFixture(const ShellFixture&) = delete;
     ShellFixture& operator=(const ShellFixture&) = delete;
 
     QString file(const QString& name) const { return m_folder.file(name); }
-    QString ini() const { return QString::fromLatin1(readfile(file("drill.ini"))); }
+    QString ini() const { return QString::fromLatin1(readFile(file("drill.ini"))); }
 
     // What the active engine was given to speak, on the path in use.
     std::vector<std::string> spoken() const {
-        if (speech::usesapi5) {
-            return systemvoice->texts();
+        if (speech::useSystemVoice) {
+            return systemVoiceChosen->texts();
         }
         FakeVoiceEngine* engine = enumerator ? enumerator->active() : nullptr;
         return engine ? engine->texts : std::vector<std::string>();
@@ -107,12 +107,12 @@ public:
 
     std::vector<std::string> messages;
     RecordingWaveList sounds;
-    FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech::ttsenum
-    FakeSystemVoice* systemvoice = nullptr;     // owned by speech::voice5
-    std::unique_ptr<shell::TForm1> form1;
-    std::unique_ptr<braille::TForm2> form2;
-    std::unique_ptr<shell::TForm3> form3;
-    std::unique_ptr<speech::TForm4> form4;
+    FakeVoiceEnumerator* enumerator = nullptr;     // owned by speech::voiceEnumerator
+    FakeSystemVoice* systemVoiceChosen = nullptr;  // owned by speech::systemVoice
+    std::unique_ptr<ui::MainWindow> mainWindow;
+    std::unique_ptr<ui::DataEntryDialog> dataEntryDialog;
+    std::unique_ptr<ui::EnvironmentDialog> environmentDialog;
+    std::unique_ptr<ui::VoiceDialog> voiceDialog;
 
 private:
     WorkFolder m_folder;

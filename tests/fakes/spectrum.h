@@ -11,27 +11,27 @@ inline double strength(const std::vector<float>& samples, double frequency, doub
     const std::size_t count = samples.size();
     const double coefficient = 2 * std::cos(2 * std::numbers::pi * frequency / rate);
     double previous = 0;
-    double beforeprevious = 0;
+    double beforePrevious = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double window =
             0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(count));
-        const double value = samples[i] * window + coefficient * previous - beforeprevious;
-        beforeprevious = previous;
+        const double value = samples[i] * window + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
         previous = value;
     }
-    return previous * previous + beforeprevious * beforeprevious -
-           coefficient * previous * beforeprevious;
+    return previous * previous + beforePrevious * beforePrevious -
+           coefficient * previous * beforePrevious;
 }
 
 // The strongest frequency between from and to, in steps of a tenth of a hertz.
-inline double strongestfrequency(const std::vector<float>& samples, double rate, double from,
+inline double strongestFrequency(const std::vector<float>& samples, double rate, double from,
                                  double to) {
     double best = from;
-    double beststrength = -1;
+    double bestStrength = -1;
     for (double frequency = from; frequency <= to; frequency += 0.1) {
         const double value = strength(samples, frequency, rate);
-        if (value > beststrength) {
-            beststrength = value;
+        if (value > bestStrength) {
+            bestStrength = value;
             best = frequency;
         }
     }

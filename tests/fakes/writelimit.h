@@ -12,21 +12,21 @@ class WriteLimit {
 public:
     explicit WriteLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previoushandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = m_previous;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~WriteLimit() {
         setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previoushandler);
+        std::signal(SIGXFSZ, m_previousHandler);
     }
     WriteLimit(const WriteLimit&) = delete;
     WriteLimit& operator=(const WriteLimit&) = delete;
 
 private:
     rlimit m_previous{};
-    void (*m_previoushandler)(int);
+    void (*m_previousHandler)(int);
 };
 
 }  // namespace fakes

@@ -1,11 +1,11 @@
+#include "core/codepage.h"
+#include "core/eventpump.h"
+#include "core/settings.h"
 #include "fakes/wavecapture.h"
-#include "platform/codepage/cp1250.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/eventpump.h"
-#include "shell/settings.h"
 #include "speech/speaking.h"
 
 #include <AL/alc.h>
@@ -21,11 +21,11 @@ namespace {
 
 class RecordingBars : public speech::VoiceAttributeBars {
 public:
-    void setrange(VoiceAttribute attribute, int minimum, int maximum, int position,
-                  std::optional<int>) override {
+    void setBarRange(VoiceAttribute attribute, int minimum, int maximum, int position,
+                     std::optional<int>) override {
         ranges[attribute] = {minimum, maximum, position};
     }
-    void enablebars() override {}
+    void enableBars() override {}
     std::map<VoiceAttribute, std::array<int, 3>> ranges;
 };
 
@@ -39,12 +39,12 @@ class TestEspeak : public QObject {
     platform::QtEventPump m_pump;
     std::unique_ptr<platform::OpenalDevice> m_device;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
-    int m_notresponding = 0;
+    int m_notResponding = 0;
 
-    void selectvoice(const std::string& modeid) {
-        for (const speech::VoiceMode& mode : speech::ttsenum->modes()) {
-            if (mode.modeid == modeid) {
-                speech::selectedmode = mode;
+    void selectvoice(const std::string& modeId) {
+        for (const speech::VoiceMode& mode : speech::voiceEnumerator->modes()) {
+            if (mode.modeId == modeId) {
+                speech::selectedMode = mode;
             }
         }
         speech::selectvoice();
@@ -54,49 +54,49 @@ private slots:
     void initTestCase() {
         m_device = std::make_unique<platform::OpenalDevice>();
         m_synthesizer = std::make_unique<platform::EspeakSynthesizer>();
-        runtime::seteventpump(&m_pump);
-        speech::setenginefactories(
+        core::setEventPump(&m_pump);
+        speech::setEngineFactories(
             [this] {
                 return std::make_unique<platform::EspeakEnumerator>(*m_synthesizer,
-                                                                    [this] { ++m_notresponding; });
+                                                                    [this] { ++m_notResponding; });
             },
             nullptr);
-        speech::speechinit();
-        speech::notifysink = std::make_unique<speech::TTTSNotifySink>();
-        shell::voiceallowed = true;
-        QVERIFY(speech::ttsenum);
+        speech::initSpeech();
+        speech::engineEvents = std::make_unique<speech::EngineEvents>();
+        core::voiceAllowed = true;
+        QVERIFY(speech::voiceEnumerator);
     }
 
     void cleanupTestCase() {
-        speech::releasespeech();
-        speech::setenginefactories(nullptr, nullptr);
+        speech::releaseSpeech();
+        speech::setEngineFactories(nullptr, nullptr);
         m_synthesizer.reset();
         m_device.reset();
-        runtime::seteventpump(nullptr);
+        core::setEventPump(nullptr);
     }
 
     void czechAndSlovakComeFirst() {
-        const auto modes = speech::ttsenum->modes();
+        const auto modes = speech::voiceEnumerator->modes();
         QVERIFY(modes.size() > 10);
-        QCOMPARE(modes[0].modename, std::string("Czech"));
-        QCOMPARE(modes[0].modeid, std::string("zlw/cs"));
-        QVERIFY(modes[1].modename.starts_with("Czech ("));
+        QCOMPARE(modes[0].modeName, std::string("Czech"));
+        QCOMPARE(modes[0].modeId, std::string("zlw/cs"));
+        QVERIFY(modes[1].modeName.starts_with("Czech ("));
         const auto slovak = std::find_if(
-            modes.begin(), modes.end(), [](const auto& mode) { return mode.modename == "Slovak"; });
+            modes.begin(), modes.end(), [](const auto& mode) { return mode.modeName == "Slovak"; });
         const auto english = std::find_if(modes.begin(), modes.end(), [](const auto& mode) {
-            return mode.modename.starts_with("English");
+            return mode.modeName.starts_with("English");
         });
         QVERIFY(slovak != modes.end() && english != modes.end());
         QVERIFY(slovak < english);
         QVERIFY(std::all_of(modes.begin(), slovak,
-                            [](const auto& mode) { return mode.modename.starts_with("Czech"); }));
+                            [](const auto& mode) { return mode.modeName.starts_with("Czech"); }));
     }
 
     void probingReadsTheRealRanges() {
         RecordingBars bars;
-        speech::setattributebars(&bars);
+        speech::setAttributeBars(&bars);
         selectvoice("zlw/cs");
-        speech::setattributebars(nullptr);
+        speech::setAttributeBars(nullptr);
         QCOMPARE(bars.ranges[VoiceAttribute::speed], (std::array<int, 3>{80, 450, 175}));
         QCOMPARE(bars.ranges[VoiceAttribute::pitch], (std::array<int, 3>{0, 100, 50}));
         QCOMPARE(bars.ranges[VoiceAttribute::volume], (std::array<int, 3>{0, 255, 255}));
@@ -109,16 +109,16 @@ private slots:
         const std::size_t before = m_capture.read().samples.size();
         QElapsedTimer elapsed;
         elapsed.start();
-        speech::speaktext(platform::utf8ToCp1250("Příliš žluťoučký kůň úpěl ďábelské ódy."));
-        const qint64 spokenms = elapsed.elapsed();
-        QVERIFY2(spokenms > 1000, qPrintable(QString::number(spokenms)));
-        QVERIFY(!speech::sapi4speaking);
+        speech::speaktext(core::utf8ToCp1250("Příliš žluťoučký kůň úpěl ďábelské ódy."));
+        const qint64 spokenMs = elapsed.elapsed();
+        QVERIFY2(spokenMs > 1000, qPrintable(QString::number(spokenMs)));
+        QVERIFY(!speech::engineSpeaking);
         QTest::qWait(100);
         const fakes::WaveCapture::Audio audio = m_capture.read();
         QVERIFY(audio.rate > 0 && audio.channels > 0);
         const double loudness = fakes::rms(audio.samples, before);
         QVERIFY2(loudness > 0.01, qPrintable(QString::number(loudness)));
-        QCOMPARE(m_notresponding, 0);
+        QCOMPARE(m_notResponding, 0);
     }
 
     void resetCutsTheAudioOff() {
@@ -130,7 +130,7 @@ private slots:
             "Toto je dlouha veta, ktera by trvala mnoho sekund, kdyby ji nikdo neprerusil. "
             "Proto ji preruseni musi zastavit okamzite."));
         QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
-        QVERIFY(!speech::sapi4speaking);
+        QVERIFY(!speech::engineSpeaking);
         // Silence after the stop: the last 100 ms captured are quiet.
         QTest::qWait(200);
         const auto audio = m_capture.read();
@@ -151,24 +151,24 @@ private slots:
         pause(device);
         speech::speaktext("ahoj");
         resume(device);
-        QVERIFY(!speech::sapi4speaking);
-        QTRY_COMPARE(m_notresponding, 1);
-        m_notresponding = 0;
+        QVERIFY(!speech::engineSpeaking);
+        QTRY_COMPARE(m_notResponding, 1);
+        m_notResponding = 0;
     }
 
     void injectedSettingsChangeWhatIsHeard() {
         selectvoice("zlw/cs");
-        speech::ttscentral->Inject("\\Spd=450\\");
+        speech::activeEngine->injectTag("\\Spd=450\\");
         QElapsedTimer fast;
         fast.start();
         speech::speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
-        const qint64 fastms = fast.elapsed();
-        speech::ttscentral->Inject("\\Spd=100\\");
+        const qint64 fastMs = fast.elapsed();
+        speech::activeEngine->injectTag("\\Spd=100\\");
         QElapsedTimer slow;
         slow.start();
         speech::speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
-        QVERIFY2(slow.elapsed() > 2 * fastms,
-                 qPrintable(QString("%1 %2").arg(slow.elapsed()).arg(fastms)));
+        QVERIFY2(slow.elapsed() > 2 * fastMs,
+                 qPrintable(QString("%1 %2").arg(slow.elapsed()).arg(fastMs)));
     }
 };
 

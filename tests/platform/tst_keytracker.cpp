@@ -5,11 +5,11 @@
 
 namespace {
 
-std::unique_ptr<QKeyEvent> keyevent(QEvent::Type type, Qt::Key key, quint32 scancode,
+std::unique_ptr<QKeyEvent> keyEvent(QEvent::Type type, Qt::Key key, quint32 scanCode,
                                     quint64 timestamp, const QString& text = {},
-                                    bool autorepeat = false) {
+                                    bool autoRepeat = false) {
     auto event =
-        std::make_unique<QKeyEvent>(type, key, Qt::NoModifier, scancode, 0, 0, text, autorepeat);
+        std::make_unique<QKeyEvent>(type, key, Qt::NoModifier, scanCode, 0, 0, text, autoRepeat);
     event->setTimestamp(timestamp);
     return event;
 }
@@ -27,18 +27,18 @@ private slots:
         m_strokes.clear();
         m_tracker = std::make_unique<platform::KeyTracker>(
             [this](const platform::KeyStroke& stroke) {
-                m_strokes.emplace_back('+', stroke.virtualkey);
+                m_strokes.emplace_back('+', stroke.virtualKey);
             },
             [this](const platform::KeyStroke& stroke) {
-                m_strokes.emplace_back('-', stroke.virtualkey);
+                m_strokes.emplace_back('-', stroke.virtualKey);
             });
     }
 
     // The place on the keyboard decides, whatever symbol the layout puts there.
     void lettersAndDigitsByTheirPlace_data() {
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("scancode");
-        QTest::addColumn<int>("virtualkey");
+        QTest::addColumn<int>("scanCode");
+        QTest::addColumn<int>("virtualKey");
         QTest::newRow("F on a Czech layout") << int(Qt::Key_F) << 41 << int('F');
         QTest::newRow("F place on Dvorak gives U") << int(Qt::Key_U) << 41 << int('F');
         QTest::newRow("L place on AZERTY") << int(Qt::Key_L) << 46 << int('L');
@@ -51,57 +51,57 @@ private slots:
 
     void lettersAndDigitsByTheirPlace() {
         QFETCH(int, key);
-        QFETCH(int, scancode);
-        QFETCH(int, virtualkey);
-        const auto event = keyevent(QEvent::KeyPress, Qt::Key(key), quint32(scancode), 1);
-        QCOMPARE(platform::KeyTracker::virtualkeyof(*event), virtualkey);
+        QFETCH(int, scanCode);
+        QFETCH(int, virtualKey);
+        const auto event = keyEvent(QEvent::KeyPress, Qt::Key(key), quint32(scanCode), 1);
+        QCOMPARE(platform::KeyTracker::virtualKeyOf(*event), virtualKey);
     }
 
     // Shift+1 presses as "!" and releases as "1": the same place, so the key is up again.
     void keyReleasedUnderAnotherSymbolIsUp() {
-        m_tracker->feed(*keyevent(QEvent::KeyPress, Qt::Key_Exclam, 10, 1, "!"));
-        QVERIFY(m_tracker->isheld('1'));
-        m_tracker->feed(*keyevent(QEvent::KeyRelease, Qt::Key_1, 10, 2));
-        QTRY_VERIFY(!m_tracker->isheld('1'));
+        m_tracker->feed(*keyEvent(QEvent::KeyPress, Qt::Key_Exclam, 10, 1, "!"));
+        QVERIFY(m_tracker->isHeld('1'));
+        m_tracker->feed(*keyEvent(QEvent::KeyRelease, Qt::Key_1, 10, 2));
+        QTRY_VERIFY(!m_tracker->isHeld('1'));
     }
 
     // A release with the timestamp of the press right after it was an auto-repeat: it is
     // dropped and the key stays held, so a chord is not read too early.
     void falseAutoRepeatReleaseIsDropped() {
-        m_tracker->feed(*keyevent(QEvent::KeyPress, Qt::Key_F, 41, 100, "f"));
-        m_tracker->feed(*keyevent(QEvent::KeyPress, Qt::Key_D, 40, 105, "d"));
-        m_tracker->feed(*keyevent(QEvent::KeyRelease, Qt::Key_F, 41, 600));
-        m_tracker->feed(*keyevent(QEvent::KeyPress, Qt::Key_F, 41, 600, "f"));
-        QTest::qWait(2 * platform::KeyTracker::releasedelayms);
-        QVERIFY(m_tracker->isheld('F') && m_tracker->isheld('D'));
+        m_tracker->feed(*keyEvent(QEvent::KeyPress, Qt::Key_F, 41, 100, "f"));
+        m_tracker->feed(*keyEvent(QEvent::KeyPress, Qt::Key_D, 40, 105, "d"));
+        m_tracker->feed(*keyEvent(QEvent::KeyRelease, Qt::Key_F, 41, 600));
+        m_tracker->feed(*keyEvent(QEvent::KeyPress, Qt::Key_F, 41, 600, "f"));
+        QTest::qWait(2 * platform::KeyTracker::releaseDelayMs);
+        QVERIFY(m_tracker->isHeld('F') && m_tracker->isHeld('D'));
         QCOMPARE(m_strokes,
                  (std::vector<std::pair<char, int>>{{'+', 'F'}, {'+', 'D'}, {'+', 'F'}}));
     }
 
     void realReleaseArrivesShortlyAfter() {
-        m_tracker->feed(*keyevent(QEvent::KeyPress, Qt::Key_F, 41, 100, "f"));
-        m_tracker->feed(*keyevent(QEvent::KeyRelease, Qt::Key_F, 41, 300));
-        QVERIFY(m_tracker->isheld('F'));
-        QTRY_VERIFY(!m_tracker->isheld('F'));
+        m_tracker->feed(*keyEvent(QEvent::KeyPress, Qt::Key_F, 41, 100, "f"));
+        m_tracker->feed(*keyEvent(QEvent::KeyRelease, Qt::Key_F, 41, 300));
+        QVERIFY(m_tracker->isHeld('F'));
+        QTRY_VERIFY(!m_tracker->isHeld('F'));
         QCOMPARE(m_strokes, (std::vector<std::pair<char, int>>{{'+', 'F'}, {'-', 'F'}}));
     }
 
     // A release held back comes before any later press of another key.
     void heldBackReleaseKeepsItsOrder() {
-        m_tracker->feed(*keyevent(QEvent::KeyPress, Qt::Key_F, 41, 100, "f"));
-        m_tracker->feed(*keyevent(QEvent::KeyRelease, Qt::Key_F, 41, 300));
-        m_tracker->feed(*keyevent(QEvent::KeyPress, Qt::Key_D, 40, 301, "d"));
+        m_tracker->feed(*keyEvent(QEvent::KeyPress, Qt::Key_F, 41, 100, "f"));
+        m_tracker->feed(*keyEvent(QEvent::KeyRelease, Qt::Key_F, 41, 300));
+        m_tracker->feed(*keyEvent(QEvent::KeyPress, Qt::Key_D, 40, 301, "d"));
         QCOMPARE(m_strokes,
                  (std::vector<std::pair<char, int>>{{'+', 'F'}, {'-', 'F'}, {'+', 'D'}}));
-        QVERIFY(!m_tracker->isheld('F'));
+        QVERIFY(!m_tracker->isHeld('F'));
     }
 
     void autoRepeatReleasesAndClearing() {
-        m_tracker->feed(*keyevent(QEvent::KeyPress, Qt::Key_J, 0, 1, "j"));
-        m_tracker->feed(*keyevent(QEvent::KeyRelease, Qt::Key_J, 0, 2, {}, true));
-        QVERIFY(m_tracker->isheld('J'));
+        m_tracker->feed(*keyEvent(QEvent::KeyPress, Qt::Key_J, 0, 1, "j"));
+        m_tracker->feed(*keyEvent(QEvent::KeyRelease, Qt::Key_J, 0, 2, {}, true));
+        QVERIFY(m_tracker->isHeld('J'));
         m_tracker->clear();
-        QVERIFY(!m_tracker->isheld('J'));
+        QVERIFY(!m_tracker->isHeld('J'));
     }
 };
 

@@ -1,3 +1,5 @@
+#include "core/eventpump.h"
+#include "core/settings.h"
 #include "fakes/files.h"
 #include "fakes/qttonetimer.h"
 #include "fakes/spectrum.h"
@@ -5,8 +7,6 @@
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/eventpump.h"
-#include "shell/settings.h"
 #include "sound/sounds.h"
 #include "sound/wavebank.h"
 
@@ -16,7 +16,7 @@
 namespace {
 
 // The first channel of what was captured after frame from, cut to where it sounds.
-std::vector<float> soundingpart(const fakes::WaveCapture::Audio& audio, std::size_t from) {
+std::vector<float> soundingPart(const fakes::WaveCapture::Audio& audio, std::size_t from) {
     std::vector<float> channel;
     const auto channels = static_cast<std::size_t>(audio.channels);
     for (std::size_t i = from * channels; i < audio.samples.size(); i += channels) {
@@ -44,57 +44,57 @@ class TestOpenalSound : public QObject {
     std::unique_ptr<platform::OpenalWaveList> m_list;
     fakes::QtToneTimer m_timer;
 
-    std::vector<float> playandcapture(const std::vector<double>& tones, double octave) {
+    std::vector<float> playAndCapture(const std::vector<double>& tones, double octave) {
         QTest::qWait(100);
         const auto before = m_capture.read();
         const std::size_t from = before.samples.size() / std::size_t(std::max(1, before.channels));
         sound::playtones(tones, 600, octave);
         QTest::qWait(150);
-        return soundingpart(m_capture.read(), from);
+        return soundingPart(m_capture.read(), from);
     }
 
 private slots:
     void initTestCase() {
         m_device = std::make_unique<platform::OpenalDevice>();
         m_list = std::make_unique<platform::OpenalWaveList>();
-        const QByteArray bank = fakes::readfile(PAVENA_RUN_DIR "/sounds.dat");
-        m_list->setitems(sound::readwavebank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
-        runtime::seteventpump(&m_pump);
-        sound::setwavelist(m_list.get());
-        sound::settonetimer(&m_timer);
-        shell::pavenasounds = true;
-        shell::sndvolume = 0;
+        const QByteArray bank = fakes::readFile(PAVENA_RUN_DIR "/sounds.dat");
+        m_list->setItems(sound::readWaveBank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
+        core::setEventPump(&m_pump);
+        sound::setWaveList(m_list.get());
+        sound::setToneTimer(&m_timer);
+        core::soundCuesOn = true;
+        core::soundVolume = 0;
     }
 
     void cleanupTestCase() {
-        sound::setwavelist(nullptr);
-        sound::settonetimer(nullptr);
+        sound::setWaveList(nullptr);
+        sound::setToneTimer(nullptr);
         m_list.reset();
         m_device.reset();
-        runtime::seteventpump(nullptr);
+        core::setEventPump(nullptr);
     }
 
     void toneSoundsAtItsPitch() {
-        const auto audio = playandcapture({440}, 1);
+        const auto audio = playAndCapture({440}, 1);
         const double rate = m_capture.read().rate;
         QVERIFY2(audio.size() > rate * 0.5, qPrintable(QString::number(audio.size())));
-        const double measured = fakes::strongestfrequency(audio, rate, 420, 460);
+        const double measured = fakes::strongestFrequency(audio, rate, 420, 460);
         QVERIFY2(std::abs(measured - 440) < 4.4, qPrintable(QString::number(measured)));
     }
 
     void twoTonesSoundTogether() {
-        const auto audio = playandcapture({300, 450}, 5);
+        const auto audio = playAndCapture({300, 450}, 5);
         const double rate = m_capture.read().rate;
-        const double low = fakes::strongestfrequency(audio, rate, 285, 315);
-        const double high = fakes::strongestfrequency(audio, rate, 430, 470);
+        const double low = fakes::strongestFrequency(audio, rate, 285, 315);
+        const double high = fakes::strongestFrequency(audio, rate, 430, 470);
         QVERIFY2(std::abs(low - 300) < 3, qPrintable(QString::number(low)));
         QVERIFY2(std::abs(high - 450) < 4.5, qPrintable(QString::number(high)));
     }
 
     void silentVolumeStillTakesItsTime() {
-        shell::sndvolume = -10000;
-        const auto audio = playandcapture({440}, 1);
-        shell::sndvolume = 0;
+        core::soundVolume = -10000;
+        const auto audio = playAndCapture({440}, 1);
+        core::soundVolume = 0;
         QVERIFY(audio.empty());
     }
 
@@ -104,7 +104,7 @@ private slots:
         sound::playclick(2);
         sound::playbeep();
         QTest::qWait(150);
-        QVERIFY(!soundingpart(m_capture.read(), from).empty());
+        QVERIFY(!soundingPart(m_capture.read(), from).empty());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/codepage/cp1250.h"
+#include "core/codepage.h"
 #include "platform/qt/qteventpump.h"
 
 #include <QCoreApplication>
@@ -21,24 +21,24 @@ private slots:
 
     void cp1250RoundTrip() {
         QFETCH(QString, text);
-        const std::string cp1250 = platform::utf8ToCp1250(text.toStdString());
+        const std::string cp1250 = core::utf8ToCp1250(text.toStdString());
         QCOMPARE(cp1250.size(), std::size_t(text.size()));
-        QCOMPARE(QString::fromStdString(platform::cp1250ToUtf8(cp1250)), text);
+        QCOMPARE(QString::fromStdString(core::cp1250ToUtf8(cp1250)), text);
     }
 
     void charactersOutsideTheCodePage() {
-        QCOMPARE(platform::utf8ToCp1250("a\xE2\x82\xAC"
-                                        "b"),
+        QCOMPARE(core::utf8ToCp1250("a\xE2\x82\xAC"
+                                    "b"),
                  std::string("a\x80"
                              "b"));  // euro
-        QCOMPARE(platform::utf8ToCp1250("a\xE6\x97\xA5"
-                                        "b"),
+        QCOMPARE(core::utf8ToCp1250("a\xE6\x97\xA5"
+                                    "b"),
                  std::string("a?b"));  // CJK
-        QCOMPARE(platform::utf8ToCp1250("a\xFF"
-                                        "b"),
+        QCOMPARE(core::utf8ToCp1250("a\xFF"
+                                    "b"),
                  std::string("a?b"));  // broken UTF-8
-        QCOMPARE(platform::cp1250ToUtf8("a\x98"
-                                        "b"),
+        QCOMPARE(core::cp1250ToUtf8("a\x98"
+                                    "b"),
                  std::string("a\xEF\xBF\xBD"
                              "b"));
     }
@@ -56,7 +56,7 @@ private slots:
         QElapsedTimer elapsed;
         elapsed.start();
         int checks = 0;
-        pump.waitwhile([&] {
+        pump.waitWhile([&] {
             ++checks;
             return waiting;
         });
@@ -72,7 +72,7 @@ private slots:
         int calls = 0;
         QTimer::singleShot(0, [&] { ++calls; });
         QTimer::singleShot(60000, [&] { ++calls; });
-        pump.processpending();
+        pump.processPending();
         QCOMPARE(calls, 1);
     }
 };

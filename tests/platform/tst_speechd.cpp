@@ -12,26 +12,26 @@ class TestSpeechd : public QObject {
 
     int m_starts = 0;
     int m_ends = 0;
-    int m_notresponding = 0;
+    int m_notResponding = 0;
     int m_unavailable = 0;
     fakes::FakeSystemVoice* m_fallback = nullptr;
 
     std::unique_ptr<platform::SpeechdVoice> connect(
-        platform::SpeechdVoice::AllowedTime allowedtime = platform::SpeechdVoice::expectedtime) {
+        platform::SpeechdVoice::AllowedTime allowedTime = platform::SpeechdVoice::expectedTime) {
         auto voice = std::make_unique<platform::SpeechdVoice>(
             [this] {
                 auto fallback = std::make_unique<fakes::FakeSystemVoice>();
                 m_fallback = fallback.get();
                 return fallback;
             },
-            [this] { ++m_unavailable; }, [this] { ++m_notresponding; }, std::move(allowedtime));
-        voice->setstreamhandlers([this] { ++m_starts; }, [this] { ++m_ends; });
+            [this] { ++m_unavailable; }, [this] { ++m_notResponding; }, std::move(allowedTime));
+        voice->setStreamHandlers([this] { ++m_starts; }, [this] { ++m_ends; });
         return voice;
     }
 
 private slots:
     void init() {
-        m_starts = m_ends = m_notresponding = m_unavailable = 0;
+        m_starts = m_ends = m_notResponding = m_unavailable = 0;
         m_fallback = nullptr;
     }
 
@@ -48,29 +48,29 @@ private slots:
         fakes::PrivateSpeechDispatcher server;
         QVERIFY(server.running());
         auto voice = connect();
-        voice->Speak(text.toStdString(), flags);
+        voice->speak(text.toStdString(), flags);
         QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, 20000);
         QCOMPARE(m_starts, 1);
-        QCOMPARE(m_notresponding + m_unavailable, 0);
+        QCOMPARE(m_notResponding + m_unavailable, 0);
     }
 
     void purgeStopsWhatIsSpoken() {
         fakes::PrivateSpeechDispatcher server;
         auto voice = connect();
-        voice->Speak(
+        voice->speak(
             "Toto je dlouhá věta, která by trvala mnoho sekund, kdyby ji nikdo "
             "nepřerušil, a proto ji přerušení musí zastavit.",
             1);
         QTRY_COMPARE_WITH_TIMEOUT(m_starts, 1, 20000);
-        voice->Speak("", 2);
+        voice->speak("", 2);
         QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, 3000);
     }
 
     void absentServiceIsToldOnceAndTheFallbackSpeaks() {
         qputenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock");
         auto voice = connect();
-        voice->Speak("jedna", 1);
-        voice->Speak("dva", 1);
+        voice->speak("jedna", 1);
+        voice->speak("dva", 1);
         qunsetenv("SPEECHD_ADDRESS");
         QCOMPARE(m_unavailable, 1);
         QVERIFY(m_fallback != nullptr);
@@ -83,14 +83,14 @@ private slots:
     void watchdogEndsAndFallsBack() {
         fakes::PrivateSpeechDispatcher server(false);
         auto voice = connect([](const std::string&) { return 1500ms; });
-        voice->Speak("ahoj", 1);
+        voice->speak("ahoj", 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, 10000);
-        QCOMPARE(m_notresponding, 1);
+        QCOMPARE(m_notResponding, 1);
         QVERIFY(m_fallback != nullptr);
-        voice->Speak("znovu", 1);
+        voice->speak("znovu", 1);
         QCOMPARE(m_fallback->texts(), std::vector<std::string>{"znovu"});
         QTRY_COMPARE(m_ends, 2);
-        QCOMPARE(m_notresponding, 1);
+        QCOMPARE(m_notResponding, 1);
     }
 };
 

@@ -1,12 +1,12 @@
+#include "core/codepage.h"
+#include "core/sleep.h"
 #include "fakes/drillrobot.h"
 #include "fakes/files.h"
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
-#include "platform/codepage/cp1250.h"
 #include "program/drillprogram.h"
 #include "runtime/numberformat.h"
 #include "runtime/random.h"
-#include "runtime/sleep.h"
 
 #include <QDir>
 #include <QTest>
@@ -17,22 +17,22 @@ namespace {
 
 ShellFixture::Options drill() {
     ShellFixture::Options options;
-    options.program = program::drillprogram;
+    options.program = program::drillProgram;
     return options;
 }
 
-QString screentext() {
+QString screenText() {
     QStringList lines;
-    for (const std::string& line : runtime::screenlines) {
-        lines << QString::fromStdString(platform::cp1250ToUtf8(line)).trimmed();
+    for (const std::string& line : runtime::screenLines) {
+        lines << QString::fromStdString(core::cp1250ToUtf8(line)).trimmed();
     }
     return lines.join('\n') + '\n';
 }
 
-QString spokentext(const std::vector<std::string>& spoken) {
+QString spokenText(const std::vector<std::string>& spoken) {
     QString text;
     for (const std::string& item : spoken) {
-        text += "[" + QString::fromStdString(platform::cp1250ToUtf8(item)) + "]\n";
+        text += "[" + QString::fromStdString(core::cp1250ToUtf8(item)) + "]\n";
     }
     return text;
 }
@@ -41,14 +41,14 @@ QString spokentext(const std::vector<std::string>& spoken) {
 void compareWithGolden(const QString& actual, const QString& name) {
     const QString path = QStringLiteral(PAVENA_TEST_DATA) + "/" + name;
     if (qEnvironmentVariableIsSet("PAVENA_UPDATE_GOLDEN")) {
-        QVERIFY(fakes::writefile(path, actual.toUtf8()));
+        QVERIFY(fakes::writeFile(path, actual.toUtf8()));
     }
-    QCOMPARE(actual, QString::fromUtf8(fakes::readfile(path)));
+    QCOMPARE(actual, QString::fromUtf8(fakes::readFile(path)));
 }
 
 // The operands a seed gives the first exercise, with the drill's rule for them.
-std::pair<int, int> firstoperands(std::uint64_t seed, double largest) {
-    runtime::setseedsource([seed] { return seed; });
+std::pair<int, int> firstOperands(std::uint64_t seed, double largest) {
+    runtime::setSeedSource([seed] { return seed; });
     runtime::rnd(-1);
     const int a = int(std::trunc(runtime::rnd(1) * largest)) + 1;
     const int b = int(std::trunc(runtime::rnd(1) * largest)) + 1;
@@ -61,43 +61,44 @@ class TestDrill : public QObject {
     Q_OBJECT
 
     // Runs the drill with typed lines from a script, without the dialog.
-    QStringList runscripted(std::deque<std::optional<std::string>> lines) {
+    QStringList runScripted(std::deque<std::optional<std::string>> lines) {
         ShellFixture shell(drill());
         fakes::ScriptedDataEntry entry;
         entry.lines = std::move(lines);
         entry.answerer = [] { return std::optional<std::string>("1"); };
-        runtime::setdataentry(&entry);
-        shell.form1->StartsubmenuClick();
-        runtime::setdataentry(shell.form2.get());
-        return screentext().split('\n', Qt::SkipEmptyParts);
+        runtime::setDataEntry(&entry);
+        shell.mainWindow->onStartTriggered();
+        runtime::setDataEntry(shell.dataEntryDialog.get());
+        return screenText().split('\n', Qt::SkipEmptyParts);
     }
 
 private slots:
     void init() {
-        runtime::decimalseparator = ',';
+        runtime::decimalSeparator = ',';
         // The pauses for leading full stops are tested with the screen; here they only cost time.
-        runtime::setsleeper([](std::chrono::milliseconds) {});
+        core::setSleeper([](std::chrono::milliseconds) {});
     }
     void cleanup() {
-        runtime::setsleeper(nullptr);
-        runtime::decimalseparator = '.';
-        runtime::setseedsource(nullptr);
+        core::setSleeper(nullptr);
+        runtime::decimalSeparator = '.';
+        runtime::setSeedSource(nullptr);
     }
 
     // A pupil's whole run through the real dialog, answers typed key by key: addition with one
     // wrong answer, a letter typed at the menu, then division, and the end.
     void wholeDrillMatchesTheGoldenTranscript() {
         ShellFixture shell(drill());
-        runtime::setseedsource([] { return 2024u; });
-        fakes::DrillRobot robot(*shell.form2, {"1", "3", "10", "right", "wrong", "right", "0", "x",
-                                               "4", "2", "9", "right", "wrong", "1"});
-        shell.form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(shell.form1.get()));
-        QTest::keyClick(shell.form1->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        runtime::setSeedSource([] { return 2024u; });
+        fakes::DrillRobot robot(*shell.dataEntryDialog,
+                                {"1", "3", "10", "right", "wrong", "right", "0", "x", "4", "2", "9",
+                                 "right", "wrong", "1"});
+        shell.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow.get()));
+        QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(robot.finished());
-        QVERIFY(shell.form1->Startsubmenu->isEnabled());
-        compareWithGolden(screentext(), "drill_screen.txt");
-        compareWithGolden(spokentext(shell.spoken()), "drill_spoken.txt");
+        QVERIFY(shell.mainWindow->startAction->isEnabled());
+        compareWithGolden(screenText(), "drill_screen.txt");
+        compareWithGolden(spokenText(shell.spoken()), "drill_spoken.txt");
     }
 
     void marksAndCounts_data() {
@@ -139,12 +140,12 @@ private slots:
         QFETCH(char, separator);
         QFETCH(QStringList, typed);
         QFETCH(QStringList, expected);
-        runtime::decimalseparator = separator;
+        runtime::decimalSeparator = separator;
         std::deque<std::optional<std::string>> lines;
         for (const QString& line : typed) {
-            lines.push_back(platform::utf8ToCp1250(line.toStdString()));
+            lines.push_back(core::utf8ToCp1250(line.toStdString()));
         }
-        const QStringList screen = runscripted(std::move(lines));
+        const QStringList screen = runScripted(std::move(lines));
         qsizetype from = 0;
         for (const QString& line : expected) {
             const qsizetype at = screen.indexOf(line, from);
@@ -162,9 +163,8 @@ private slots:
 
     void smallLargestGivesOperandsOfOne() {
         QFETCH(QString, largest);
-        const QStringList screen =
-            runscripted({"4", "5", platform::utf8ToCp1250(largest.toStdString()), "1", "1", "1",
-                         "1", "1", "1"});
+        const QStringList screen = runScripted(
+            {"4", "5", core::utf8ToCp1250(largest.toStdString()), "1", "1", "1", "1", "1", "1"});
         QCOMPARE(screen.filter("kolik je").size(), 5);
         QCOMPARE(screen.filter("kolik je 1/1").size(), 5);
         QVERIFY(screen.contains("hodnotím známkou 1"));
@@ -184,11 +184,11 @@ private slots:
         QFETCH(int, b);
         QFETCH(int, quotient);
         std::uint64_t seed = 1;
-        while (firstoperands(seed, 9) != std::pair(a, b)) {
+        while (firstOperands(seed, 9) != std::pair(a, b)) {
             ++seed;
         }
-        runtime::setseedsource([seed] { return seed; });
-        const QStringList screen = runscripted({"4", "1", "9", std::to_string(quotient), "1"});
+        runtime::setSeedSource([seed] { return seed; });
+        const QStringList screen = runScripted({"4", "1", "9", std::to_string(quotient), "1"});
         QVERIFY(screen.contains(QString("kolik je %1/%2").arg(a).arg(b)));
         QVERIFY(screen.contains("správně."));
     }

@@ -1,10 +1,10 @@
+#include "core/eventpump.h"
+#include "core/resourcelocalizer.h"
 #include "fakes/fakespeech.h"
 #include "fakes/scripteddataentry.h"
 #include "platform/qt/qteventpump.h"
 #include "runtime/datainput.h"
-#include "runtime/eventpump.h"
 #include "runtime/numberformat.h"
-#include "shell/resourcelocalizer.h"
 
 #include <QTest>
 
@@ -25,20 +25,20 @@ class TestDataInput : public QObject {
 
 private slots:
     void init() {
-        runtime::seteventpump(&m_pump);
+        core::setEventPump(&m_pump);
         m_entry = fakes::ScriptedDataEntry();
-        runtime::setdataentry(&m_entry);
+        runtime::setDataEntry(&m_entry);
         m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>();
-        runtime::inputbuffer.clear();
-        runtime::decimalseparator = ',';
-        shell::langbase = 1000;
+        runtime::inputBuffer.clear();
+        runtime::decimalSeparator = ',';
+        core::languageBase = 1000;
     }
 
     void cleanup() {
         m_speech.reset();
-        runtime::setdataentry(nullptr);
-        runtime::seteventpump(nullptr);
-        runtime::decimalseparator = '.';
+        runtime::setDataEntry(nullptr);
+        core::setEventPump(nullptr);
+        runtime::decimalSeparator = '.';
     }
 
     void parsenumberReadsOnlyNumbers_data() {
@@ -69,8 +69,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(char, separator);
         QFETCH(std::optional<double>, value);
-        runtime::decimalseparator = separator;
-        QCOMPARE(runtime::parsenumber(text.toStdString()), value);
+        runtime::decimalSeparator = separator;
+        QCOMPARE(runtime::parseNumber(text.toStdString()), value);
     }
 
     void inputnumberReadsTypedLines_data() {
@@ -78,7 +78,7 @@ private slots:
         QTest::addColumn<QString>("buffer");
         QTest::addColumn<Lines>("typed");
         QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("bufferafter");
+        QTest::addColumn<QString>("bufferAfter");
         QTest::addColumn<int>("asks");
         QTest::addColumn<QStringList>("printed");
 
@@ -112,17 +112,17 @@ private slots:
         QFETCH(QString, buffer);
         QFETCH(Lines, typed);
         QFETCH(double, value);
-        QFETCH(QString, bufferafter);
+        QFETCH(QString, bufferAfter);
         QFETCH(int, asks);
         QFETCH(QStringList, printed);
-        runtime::inputbuffer = buffer.toStdString();
+        runtime::inputBuffer = buffer.toStdString();
         for (const auto& line : typed) {
             m_entry.lines.push_back(line ? std::optional(line->toStdString()) : std::nullopt);
         }
         double target = -1;
         runtime::inputnumber(target, static_cast<std::uint8_t>(mode));
         QCOMPARE(target, value);
-        QCOMPARE(QString::fromStdString(runtime::inputbuffer), bufferafter);
+        QCOMPARE(QString::fromStdString(runtime::inputBuffer), bufferAfter);
         QCOMPARE(m_entry.asks, asks);
         QStringList spoken;
         for (const std::string& text : m_speech->voice->texts()) {

@@ -1,5 +1,5 @@
+#include "core/eventpump.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/eventpump.h"
 #include "runtime/keypolling.h"
 #include "runtime/memoryimage.h"
 #include "runtime/numberformat.h"
@@ -13,12 +13,12 @@ class TestKeyPolling : public QObject {
     platform::QtEventPump m_pump;
 
 private slots:
-    void init() { runtime::seteventpump(&m_pump); }
-    void cleanup() { runtime::seteventpump(nullptr); }
+    void init() { core::setEventPump(&m_pump); }
+    void cleanup() { core::setEventPump(nullptr); }
 
     // A key handled during the poll is what it returns; the second poll finds nothing.
     void inkeyReturnsAKeyOnce() {
-        QTimer::singleShot(0, [] { runtime::keybuffer.assign(1, 'b'); });
+        QTimer::singleShot(0, [] { runtime::keyBuffer.assign(1, 'b'); });
         QCOMPARE(runtime::inkey(), std::string("b"));
         QCOMPARE(runtime::inkey(), std::string());
     }
@@ -38,17 +38,17 @@ private slots:
     void peekTruncatesTheAddress() {
         QFETCH(double, address);
         QFETCH(int, byte);
-        runtime::ramimage.fill(0);
-        runtime::ramimage[50730] = 1;
-        runtime::ramimage[50731] = 2;
-        runtime::ramimage[0] = 3;
-        runtime::ramimage[65535] = 4;
+        runtime::ramImage.fill(0);
+        runtime::ramImage[50730] = 1;
+        runtime::ramImage[50731] = 2;
+        runtime::ramImage[0] = 3;
+        runtime::ramImage[65535] = 4;
         QCOMPARE(int(runtime::peek(address)), byte);
     }
 
     void decimalSeparatorFollowsTheLocale_data() {
         QTest::addColumn<QByteArray>("lcall");
-        QTest::addColumn<QByteArray>("lcnumeric");
+        QTest::addColumn<QByteArray>("lcNumeric");
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<char>("separator");
         QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << '.';
@@ -62,7 +62,7 @@ private slots:
 
     void decimalSeparatorFollowsTheLocale() {
         QFETCH(QByteArray, lcall);
-        QFETCH(QByteArray, lcnumeric);
+        QFETCH(QByteArray, lcNumeric);
         QFETCH(QByteArray, lang);
         QFETCH(char, separator);
         const auto set = [](const char* name, const QByteArray& value) {
@@ -73,9 +73,9 @@ private slots:
             }
         };
         set("LC_ALL", lcall);
-        set("LC_NUMERIC", lcnumeric);
+        set("LC_NUMERIC", lcNumeric);
         set("LANG", lang);
-        QCOMPARE(runtime::localedecimalseparator(), separator);
+        QCOMPARE(runtime::localeDecimalSeparator(), separator);
     }
 };
 

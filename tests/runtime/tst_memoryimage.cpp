@@ -1,7 +1,7 @@
+#include "core/atomicfile.h"
 #include "fakes/files.h"
 #include "fakes/workfolder.h"
 #include "fakes/writelimit.h"
-#include "runtime/atomicfile.h"
 #include "runtime/memoryimage.h"
 
 #include <QFile>
@@ -13,9 +13,9 @@ class TestMemoryImage : public QObject {
 private slots:
     void missingFileLeavesTheImageZero() {
         fakes::WorkFolder folder;
-        runtime::ramimage.fill(7);
-        runtime::loadram();
-        QVERIFY(std::all_of(runtime::ramimage.begin(), runtime::ramimage.end(),
+        runtime::ramImage.fill(7);
+        runtime::loadRam();
+        QVERIFY(std::all_of(runtime::ramImage.begin(), runtime::ramImage.end(),
                             [](std::uint8_t byte) { return byte == 0; }));
     }
 
@@ -34,15 +34,15 @@ private slots:
         for (int i = 0; i < size; ++i) {
             stored[i] = static_cast<char>(i % 251 + 1);
         }
-        QVERIFY(fakes::writefile(folder.file("ram.dat"), stored));
-        runtime::loadram();
+        QVERIFY(fakes::writeFile(folder.file("ram.dat"), stored));
+        runtime::loadRam();
         const int loaded = std::min(size, 65536);
         for (int i = 0; i < 65536; ++i) {
             const auto expected = i < loaded ? static_cast<std::uint8_t>(stored[i]) : 0;
-            QCOMPARE(runtime::ramimage[static_cast<std::size_t>(i)], expected);
+            QCOMPARE(runtime::ramImage[static_cast<std::size_t>(i)], expected);
         }
-        runtime::saveram();
-        const QByteArray saved = fakes::readfile(folder.file("ram.dat"));
+        runtime::saveRam();
+        const QByteArray saved = fakes::readFile(folder.file("ram.dat"));
         QCOMPARE(saved.size(), 65536);
         QCOMPARE(saved.left(loaded), stored.left(loaded));
         QCOMPARE(saved.mid(loaded), QByteArray(65536 - loaded, '\0'));
@@ -52,20 +52,20 @@ private slots:
         fakes::WorkFolder folder;
         // A folder where the file should be cannot be read as one, even by root.
         QVERIFY(QDir(folder.path()).mkdir("ram.dat"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runtime::loadram());
-        runtime::saveram();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runtime::loadRam());
+        runtime::saveRam();
         QVERIFY(QFileInfo(folder.file("ram.dat")).isDir());
     }
 
     void failedSaveKeepsTheOldFile() {
         fakes::WorkFolder folder;
-        QVERIFY(fakes::writefile(folder.file("ram.dat"), QByteArray(10, 'x')));
-        runtime::loadram();
+        QVERIFY(fakes::writeFile(folder.file("ram.dat"), QByteArray(10, 'x')));
+        runtime::loadRam();
         {
-            fakes::WriteLimit fulldisk(1000);
-            QVERIFY_THROWS_EXCEPTION(runtime::FileWriteError, runtime::saveram());
+            fakes::WriteLimit fullDisk(1000);
+            QVERIFY_THROWS_EXCEPTION(core::FileWriteError, runtime::saveRam());
         }
-        QCOMPARE(fakes::readfile(folder.file("ram.dat")), QByteArray(10, 'x'));
+        QCOMPARE(fakes::readFile(folder.file("ram.dat")), QByteArray(10, 'x'));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"ram.dat"});
     }
 };

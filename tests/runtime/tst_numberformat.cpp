@@ -8,7 +8,7 @@ class TestNumberFormat : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { runtime::decimalseparator = '.'; }
+    void cleanup() { runtime::decimalSeparator = '.'; }
 
     void formatnumberWritesTheGeneralForm_data() {
         QTest::addColumn<double>("value");
@@ -35,14 +35,14 @@ private slots:
     void formatnumberWritesTheGeneralForm() {
         QFETCH(double, value);
         QFETCH(QString, text);
-        runtime::decimalseparator = ',';
-        QCOMPARE(QString::fromStdString(runtime::formatnumber(value)), text);
+        runtime::decimalSeparator = ',';
+        QCOMPARE(QString::fromStdString(runtime::formatNumber(value)), text);
     }
 
     void formatnumberUsesTheLocaleSeparator() {
-        runtime::decimalseparator = '.';
-        QCOMPARE(runtime::formatnumber(-1.5e20), std::string("-1.5E20"));
-        QCOMPARE(runtime::formatnumber(0.25), std::string("0.25"));
+        runtime::decimalSeparator = '.';
+        QCOMPARE(runtime::formatNumber(-1.5e20), std::string("-1.5E20"));
+        QCOMPARE(runtime::formatNumber(0.25), std::string("0.25"));
     }
 };
 

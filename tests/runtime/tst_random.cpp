@@ -7,15 +7,15 @@ class TestRandom : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { runtime::setseedsource(nullptr); }
+    void cleanup() { runtime::setSeedSource(nullptr); }
 
     void zeroBeforeAnyDrawGivesZero() { QCOMPARE(runtime::rnd(0), 0.0); }
 
     void zeroGivesTheSecondNumberOfTheLastDraw() {
-        runtime::setseedsource([] { return 42u; });
+        runtime::setSeedSource([] { return 42u; });
         runtime::rnd(-1);
         const double first = runtime::rnd(1);
-        runtime::setseedsource([] { return 42u; });
+        runtime::setSeedSource([] { return 42u; });
         runtime::rnd(-1);
         QCOMPARE(runtime::rnd(0.5), first);
         const double second = runtime::rnd(0);
@@ -27,7 +27,7 @@ private slots:
     }
 
     void seedingRepeatsTheCourse() {
-        runtime::setseedsource([] { return 7u; });
+        runtime::setSeedSource([] { return 7u; });
         runtime::rnd(-1);
         std::vector<double> course;
         for (int i = 0; i < 5; ++i) {
@@ -51,12 +51,12 @@ private slots:
             ++counts[static_cast<std::size_t>(std::trunc(value * bins))];
         }
         const double expected = double(draws) / bins;
-        double chisquare = 0;
+        double chiSquare = 0;
         for (int count : counts) {
-            chisquare += (count - expected) * (count - expected) / expected;
+            chiSquare += (count - expected) * (count - expected) / expected;
         }
         // 19 degrees of freedom: above 43.8 happens by chance once in a thousand runs.
-        QVERIFY2(chisquare < 43.8, qPrintable(QString::number(chisquare)));
+        QVERIFY2(chiSquare < 43.8, qPrintable(QString::number(chiSquare)));
     }
 };
 

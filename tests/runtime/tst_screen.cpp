@@ -1,9 +1,9 @@
+#include "core/eventpump.h"
+#include "core/sleep.h"
 #include "fakes/fakespeech.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/eventpump.h"
 #include "runtime/printing.h"
 #include "runtime/screen.h"
-#include "runtime/sleep.h"
 
 #include <QTest>
 
@@ -16,25 +16,25 @@ class TestScreen : public QObject {
     platform::QtEventPump m_pump;
     std::unique_ptr<fakes::SpeakingThroughFakeVoice> m_speech;
 
-    static void placecursor(int column, int row) {
-        runtime::screencursor.setcolumn(static_cast<std::uint8_t>(column));
-        runtime::screencursor.setrow(static_cast<std::uint8_t>(row));
+    static void placeCursor(int column, int row) {
+        runtime::screenCursor.setColumn(static_cast<std::uint8_t>(column));
+        runtime::screenCursor.setRow(static_cast<std::uint8_t>(row));
     }
 
 private slots:
     void init() {
-        runtime::clearscreen();
-        placecursor(0, 0);
+        runtime::clearScreen();
+        placeCursor(0, 0);
         m_clock = 0ms;
-        runtime::seteventpump(&m_pump);
+        core::setEventPump(&m_pump);
         m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>(&m_clock);
-        runtime::setsleeper([this](std::chrono::milliseconds pause) { m_clock += pause; });
+        core::setSleeper([this](std::chrono::milliseconds pause) { m_clock += pause; });
     }
 
     void cleanup() {
         m_speech.reset();
-        runtime::seteventpump(nullptr);
-        runtime::setsleeper(nullptr);
+        core::setEventPump(nullptr);
+        core::setSleeper(nullptr);
     }
 
     void putscreenMovesTheCursor_data() {
@@ -42,8 +42,8 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("separator");
-        QTest::addColumn<int>("endcolumn");
-        QTest::addColumn<int>("endrow");
+        QTest::addColumn<int>("endColumn");
+        QTest::addColumn<int>("endRow");
 
         QTest::newRow("stay after item") << 0 << 3 << 5 << 1 << 5 << 3;
         QTest::newRow("new line") << 10 << 3 << 5 << 0 << 0 << 4;
@@ -66,60 +66,60 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, length);
         QFETCH(int, separator);
-        QFETCH(int, endcolumn);
-        QFETCH(int, endrow);
-        placecursor(column, row);
-        runtime::printsep = static_cast<std::uint8_t>(separator);
+        QFETCH(int, endColumn);
+        QFETCH(int, endRow);
+        placeCursor(column, row);
+        runtime::printSeparator = static_cast<std::uint8_t>(separator);
         runtime::putscreen(std::string(static_cast<std::size_t>(length), 'x'));
-        QCOMPARE(int(runtime::screencursor.getcolumn()), endcolumn);
-        QCOMPARE(int(runtime::screencursor.getrow()), endrow);
-        QCOMPARE(runtime::screenlines.size(), std::size_t(24));
+        QCOMPARE(int(runtime::screenCursor.column()), endColumn);
+        QCOMPARE(int(runtime::screenCursor.row()), endRow);
+        QCOMPARE(runtime::screenLines.size(), std::size_t(24));
     }
 
     void longTextFillsRowsAndOverwrites() {
-        runtime::screenlines[7] = std::string(80, '-');
-        placecursor(0, 5);
-        runtime::printsep = 1;
+        runtime::screenLines[7] = std::string(80, '-');
+        placeCursor(0, 5);
+        runtime::printSeparator = 1;
         runtime::putscreen(std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c'));
-        QCOMPARE(runtime::screenlines[5], std::string(80, 'a'));
-        QCOMPARE(runtime::screenlines[6], std::string(80, 'b'));
-        QCOMPARE(runtime::screenlines[7], std::string(40, 'c') + std::string(40, '-'));
-        QVERIFY(runtime::screenlines[8].empty());
+        QCOMPARE(runtime::screenLines[5], std::string(80, 'a'));
+        QCOMPARE(runtime::screenLines[6], std::string(80, 'b'));
+        QCOMPARE(runtime::screenLines[7], std::string(40, 'c') + std::string(40, '-'));
+        QVERIFY(runtime::screenLines[8].empty());
     }
 
     void fullLineThenMoreTextStartsTheNextRow() {
-        placecursor(70, 2);
-        runtime::printsep = 1;
+        placeCursor(70, 2);
+        runtime::printSeparator = 1;
         runtime::putscreen(std::string(10, 'a'));
         runtime::putscreen("next");
-        QCOMPARE(runtime::screenlines[2], std::string(70, ' ') + std::string(10, 'a'));
-        QCOMPARE(runtime::screenlines[3], "next" + std::string(76, ' '));
-        QCOMPARE(int(runtime::screencursor.getcolumn()), 4);
+        QCOMPARE(runtime::screenLines[2], std::string(70, ' ') + std::string(10, 'a'));
+        QCOMPARE(runtime::screenLines[3], "next" + std::string(76, ' '));
+        QCOMPARE(int(runtime::screenCursor.column()), 4);
     }
 
     void scrollingDropsTheTopLine() {
-        runtime::screenlines[0] = "top";
-        runtime::screenlines[1] = "second";
-        placecursor(0, 23);
-        runtime::printsep = 0;
+        runtime::screenLines[0] = "top";
+        runtime::screenLines[1] = "second";
+        placeCursor(0, 23);
+        runtime::printSeparator = 0;
         runtime::putscreen("bottom");
-        QCOMPARE(runtime::screenlines.size(), std::size_t(24));
-        QCOMPARE(runtime::screenlines[0], "second");
-        QCOMPARE(runtime::screenlines[22], "bottom" + std::string(74, ' '));
-        QVERIFY(runtime::screenlines[23].empty());
+        QCOMPARE(runtime::screenLines.size(), std::size_t(24));
+        QCOMPARE(runtime::screenLines[0], "second");
+        QCOMPARE(runtime::screenLines[22], "bottom" + std::string(74, ' '));
+        QVERIFY(runtime::screenLines[23].empty());
     }
 
     void emptyTextPadsTheLineAndSpeaksNothing() {
-        placecursor(3, 4);
+        placeCursor(3, 4);
         runtime::printtext("", 1);
-        QCOMPARE(runtime::screenlines[4], std::string(80, ' '));
+        QCOMPARE(runtime::screenLines[4], std::string(80, ' '));
         QVERIFY(m_speech->voice->calls.empty());
     }
 
     void printtextSpeaksAfterPauses_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("spoken");
-        QTest::addColumn<int>("pausems");
+        QTest::addColumn<int>("pauseMs");
 
         QTest::newRow("plain text, leading blanks kept") << "  kolik je "
                                                          << "  kolik je " << 0;
@@ -142,27 +142,27 @@ private slots:
     void printtextSpeaksAfterPauses() {
         QFETCH(QString, text);
         QFETCH(QString, spoken);
-        QFETCH(int, pausems);
+        QFETCH(int, pauseMs);
         const std::string shown = text.toStdString();
         runtime::printtext(shown, 0);
-        QCOMPARE(runtime::screenlines[0].substr(0, shown.size()), shown);
+        QCOMPARE(runtime::screenLines[0].substr(0, shown.size()), shown);
         if (spoken.isEmpty()) {
             QVERIFY(m_speech->voice->calls.empty());
         } else {
             QCOMPARE(m_speech->voice->calls.size(), std::size_t(1));
             QCOMPARE(m_speech->voice->calls[0].text, spoken.toStdString());
-            QCOMPARE(m_speech->voice->calls[0].at.count(), pausems);
-            QVERIFY(!speech::sapi5speaking);
+            QCOMPARE(m_speech->voice->calls[0].at.count(), pauseMs);
+            QVERIFY(!speech::systemVoiceSpeaking);
         }
-        QCOMPARE(m_clock.count(), pausems);
+        QCOMPARE(m_clock.count(), pauseMs);
     }
 
     void printnumberSpeaksItsText() {
         runtime::printnumber(1, -3);
         runtime::printnumber(2, 0.5);
-        QCOMPARE(runtime::screenlines[0].substr(0, 8), std::string("-30.5   "));
+        QCOMPARE(runtime::screenLines[0].substr(0, 8), std::string("-30.5   "));
         QCOMPARE(m_speech->voice->texts(), (std::vector<std::string>{"-3", "0.5"}));
-        QCOMPARE(int(runtime::screencursor.getcolumn()), 8);
+        QCOMPARE(int(runtime::screenCursor.column()), 8);
     }
 };
 

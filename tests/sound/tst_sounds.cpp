@@ -17,7 +17,7 @@ std::vector<sound::WaveItem> bank(const std::vector<std::string>& names) {
     const std::int16_t samples[] = {0, 100, 0, -100};
     std::vector<sound::WaveItem> items;
     for (const std::string& name : names) {
-        items.push_back({name, false, 1, sound::makewave(samples, 8000, 1)});
+        items.push_back({name, false, 1, sound::makeWave(samples, 8000, 1)});
     }
     return items;
 }
@@ -33,23 +33,23 @@ class TestSounds : public QObject {
 
 private slots:
     void init() {
-        runtime::seteventpump(&m_pump);
-        m_list.setitems(
+        core::setEventPump(&m_pump);
+        m_list.setItems(
             bank({"beep", "click16", "snd11", "snd13", "snd15", "snd25", "snd23", "snd12"}));
         m_list.log.clear();
         m_timer = std::make_unique<fakes::QtToneTimer>();
-        sound::setwavelist(&m_list);
-        sound::settonetimer(m_timer.get());
-        sound::lastoctave = 1;
-        sound::lastduration = 1;
-        shell::pavenasounds = true;
-        shell::sndvolume = 0;
+        sound::setWaveList(&m_list);
+        sound::setToneTimer(m_timer.get());
+        sound::lastOctave = 1;
+        sound::lastDuration = 1;
+        core::soundCuesOn = true;
+        core::soundVolume = 0;
     }
 
     void cleanup() {
-        sound::setwavelist(nullptr);
-        sound::settonetimer(nullptr);
-        runtime::seteventpump(nullptr);
+        sound::setWaveList(nullptr);
+        sound::setToneTimer(nullptr);
+        core::setEventPump(nullptr);
     }
 
     void playtonesRules_data() {
@@ -102,7 +102,7 @@ private slots:
         }
         QCOMPARE(actual, log);
         QCOMPARE(m_timer->starts, timer < 0 ? std::vector<int>{} : std::vector<int>{timer});
-        QVERIFY(!sound::tonewaiting);
+        QVERIFY(!sound::toneWaiting);
     }
 
     void lastOctaveAndDurationCarryOver() {
@@ -114,15 +114,15 @@ private slots:
 
     void soundsOffPlaysNothingAndKeepsTheMemory() {
         sound::playtones({400}, 20, 3);
-        shell::pavenasounds = false;
+        core::soundCuesOn = false;
         QElapsedTimer elapsed;
         elapsed.start();
         sound::playtones({400}, 5000, 2);
         sound::playbeep();
         sound::playclick(16);
         QVERIFY(elapsed.elapsed() < 4000);
-        QCOMPARE(sound::lastoctave, 3);
-        QCOMPARE(sound::lastduration, 20.0);
+        QCOMPARE(sound::lastOctave, 3);
+        QCOMPARE(sound::lastDuration, 20.0);
         QCOMPARE(m_list.log.size(), std::size_t(5));
     }
 
@@ -132,7 +132,7 @@ private slots:
         for (int i = 1; i <= 256; ++i) {
             names.push_back("snd" + std::to_string(i) + "1");
         }
-        m_list.setitems(bank(names));
+        m_list.setItems(bank(names));
         m_list.log.clear();
         sound::playtones(std::vector<double>(300, 440), 1, 1);
         QCOMPARE(std::count_if(m_list.log.begin(), m_list.log.end(),
@@ -149,12 +149,12 @@ private slots:
             QCOMPARE(QString(error.what()), QString("Wave 'snd33' not found"));
         }
         QCOMPARE(m_list.log.back(), std::string("snd23 stop"));
-        QVERIFY(!sound::tonewaiting);
+        QVERIFY(!sound::toneWaiting);
         QVERIFY(m_timer->starts.empty());
     }
 
     void beepAndClickPlayOnceAndWait() {
-        shell::sndvolume = -1500;
+        core::soundVolume = -1500;
         sound::playbeep();
         sound::playclick(16.9);
         QCOMPARE(m_list.log,
@@ -165,26 +165,27 @@ private slots:
     void missingBankIsToldAndDamagedBankNamed() {
         fakes::WorkFolder folder;
         std::vector<std::string> messages;
-        runtime::setmessageshower([&](const std::string& text) { messages.push_back(text); });
-        QVERIFY(!sound::loadwavebank());
+        core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
+        QVERIFY(!sound::loadWaveBank());
         QCOMPARE(messages, std::vector<std::string>{"Nelze nalézt soubor sounds.dat"});
-        QVERIFY(fakes::writefile(folder.file("sounds.dat"), "not a bank"));
+        QVERIFY(fakes::writeFile(folder.file("sounds.dat"), "not a bank"));
         try {
-            sound::loadwavebank();
+            sound::loadWaveBank();
             QFAIL("no error");
         } catch (const sound::SoundFileError& error) {
             QVERIFY(QString(error.what()).startsWith("sounds.dat: at byte"));
         }
-        runtime::setmessageshower(nullptr);
+        core::setMessageShower(nullptr);
     }
 
     // In the program: a key pressed during a long tone ends its wait at once and the tone stops.
     void keyPressEndsAToneWait() {
         fakes::ShellFixture shell;
-        shell.form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(shell.form1.get()));
+        shell.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow.get()));
         shell.sounds.log.clear();
-        QTimer::singleShot(50, [&] { QTest::keyClick(shell.form1->windowHandle(), Qt::Key_A); });
+        QTimer::singleShot(50,
+                           [&] { QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_A); });
         QElapsedTimer elapsed;
         elapsed.start();
         sound::playtones({440}, 2000, 1);
@@ -195,8 +196,8 @@ private slots:
     void brailleSwitchPlaysRisingThenFallingPairs() {
         fakes::ShellFixture shell;
         shell.sounds.log.clear();
-        shell.form1->braillekeyboarditem->trigger();
-        shell.form1->braillekeyboarditem->trigger();
+        shell.mainWindow->brailleKeyboardAction->trigger();
+        shell.mainWindow->brailleKeyboardAction->trigger();
         QStringList rates;
         for (const std::string& entry : shell.sounds.log) {
             if (entry.find(" rate ") != std::string::npos) {

@@ -1,9 +1,9 @@
+#include "core/eventpump.h"
+#include "core/messages.h"
+#include "core/settings.h"
 #include "fakes/fakespeech.h"
 #include "fakes/memorysettingsstore.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/eventpump.h"
-#include "runtime/messages.h"
-#include "shell/settings.h"
 #include "speech/speaking.h"
 
 #include <QTest>
@@ -20,11 +20,11 @@ public:
         std::optional<int> tick;
         bool operator==(const Range&) const = default;
     };
-    void setrange(VoiceAttribute attribute, int minimum, int maximum, int position,
-                  std::optional<int> tick) override {
+    void setBarRange(VoiceAttribute attribute, int minimum, int maximum, int position,
+                     std::optional<int> tick) override {
         ranges[attribute] = {minimum, maximum, position, tick};
     }
-    void enablebars() override { enabled = true; }
+    void enableBars() override { enabled = true; }
 
     std::map<VoiceAttribute, Range> ranges;
     bool enabled = false;
@@ -43,17 +43,17 @@ class TestSpeaking : public QObject {
     fakes::FakeVoiceEngine& engine() { return *m_enumerator->active(); }
 
     // The enumerated-voice path with its first voice selected, as after a first Start.
-    void selectfirstvoice() {
-        speech::selectedmode = m_enumerator->voices.front();
+    void selectFirstVoice() {
+        speech::selectedMode = m_enumerator->voices.front();
         speech::selectvoice();
     }
 
 private slots:
     void init() {
-        runtime::seteventpump(&m_pump);
+        core::setEventPump(&m_pump);
         m_messages.clear();
-        runtime::setmessageshower([this](const std::string& text) { m_messages.push_back(text); });
-        speech::setenginefactories(
+        core::setMessageShower([this](const std::string& text) { m_messages.push_back(text); });
+        speech::setEngineFactories(
             [this] {
                 auto made = std::make_unique<fakes::FakeVoiceEnumerator>(
                     std::vector<speech::VoiceMode>{{"cs", "Czech"}, {"en", "English"}});
@@ -65,18 +65,18 @@ private slots:
                 m_voice = made.get();
                 return made;
             });
-        speech::speechinit();
-        speech::setupvoice5();
-        speech::notifysink = std::make_unique<speech::TTTSNotifySink>();
-        shell::voiceallowed = true;
+        speech::initSpeech();
+        speech::setUpSystemVoice();
+        speech::engineEvents = std::make_unique<speech::EngineEvents>();
+        core::voiceAllowed = true;
     }
 
     void cleanup() {
-        speech::releasespeech();
-        speech::setenginefactories(nullptr, nullptr);
-        speech::setattributebars(nullptr);
-        runtime::setmessageshower(nullptr);
-        runtime::seteventpump(nullptr);
+        speech::releaseSpeech();
+        speech::setEngineFactories(nullptr, nullptr);
+        speech::setAttributeBars(nullptr);
+        core::setMessageShower(nullptr);
+        core::setEventPump(nullptr);
     }
 
     void beforeAVoiceIsSelectedNothingSpeaks() {
@@ -88,57 +88,57 @@ private slots:
     }
 
     void keyStopDuringAWaitEndsIt_data() {
-        QTest::addColumn<bool>("systemvoice");
+        QTest::addColumn<bool>("systemVoiceChosen");
         QTest::newRow("enumerated voice") << false;
         QTest::newRow("system voice") << true;
     }
 
     // An engine that would speak forever: only the stop a key press makes ends the wait.
     void keyStopDuringAWaitEndsIt() {
-        QFETCH(bool, systemvoice);
-        m_enumerator->enginesneverend = true;
-        m_voice->neverends = true;
-        selectfirstvoice();
-        speech::usesapi5 = systemvoice;
-        bool stillspeaking = false;
+        QFETCH(bool, systemVoiceChosen);
+        m_enumerator->enginesNeverEnd = true;
+        m_voice->neverEnds = true;
+        selectFirstVoice();
+        speech::useSystemVoice = systemVoiceChosen;
+        bool stillSpeaking = false;
         QTimer::singleShot(20, [&] {
-            stillspeaking = speech::sapi4speaking || speech::sapi5speaking;
+            stillSpeaking = speech::engineSpeaking || speech::systemVoiceSpeaking;
             speech::stopspeech();
         });
         speech::speaktext("dlouha veta");
-        QVERIFY(stillspeaking);
-        QVERIFY(!speech::sapi4speaking && !speech::sapi5speaking);
-        if (systemvoice) {
-            QCOMPARE(m_voice->calls.back().flags, int(speech::SystemVoice::purgebeforespeak));
+        QVERIFY(stillSpeaking);
+        QVERIFY(!speech::engineSpeaking && !speech::systemVoiceSpeaking);
+        if (systemVoiceChosen) {
+            QCOMPARE(m_voice->calls.back().flags, int(speech::SystemVoice::purgeBeforeSpeak));
         } else {
             QCOMPARE(engine().resets, 1);
         }
     }
 
     void speechNotAllowedSilencesOnlyTheEnumeratedVoice() {
-        selectfirstvoice();
-        shell::voiceallowed = false;
+        selectFirstVoice();
+        core::voiceAllowed = false;
         speech::speaktext("a");
         speech::speaknowait("b");
         QVERIFY(engine().texts.empty());
-        speech::usesapi5 = true;
+        speech::useSystemVoice = true;
         speech::speaktext("c");
         QCOMPARE(m_voice->texts(), std::vector<std::string>{"c"});
     }
 
     void emptyTextReturnsAtOnce() {
-        selectfirstvoice();
+        selectFirstVoice();
         speech::speaktext("");
         QVERIFY(engine().texts.empty());
-        speech::usesapi5 = true;
-        speech::sapi5speaking = false;
+        speech::useSystemVoice = true;
+        speech::systemVoiceSpeaking = false;
         speech::speaktext("");
         QVERIFY(m_voice->calls.empty());
-        QVERIFY(!speech::sapi5speaking);
+        QVERIFY(!speech::systemVoiceSpeaking);
     }
 
     void systemVoiceGetsUtf8AndTheAsyncFlag() {
-        speech::usesapi5 = true;
+        speech::useSystemVoice = true;
         speech::speaktext(
             "p\xF8"
             "\xEDklad");
@@ -151,36 +151,36 @@ private slots:
 
     // A wait ends with the end of whichever stream ends first, as the flag is shared.
     void systemVoiceWaitEndsWithAnEarlierStream() {
-        speech::usesapi5 = true;
+        speech::useSystemVoice = true;
         speech::speaknowait("prvni");
         speech::speaktext("druha");
-        QVERIFY(!speech::sapi5speaking);
+        QVERIFY(!speech::systemVoiceSpeaking);
         QCOMPARE(m_voice->texts(), (std::vector<std::string>{"prvni", "druha"}));
     }
 
     void engineSlowToStartIsNotWaitedFor() {
-        m_enumerator->configure = [](fakes::FakeVoiceEngine& slow) { slow.startdelayms = 200; };
-        selectfirstvoice();
+        m_enumerator->configure = [](fakes::FakeVoiceEngine& slow) { slow.startDelayMs = 200; };
+        selectFirstVoice();
         speech::speaktext("pozde");
-        QVERIFY(!speech::sapi4speaking);
-        QTRY_VERIFY(speech::sapi4speaking);
-        QTRY_VERIFY(!speech::sapi4speaking);
+        QVERIFY(!speech::engineSpeaking);
+        QTRY_VERIFY(speech::engineSpeaking);
+        QTRY_VERIFY(!speech::engineSpeaking);
     }
 
     void stopWhileSilentSendsNothing() {
-        selectfirstvoice();
+        selectFirstVoice();
         speech::stopspeech();
         QCOMPARE(engine().resets, 0);
     }
 
     void selectvoiceReadsTheEngineRanges() {
         RecordingBars bars;
-        speech::setattributebars(&bars);
+        speech::setAttributeBars(&bars);
         m_enumerator->configure = [](fakes::FakeVoiceEngine& made) {
             made.ranges.erase(VoiceAttribute::pitch);
         };
-        selectfirstvoice();
-        QVERIFY(speech::voiceready);
+        selectFirstVoice();
+        QVERIFY(speech::voiceReady);
         QVERIFY(bars.enabled);
         QCOMPARE(bars.ranges.size(), std::size_t(2));
         QCOMPARE(bars.ranges[VoiceAttribute::speed], (RecordingBars::Range{80, 450, 175, 37}));
@@ -189,17 +189,17 @@ private slots:
         QCOMPARE(engine().ranges[VoiceAttribute::speed].value, 175u);
         QCOMPARE(engine().ranges[VoiceAttribute::volume].value, 0xC800C800u);
         // A second selection replaces the engine; the old one is no longer registered.
-        selectfirstvoice();
+        selectFirstVoice();
         QCOMPARE(m_enumerator->selections, 2);
     }
 
     void noVoicesAreToldOnce() {
-        speech::ttsenum.reset();
+        speech::voiceEnumerator.reset();
         speech::selectvoice();
         speech::selectvoice();
         QCOMPARE(m_messages.size(), std::size_t(1));
         QCOMPARE(m_messages[0], std::string("Nelze povolit hlas. Žádné hlasy nejsou k dispozici."));
-        QVERIFY(!speech::voiceready);
+        QVERIFY(!speech::voiceReady);
     }
 };
 

@@ -1,6 +1,6 @@
-#include "espeakengine.h"
+#include "platform/espeak/espeakengine.h"
 
-#include "platform/codepage/cp1250.h"
+#include "core/codepage.h"
 #include "speech/speaking.h"
 
 #include <QMetaObject>
@@ -11,53 +11,53 @@
 namespace platform {
 namespace {
 
-constexpr int minimumrate = 80;
-constexpr int maximumrate = 450;
-constexpr int maximumpitch = 100;
+constexpr int minimumRate = 80;
+constexpr int maximumRate = 450;
+constexpr int maximumPitch = 100;
 // eSpeak NG's normal loudness; above it the voice distorts, which a child should not hear.
-constexpr int loudestvolume = 100;
+constexpr int loudestVolume = 100;
 
-int clampedvolumelevel(std::uint32_t value) {
+int clampedVolumeLevel(std::uint32_t value) {
     return static_cast<int>((value & 0xFFFF) >> 8);
 }
 
 }  // namespace
 
 EspeakEngine::EspeakEngine(EspeakSynthesizer& synthesizer, std::string voice,
-                           std::function<void()> notresponding)
+                           std::function<void()> notResponding)
     : m_synthesizer(synthesizer),
       m_voice(std::move(voice)),
-      m_notresponding(std::move(notresponding)) {}
+      m_notResponding(std::move(notResponding)) {}
 
 EspeakEngine::~EspeakEngine() {
     m_synthesizer.detach(this);
 }
 
-void EspeakEngine::TextData(const std::string& text) {
+void EspeakEngine::speak(const std::string& text) {
     if (m_pending++ == 0 && m_sink != nullptr) {
         QMetaObject::invokeMethod(
-            &m_uithread,
+            &m_uiThread,
             [this] {
                 if (m_sink != nullptr) {
-                    m_sink->AudioStart();
+                    m_sink->audioStarted();
                 }
             },
             Qt::QueuedConnection);
     }
     EspeakUtterance utterance;
-    utterance.text = cp1250ToUtf8(text);
+    utterance.text = core::cp1250ToUtf8(text);
     utterance.voice = m_voice;
     utterance.rate = m_rate;
     utterance.pitch = m_pitch;
-    utterance.volume = m_volumelevel * loudestvolume / 255;
+    utterance.volume = m_volumeLevel * loudestVolume / 255;
     m_synthesizer.speak(std::move(utterance), this);
 }
 
-void EspeakEngine::AudioReset() {
+void EspeakEngine::stop() {
     m_synthesizer.cancel(this);
 }
 
-void EspeakEngine::Inject(const std::string& tag) {
+void EspeakEngine::injectTag(const std::string& tag) {
     static const std::regex control(R"(\\(Pit|Spd|Vol)=(\d+)\\)");
     std::smatch match;
     if (!std::regex_match(tag, match, control)) {
@@ -70,62 +70,62 @@ void EspeakEngine::Inject(const std::string& tag) {
     const auto attribute = which == "Pit"   ? speech::VoiceAttribute::pitch
                            : which == "Spd" ? speech::VoiceAttribute::speed
                                             : speech::VoiceAttribute::volume;
-    AttributeSet(attribute, value);
+    setAttributeValue(attribute, value);
 }
 
-std::optional<std::uint32_t> EspeakEngine::AttributeGet(speech::VoiceAttribute attribute) {
+std::optional<std::uint32_t> EspeakEngine::attributeValue(speech::VoiceAttribute attribute) {
     switch (attribute) {
         case speech::VoiceAttribute::speed:
             return static_cast<std::uint32_t>(m_rate);
         case speech::VoiceAttribute::pitch:
             return static_cast<std::uint32_t>(m_pitch);
         case speech::VoiceAttribute::volume: {
-            const auto channel = static_cast<std::uint32_t>(m_volumelevel) << 8;
+            const auto channel = static_cast<std::uint32_t>(m_volumeLevel) << 8;
             return channel | (channel << 16);
         }
     }
     return std::nullopt;
 }
 
-bool EspeakEngine::AttributeSet(speech::VoiceAttribute attribute, std::uint32_t value) {
+bool EspeakEngine::setAttributeValue(speech::VoiceAttribute attribute, std::uint32_t value) {
     switch (attribute) {
         case speech::VoiceAttribute::speed:
-            m_rate = static_cast<int>(std::clamp<std::uint32_t>(value, minimumrate, maximumrate));
+            m_rate = static_cast<int>(std::clamp<std::uint32_t>(value, minimumRate, maximumRate));
             return true;
         case speech::VoiceAttribute::pitch:
-            m_pitch = static_cast<int>(std::min<std::uint32_t>(value, maximumpitch));
+            m_pitch = static_cast<int>(std::min<std::uint32_t>(value, maximumPitch));
             return true;
         case speech::VoiceAttribute::volume:
-            m_volumelevel = clampedvolumelevel(value);
+            m_volumeLevel = clampedVolumeLevel(value);
             return true;
     }
     return false;
 }
 
-void EspeakEngine::Register(speech::TTTSNotifySink* sink) {
+void EspeakEngine::setEvents(speech::EngineEvents* sink) {
     m_sink = sink;
 }
 
-void EspeakEngine::UnRegister() {
+void EspeakEngine::clearEvents() {
     m_sink = nullptr;
 }
 
-void EspeakEngine::utterancestarted(std::uint64_t) {}
+void EspeakEngine::utteranceStarted(std::uint64_t) {}
 
-void EspeakEngine::utteranceended(std::uint64_t) {
+void EspeakEngine::utteranceEnded(std::uint64_t) {
     QMetaObject::invokeMethod(
-        &m_uithread,
+        &m_uiThread,
         [this] {
             if (m_pending > 0 && --m_pending == 0 && m_sink != nullptr) {
-                m_sink->AudioStop();
+                m_sink->audioStopped();
             }
         },
         Qt::QueuedConnection);
 }
 
-void EspeakEngine::notresponding() {
+void EspeakEngine::notResponding() {
     QMetaObject::invokeMethod(
-        &m_uithread, [this] { m_notresponding(); }, Qt::QueuedConnection);
+        &m_uiThread, [this] { m_notResponding(); }, Qt::QueuedConnection);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "espeaksynthesizer.h"
+#include "platform/espeak/espeaksynthesizer.h"
 #include "speech/engines.h"
 
 #include <QObject>
@@ -13,33 +13,33 @@ namespace platform {
 // bits 8 to 15 of the left one count, so the dialog's volume bar runs from 0 to 255.
 class EspeakEngine : public speech::VoiceEngine, private EspeakListener {
 public:
-    // notresponding runs on the user-interface thread when the watchdog ended an utterance.
+    // notResponding runs on the user-interface thread when the watchdog ended an utterance.
     EspeakEngine(EspeakSynthesizer& synthesizer, std::string voice,
-                 std::function<void()> notresponding);
+                 std::function<void()> notResponding);
     ~EspeakEngine() override;
 
-    void TextData(const std::string& text) override;
-    void AudioReset() override;
-    void Inject(const std::string& tag) override;
-    std::optional<std::uint32_t> AttributeGet(speech::VoiceAttribute attribute) override;
-    bool AttributeSet(speech::VoiceAttribute attribute, std::uint32_t value) override;
-    void Register(speech::TTTSNotifySink* sink) override;
-    void UnRegister() override;
+    void speak(const std::string& text) override;
+    void stop() override;
+    void injectTag(const std::string& tag) override;
+    std::optional<std::uint32_t> attributeValue(speech::VoiceAttribute attribute) override;
+    bool setAttributeValue(speech::VoiceAttribute attribute, std::uint32_t value) override;
+    void setEvents(speech::EngineEvents* sink) override;
+    void clearEvents() override;
 
 private:
-    void utterancestarted(std::uint64_t id) override;
-    void utteranceended(std::uint64_t id) override;
-    void notresponding() override;
+    void utteranceStarted(std::uint64_t id) override;
+    void utteranceEnded(std::uint64_t id) override;
+    void notResponding() override;
 
     EspeakSynthesizer& m_synthesizer;
     std::string m_voice;
-    std::function<void()> m_notresponding;
+    std::function<void()> m_notResponding;
     int m_rate = 175;
     int m_pitch = 50;
-    int m_volumelevel = 255;
-    speech::TTTSNotifySink* m_sink = nullptr;
+    int m_volumeLevel = 255;
+    speech::EngineEvents* m_sink = nullptr;
     int m_pending = 0;   // utterances given and not yet ended; user-interface thread only
-    QObject m_uithread;  // reports posted to the user-interface thread die with the engine
+    QObject m_uiThread;  // reports posted to the user-interface thread die with the engine
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "espeaksynthesizer.h"
+#include "platform/espeak/espeaksynthesizer.h"
 #include "speech/engines.h"
 
 #include <functional>
@@ -11,14 +11,14 @@ namespace platform {
 // then English, then the rest by name; Czech and Slovak also in a few voice variants.
 class EspeakEnumerator : public speech::VoiceEnumerator {
 public:
-    EspeakEnumerator(EspeakSynthesizer& synthesizer, std::function<void()> notresponding);
+    EspeakEnumerator(EspeakSynthesizer& synthesizer, std::function<void()> notResponding);
 
     std::vector<speech::VoiceMode> modes() override;
-    std::unique_ptr<speech::VoiceEngine> Select(const speech::VoiceMode& mode) override;
+    std::unique_ptr<speech::VoiceEngine> select(const speech::VoiceMode& mode) override;
 
 private:
     EspeakSynthesizer& m_synthesizer;
-    std::function<void()> m_notresponding;
+    std::function<void()> m_notResponding;
     std::vector<speech::VoiceMode> m_modes;
 };
 

@@ -1,4 +1,4 @@
-#include "espeaksynthesizer.h"
+#include "platform/espeak/espeaksynthesizer.h"
 
 #include "platform/openal/openalstream.h"
 
@@ -13,17 +13,17 @@ namespace platform {
 namespace {
 
 // Set while the one synthesizer exists.
-EspeakSynthesizer* activesynthesizer = nullptr;
+EspeakSynthesizer* activeSynthesizer = nullptr;
 
 // Samples below this size count as the silence before the first sound of an utterance.
-constexpr int silencethreshold = 64;
+constexpr int silenceThreshold = 64;
 // Kept before the first sound, so its attack is not clipped.
-constexpr int leadinsamples = 44;
+constexpr int leadInSamples = 44;
 // Audio handed over per callback; small, so that the first part plays at once.
-constexpr int chunkmilliseconds = 20;
-constexpr auto pollinterval = std::chrono::milliseconds(5);
+constexpr int chunkMilliseconds = 20;
+constexpr auto pollInterval = std::chrono::milliseconds(5);
 
-std::vector<EspeakVoiceInfo> listvoices(const char* languages) {
+std::vector<EspeakVoiceInfo> listVoices(const char* languages) {
     espeak_VOICE spec{};
     spec.languages = languages;
     const espeak_VOICE** found = espeak_ListVoices(languages ? &spec : nullptr);
@@ -43,29 +43,29 @@ std::vector<EspeakVoiceInfo> listvoices(const char* languages) {
 // The library's callback has no way back to its caller but a global.
 struct EspeakCallback {
     static int synthesized(short* samples, int count, espeak_EVENT*) {
-        return activesynthesizer->onaudio(samples, count);
+        return activeSynthesizer->onAudio(samples, count);
     }
 };
 
 EspeakSynthesizer::EspeakSynthesizer() {
-    if (activesynthesizer != nullptr) {
+    if (activeSynthesizer != nullptr) {
         throw std::logic_error("eSpeak NG can be set up only once in a process");
     }
     std::promise<void> ready;
     auto started = ready.get_future();
     m_worker = std::thread([this, &ready] {
-        m_samplerate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkmilliseconds, nullptr,
+        m_sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkMilliseconds, nullptr,
                                          espeakINITIALIZE_DONT_EXIT);
-        if (m_samplerate <= 0) {
+        if (m_sampleRate <= 0) {
             ready.set_exception(std::make_exception_ptr(
                 std::runtime_error("eSpeak NG cannot be set up: its voice data is missing")));
             return;
         }
-        m_voices = listvoices(nullptr);
-        m_variants = listvoices("variant");
-        activesynthesizer = this;
+        m_voices = listVoices(nullptr);
+        m_variants = listVoices("variant");
+        activeSynthesizer = this;
         espeak_SetSynthCallback(EspeakCallback::synthesized);
-        m_stream = std::make_unique<OpenalStream>(m_samplerate);
+        m_stream = std::make_unique<OpenalStream>(m_sampleRate);
         ready.set_value();
         run();
     });
@@ -81,7 +81,7 @@ EspeakSynthesizer::~EspeakSynthesizer() {
     {
         std::lock_guard lock(m_mutex);
         m_quit = true;
-        m_cancelcurrent = true;
+        m_cancelCurrent = true;
         m_queue.clear();
     }
     m_wake.notify_all();
@@ -90,7 +90,7 @@ EspeakSynthesizer::~EspeakSynthesizer() {
     }
     m_worker.join();
     // The library stays set up: it cannot be set up a second time in this process.
-    activesynthesizer = nullptr;
+    activeSynthesizer = nullptr;
 }
 
 std::vector<EspeakVoiceInfo> EspeakSynthesizer::voices() const {
@@ -105,7 +105,7 @@ std::uint64_t EspeakSynthesizer::speak(EspeakUtterance utterance, EspeakListener
     std::uint64_t id = 0;
     {
         std::lock_guard lock(m_mutex);
-        id = m_nextid++;
+        id = m_nextId++;
         m_queue.push_back({id, std::move(utterance), listener});
     }
     m_wake.notify_all();
@@ -116,14 +116,14 @@ void EspeakSynthesizer::cancel(EspeakListener* listener) {
     std::lock_guard lock(m_mutex);
     for (auto job = m_queue.begin(); job != m_queue.end();) {
         if (job->listener == listener) {
-            listener->utteranceended(job->id);
+            listener->utteranceEnded(job->id);
             job = m_queue.erase(job);
         } else {
             ++job;
         }
     }
-    if (m_currentlistener == listener) {
-        m_cancelcurrent = true;
+    if (m_currentListener == listener) {
+        m_cancelCurrent = true;
         m_stream->stop();
     }
     m_wake.notify_all();
@@ -132,9 +132,9 @@ void EspeakSynthesizer::cancel(EspeakListener* listener) {
 void EspeakSynthesizer::detach(EspeakListener* listener) {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_queue, [listener](const Job& job) { return job.listener == listener; });
-    if (m_currentlistener == listener) {
-        m_currentlistener = nullptr;
-        m_cancelcurrent = true;
+    if (m_currentListener == listener) {
+        m_currentListener = nullptr;
+        m_cancelCurrent = true;
         m_stream->stop();
     }
     m_wake.notify_all();
@@ -151,26 +151,26 @@ void EspeakSynthesizer::run() {
             }
             job = std::move(m_queue.front());
             m_queue.pop_front();
-            m_currentlistener = job.listener;
-            m_cancelcurrent = false;
-            m_leadingsilence = true;
-            job.listener->utterancestarted(job.id);
+            m_currentListener = job.listener;
+            m_cancelCurrent = false;
+            m_leadingSilence = true;
+            job.listener->utteranceStarted(job.id);
         }
-        speakone(job);
+        speakOne(job);
         std::lock_guard lock(m_mutex);
-        if (m_currentlistener != nullptr) {
-            m_currentlistener->utteranceended(job.id);
+        if (m_currentListener != nullptr) {
+            m_currentListener->utteranceEnded(job.id);
         }
-        m_currentlistener = nullptr;
+        m_currentListener = nullptr;
     }
 }
 
-void EspeakSynthesizer::speakone(const Job& job) {
+void EspeakSynthesizer::speakOne(const Job& job) {
     const EspeakUtterance& utterance = job.utterance;
     m_stream->restart();
     {
         std::lock_guard lock(m_mutex);
-        if (m_cancelcurrent) {
+        if (m_cancelCurrent) {
             m_stream->stop();
             return;
         }
@@ -182,13 +182,13 @@ void EspeakSynthesizer::speakone(const Job& job) {
     const unsigned int flags = espeakCHARS_UTF8 | (utterance.ssml ? espeakSSML : 0);
     espeak_Synth(utterance.text.c_str(), utterance.text.size() + 1, 0, POS_CHARACTER, 0, flags,
                  nullptr, nullptr);
-    awaitplayed();
+    awaitPlayed();
 }
 
-int EspeakSynthesizer::onaudio(const short* samples, int count) {
+int EspeakSynthesizer::onAudio(const short* samples, int count) {
     {
         std::lock_guard lock(m_mutex);
-        if (m_cancelcurrent) {
+        if (m_cancelCurrent) {
             return 1;
         }
     }
@@ -196,27 +196,27 @@ int EspeakSynthesizer::onaudio(const short* samples, int count) {
         return 0;
     }
     int start = 0;
-    if (m_leadingsilence) {
-        while (start < count && std::abs(samples[start]) < silencethreshold) {
+    if (m_leadingSilence) {
+        while (start < count && std::abs(samples[start]) < silenceThreshold) {
             ++start;
         }
         if (start == count) {
             return 0;
         }
-        start = std::max(0, start - leadinsamples);
-        m_leadingsilence = false;
+        start = std::max(0, start - leadInSamples);
+        m_leadingSilence = false;
     }
     m_stream->write(samples + start, static_cast<std::size_t>(count - start));
     return 0;
 }
 
-void EspeakSynthesizer::awaitplayed() {
-    const auto length = std::chrono::milliseconds(m_stream->samplecount() * 1000 /
-                                                  static_cast<std::size_t>(m_samplerate));
-    const auto deadline = std::chrono::steady_clock::now() + length + watchdogmargin;
+void EspeakSynthesizer::awaitPlayed() {
+    const auto length = std::chrono::milliseconds(m_stream->sampleCount() * 1000 /
+                                                  static_cast<std::size_t>(m_sampleRate));
+    const auto deadline = std::chrono::steady_clock::now() + length + watchdogMargin;
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (m_cancelcurrent || m_quit) {
+        if (m_cancelCurrent || m_quit) {
             return;
         }
         lock.unlock();
@@ -227,12 +227,12 @@ void EspeakSynthesizer::awaitplayed() {
         }
         if (std::chrono::steady_clock::now() > deadline) {
             m_stream->stop();
-            if (m_currentlistener != nullptr) {
-                m_currentlistener->notresponding();
+            if (m_currentListener != nullptr) {
+                m_currentListener->notResponding();
             }
             return;
         }
-        m_wake.wait_for(lock, pollinterval);
+        m_wake.wait_for(lock, pollInterval);
     }
 }
 

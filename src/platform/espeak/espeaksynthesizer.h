@@ -29,12 +29,12 @@ struct EspeakUtterance {
 class EspeakListener {
 public:
     virtual ~EspeakListener() = default;
-    virtual void utterancestarted(std::uint64_t id) = 0;
+    virtual void utteranceStarted(std::uint64_t id) = 0;
     // Heard to the end, cut off, or dropped before it started.
-    virtual void utteranceended(std::uint64_t id) = 0;
+    virtual void utteranceEnded(std::uint64_t id) = 0;
     // The audio did not finish within the utterance's length and a generous margin: the
     // device is not playing. The utterance was ended.
-    virtual void notresponding() = 0;
+    virtual void notResponding() = 0;
 };
 
 struct EspeakVoiceInfo {
@@ -49,7 +49,7 @@ struct EspeakVoiceInfo {
 class EspeakSynthesizer {
 public:
     // How long past its own length an utterance may take to be heard before the watchdog ends it.
-    static constexpr std::chrono::milliseconds watchdogmargin{3000};
+    static constexpr std::chrono::milliseconds watchdogMargin{3000};
 
     // Throws std::runtime_error when eSpeak NG or its data cannot be set up.
     EspeakSynthesizer();
@@ -74,23 +74,23 @@ private:
     };
 
     void run();
-    void speakone(const Job& job);
+    void speakOne(const Job& job);
     // Takes the audio of the utterance being spoken; 1 asks the library to stop at once.
-    int onaudio(const short* samples, int count);
+    int onAudio(const short* samples, int count);
     friend struct EspeakCallback;
-    void awaitplayed();
+    void awaitPlayed();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
-    std::uint64_t m_nextid = 1;
+    std::uint64_t m_nextId = 1;
     bool m_quit = false;
     // The job being spoken; its listener is cleared by detach.
-    EspeakListener* m_currentlistener = nullptr;
-    bool m_cancelcurrent = false;
-    bool m_leadingsilence = true;
+    EspeakListener* m_currentListener = nullptr;
+    bool m_cancelCurrent = false;
+    bool m_leadingSilence = true;
 
-    int m_samplerate = 0;
+    int m_sampleRate = 0;
     std::vector<EspeakVoiceInfo> m_voices;
     std::vector<EspeakVoiceInfo> m_variants;
     std::unique_ptr<OpenalStream> m_stream;

@@ -1,21 +1,21 @@
-#include "espeaksystemvoice.h"
+#include "platform/espeak/espeaksystemvoice.h"
 
 #include <QMetaObject>
 
 namespace platform {
 
 EspeakSystemVoice::EspeakSystemVoice(EspeakSynthesizer& synthesizer, std::string voice,
-                                     std::function<void()> notresponding)
+                                     std::function<void()> notResponding)
     : m_synthesizer(synthesizer),
       m_voice(std::move(voice)),
-      m_notresponding(std::move(notresponding)) {}
+      m_notResponding(std::move(notResponding)) {}
 
 EspeakSystemVoice::~EspeakSystemVoice() {
     m_synthesizer.detach(this);
 }
 
-void EspeakSystemVoice::Speak(const std::string& text, int flags) {
-    if ((flags & purgebeforespeak) != 0) {
+void EspeakSystemVoice::speak(const std::string& text, int flags) {
+    if ((flags & purgeBeforeSpeak) != 0) {
         m_synthesizer.cancel(this);
     }
     if (text.empty()) {
@@ -24,19 +24,19 @@ void EspeakSystemVoice::Speak(const std::string& text, int flags) {
     EspeakUtterance utterance;
     utterance.text = text;
     utterance.voice = m_voice;
-    utterance.ssml = (flags & isxml) != 0;
+    utterance.ssml = (flags & isMarkup) != 0;
     m_synthesizer.speak(std::move(utterance), this);
 }
 
-void EspeakSystemVoice::setstreamhandlers(std::function<void()> startstream,
-                                          std::function<void()> endstream) {
-    m_startstream = std::move(startstream);
-    m_endstream = std::move(endstream);
+void EspeakSystemVoice::setStreamHandlers(std::function<void()> startStream,
+                                          std::function<void()> endStream) {
+    m_startStream = std::move(startStream);
+    m_endStream = std::move(endStream);
 }
 
 void EspeakSystemVoice::post(std::function<void()> report) {
     QMetaObject::invokeMethod(
-        &m_uithread,
+        &m_uiThread,
         [report = std::move(report)] {
             if (report) {
                 report();
@@ -45,16 +45,16 @@ void EspeakSystemVoice::post(std::function<void()> report) {
         Qt::QueuedConnection);
 }
 
-void EspeakSystemVoice::utterancestarted(std::uint64_t) {
-    post(m_startstream);
+void EspeakSystemVoice::utteranceStarted(std::uint64_t) {
+    post(m_startStream);
 }
 
-void EspeakSystemVoice::utteranceended(std::uint64_t) {
-    post(m_endstream);
+void EspeakSystemVoice::utteranceEnded(std::uint64_t) {
+    post(m_endStream);
 }
 
-void EspeakSystemVoice::notresponding() {
-    post(m_notresponding);
+void EspeakSystemVoice::notResponding() {
+    post(m_notResponding);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "espeaksynthesizer.h"
+#include "platform/espeak/espeaksynthesizer.h"
 #include "speech/engines.h"
 
 #include <QObject>
@@ -11,25 +11,25 @@ namespace platform {
 class EspeakSystemVoice : public speech::SystemVoice, private EspeakListener {
 public:
     EspeakSystemVoice(EspeakSynthesizer& synthesizer, std::string voice,
-                      std::function<void()> notresponding);
+                      std::function<void()> notResponding);
     ~EspeakSystemVoice() override;
 
-    void Speak(const std::string& text, int flags) override;
-    void setstreamhandlers(std::function<void()> startstream,
-                           std::function<void()> endstream) override;
+    void speak(const std::string& text, int flags) override;
+    void setStreamHandlers(std::function<void()> startStream,
+                           std::function<void()> endStream) override;
 
 private:
-    void utterancestarted(std::uint64_t id) override;
-    void utteranceended(std::uint64_t id) override;
-    void notresponding() override;
+    void utteranceStarted(std::uint64_t id) override;
+    void utteranceEnded(std::uint64_t id) override;
+    void notResponding() override;
     void post(std::function<void()> report);
 
     EspeakSynthesizer& m_synthesizer;
     std::string m_voice;
-    std::function<void()> m_notresponding;
-    std::function<void()> m_startstream;
-    std::function<void()> m_endstream;
-    QObject m_uithread;  // reports posted to the user-interface thread die with the voice
+    std::function<void()> m_notResponding;
+    std::function<void()> m_startStream;
+    std::function<void()> m_endStream;
+    QObject m_uiThread;  // reports posted to the user-interface thread die with the voice
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "openaldevice.h"
+#include "platform/openal/openaldevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -12,7 +12,7 @@ OpenalDevice::OpenalDevice() {
     if (m_device == nullptr) {
         throw std::runtime_error("No sound device can be opened (OpenAL)");
     }
-    const ALCint attributes[] = {ALC_REFRESH, refreshrate, 0};
+    const ALCint attributes[] = {ALC_REFRESH, refreshRate, 0};
     m_context = alcCreateContext(m_device, attributes);
     if (m_context == nullptr || alcMakeContextCurrent(m_context) == ALC_FALSE) {
         if (m_context != nullptr) {

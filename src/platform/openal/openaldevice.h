@@ -11,7 +11,7 @@ class OpenalDevice {
 public:
     // Mixing periods this short keep the sound within a few milliseconds of the event that
     // made it; the default of about 70 ms is heard as a late echo.
-    static constexpr int refreshrate = 250;
+    static constexpr int refreshRate = 250;
 
     // Throws std::runtime_error saying why when no device can be opened.
     OpenalDevice();

@@ -1,10 +1,10 @@
-#include "openalstream.h"
+#include "platform/openal/openalstream.h"
 
 #include <AL/al.h>
 
 namespace platform {
 
-OpenalStream::OpenalStream(int samplerate) : m_samplerate(samplerate) {
+OpenalStream::OpenalStream(int sampleRate) : m_sampleRate(sampleRate) {
     alGenSources(1, &m_source);
     alSourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
 }
@@ -17,7 +17,7 @@ OpenalStream::~OpenalStream() {
     }
 }
 
-void OpenalStream::reclaimplayed() {
+void OpenalStream::reclaimPlayed() {
     ALint processed = 0;
     alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
@@ -33,7 +33,7 @@ void OpenalStream::write(const std::int16_t* samples, std::size_t count) {
     if (m_stopped || count == 0) {
         return;
     }
-    reclaimplayed();
+    reclaimPlayed();
     ALuint buffer = 0;
     if (m_free.empty()) {
         alGenBuffers(1, &buffer);
@@ -42,7 +42,7 @@ void OpenalStream::write(const std::int16_t* samples, std::size_t count) {
         m_free.pop_back();
     }
     alBufferData(buffer, AL_FORMAT_MONO16, samples, static_cast<ALsizei>(count * sizeof *samples),
-                 m_samplerate);
+                 m_sampleRate);
     alSourceQueueBuffers(m_source, 1, &buffer);
     m_written += count;
     ALint state = 0;
@@ -70,13 +70,13 @@ void OpenalStream::stop() {
     std::lock_guard lock(m_mutex);
     m_stopped = true;
     alSourceStop(m_source);
-    reclaimplayed();
+    reclaimPlayed();
 }
 
 void OpenalStream::restart() {
     std::lock_guard lock(m_mutex);
     alSourceStop(m_source);
-    reclaimplayed();
+    reclaimPlayed();
     m_stopped = false;
     m_written = 0;
 }

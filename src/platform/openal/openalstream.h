@@ -13,7 +13,7 @@ namespace platform {
 // until restart. Needs a current OpenAL context (OpenalDevice).
 class OpenalStream {
 public:
-    explicit OpenalStream(int samplerate);
+    explicit OpenalStream(int sampleRate);
     ~OpenalStream();
     OpenalStream(const OpenalStream&) = delete;
     OpenalStream& operator=(const OpenalStream&) = delete;
@@ -26,15 +26,15 @@ public:
     // Ready for the next utterance after a stop.
     void restart();
     // Samples written since the last restart.
-    std::size_t samplecount() const { return m_written; }
+    std::size_t sampleCount() const { return m_written; }
 
 private:
-    void reclaimplayed();
+    void reclaimPlayed();
 
     std::mutex m_mutex;
     unsigned int m_source = 0;
     std::vector<unsigned int> m_free;
-    int m_samplerate;
+    int m_sampleRate;
     bool m_stopped = false;
     std::size_t m_written = 0;
 };

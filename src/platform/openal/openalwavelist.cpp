@@ -1,4 +1,4 @@
-#include "openalwavelist.h"
+#include "platform/openal/openalwavelist.h"
 
 #include <AL/al.h>
 
@@ -24,16 +24,16 @@ bool playing(ALuint source) {
 class OpenalSoundItem : public sound::SoundItem {
 public:
     OpenalSoundItem(OpenalSourcePool& pool, const sound::WaveItem& item)
-        : m_pool(pool), m_maxplaying(item.maxplayingcount) {
-        const sound::PcmWave wave = sound::readwave(item.wave);
+        : m_pool(pool), m_maxPlaying(item.maxPlayingCount) {
+        const sound::PcmWave wave = sound::readWave(item.wave);
         const bool mono = wave.channels == 1;
-        const ALenum format = wave.bitspersample == 8
+        const ALenum format = wave.bitsPerSample == 8
                                   ? (mono ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8)
                                   : (mono ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16);
-        m_samplerate = wave.samplerate;
+        m_sampleRate = wave.sampleRate;
         alGenBuffers(1, &m_buffer);
         alBufferData(m_buffer, format, wave.samples.data(),
-                     static_cast<ALsizei>(wave.samples.size()), wave.samplerate);
+                     static_cast<ALsizei>(wave.samples.size()), wave.sampleRate);
     }
 
     ~OpenalSoundItem() override {
@@ -41,23 +41,23 @@ public:
         alDeleteBuffers(1, &m_buffer);
     }
 
-    void setlooped(bool looped) override {
+    void setLooped(bool looped) override {
         if (looped != m_looped) {
             stop();
             m_looped = looped;
         }
     }
 
-    void setrate(int samplespersecond) override {
-        m_pitch = samplespersecond <= 0
+    void setRate(int samplesPerSecond) override {
+        m_pitch = samplesPerSecond <= 0
                       ? 1.0f
-                      : static_cast<float>(samplespersecond) / static_cast<float>(m_samplerate);
-        applytoall();
+                      : static_cast<float>(samplesPerSecond) / static_cast<float>(m_sampleRate);
+        applyToAll();
     }
 
-    void setvolume(std::int32_t hundredths) override {
+    void setVolume(std::int32_t hundredths) override {
         m_gain = static_cast<float>(std::pow(10.0, std::min(hundredths, 0) / 2000.0));
-        applytoall();
+        applyToAll();
     }
 
     void play(bool wait) override {
@@ -68,9 +68,9 @@ public:
             m_sounding.push_back(source);
             return;
         }
-        forgetfinished();
+        forgetFinished();
         ALuint source = 0;
-        if (m_maxplaying > 0 && static_cast<int>(m_sounding.size()) >= m_maxplaying) {
+        if (m_maxPlaying > 0 && static_cast<int>(m_sounding.size()) >= m_maxPlaying) {
             // As many copies sound as may: the oldest starts over.
             source = m_sounding.front();
             m_sounding.erase(m_sounding.begin());
@@ -103,7 +103,7 @@ private:
     }
 
     // Sources whose sound ended may serve other items now.
-    void forgetfinished() {
+    void forgetFinished() {
         std::erase_if(m_sounding, [](ALuint source) { return !playing(source); });
     }
 
@@ -112,7 +112,7 @@ private:
         alSourcef(source, AL_GAIN, m_gain);
     }
 
-    void applytoall() const {
+    void applyToAll() const {
         for (ALuint source : m_sounding) {
             apply(source);
         }
@@ -121,8 +121,8 @@ private:
     OpenalSourcePool& m_pool;
     ALuint m_buffer = 0;
     std::vector<ALuint> m_sounding;
-    int m_samplerate = 1;
-    int m_maxplaying;
+    int m_sampleRate = 1;
+    int m_maxPlaying;
     bool m_looped = false;
     float m_pitch = 1.0f;
     float m_gain = 1.0f;
@@ -141,21 +141,21 @@ OpenalSourcePool::~OpenalSourcePool() {
 }
 
 unsigned int OpenalSourcePool::acquire() {
-    const auto isheld = [this](ALuint source) {
+    const auto isHeld = [this](ALuint source) {
         return std::find(m_held.begin(), m_held.end(), source) != m_held.end();
     };
     auto chosen = std::find_if(m_sources.begin(), m_sources.end(),
-                               [&](ALuint source) { return !isheld(source) && !playing(source); });
+                               [&](ALuint source) { return !isHeld(source) && !playing(source); });
     ALuint source = 0;
     if (chosen != m_sources.end()) {
         source = *chosen;
         m_sources.erase(chosen);
-    } else if (m_sources.size() < maxsources) {
+    } else if (m_sources.size() < maxSources) {
         alGenSources(1, &source);
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     } else {
         chosen = std::find_if(m_sources.begin(), m_sources.end(),
-                              [&](ALuint candidate) { return !isheld(candidate); });
+                              [&](ALuint candidate) { return !isHeld(candidate); });
         // Every source loops for an item: the one started longest ago gives way.
         if (chosen == m_sources.end()) {
             chosen = m_sources.begin();
@@ -181,7 +181,7 @@ OpenalWaveList::~OpenalWaveList() {
     m_items.clear();
 }
 
-void OpenalWaveList::setitems(const std::vector<sound::WaveItem>& items) {
+void OpenalWaveList::setItems(const std::vector<sound::WaveItem>& items) {
     m_items.clear();
     for (const sound::WaveItem& item : items) {
         m_items.emplace(lowercase(item.name), std::make_unique<OpenalSoundItem>(m_pool, item));

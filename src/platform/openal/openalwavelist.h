@@ -13,7 +13,7 @@ namespace platform {
 class OpenalSourcePool {
 public:
     // OpenAL Soft mixes 256 sources; one is left for speech.
-    static constexpr std::size_t maxsources = 255;
+    static constexpr std::size_t maxSources = 255;
 
     OpenalSourcePool() = default;
     ~OpenalSourcePool();
@@ -40,7 +40,7 @@ public:
     OpenalWaveList(const OpenalWaveList&) = delete;
     OpenalWaveList& operator=(const OpenalWaveList&) = delete;
 
-    void setitems(const std::vector<sound::WaveItem>& items) override;
+    void setItems(const std::vector<sound::WaveItem>& items) override;
     sound::SoundItem* find(const std::string& name) override;
 
 private:

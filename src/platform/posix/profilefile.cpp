@@ -1,6 +1,6 @@
-#include "profilefile.h"
+#include "platform/posix/profilefile.h"
 
-#include "runtime/atomicfile.h"
+#include "core/atomicfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +20,7 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-bool samename(const std::string& a, const std::string& b) {
+bool sameName(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
@@ -28,7 +28,7 @@ bool samename(const std::string& a, const std::string& b) {
 }
 
 // The name of a "[section]" line; none for any other line.
-std::optional<std::string> sectionname(const std::string& line) {
+std::optional<std::string> sectionName(const std::string& line) {
     const std::string text = trimmed(line);
     if (text.empty() || text.front() != '[') {
         return std::nullopt;
@@ -42,7 +42,7 @@ struct KeyLine {
     std::string value;
 };
 
-std::optional<KeyLine> keyline(const std::string& line) {
+std::optional<KeyLine> keyLine(const std::string& line) {
     const auto equals = line.find('=');
     if (equals == std::string::npos) {
         return std::nullopt;
@@ -65,12 +65,12 @@ struct SectionSpan {
 std::optional<SectionSpan> findsection(const std::vector<std::string>& lines,
                                        const std::string& section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto name = sectionname(lines[i]);
-        if (!name || !samename(*name, section)) {
+        const auto name = sectionName(lines[i]);
+        if (!name || !sameName(*name, section)) {
             continue;
         }
         std::size_t end = i + 1;
-        while (end < lines.size() && !sectionname(lines[end])) {
+        while (end < lines.size() && !sectionName(lines[end])) {
             ++end;
         }
         return SectionSpan{i, end};
@@ -91,7 +91,7 @@ std::string ProfileFile::path() const {
     return m_path.string();
 }
 
-std::optional<std::vector<std::string>> ProfileFile::readlines() const {
+std::optional<std::vector<std::string>> ProfileFile::readLines() const {
     std::ifstream file(m_path, std::ios::binary);
     if (!file) {
         return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<std::vector<std::string>> ProfileFile::readlines() const {
 
 std::optional<std::string> ProfileFile::read(const std::string& section,
                                              const std::string& key) const {
-    const auto lines = readlines();
+    const auto lines = readLines();
     if (!lines) {
         return std::nullopt;
     }
@@ -121,8 +121,8 @@ std::optional<std::string> ProfileFile::read(const std::string& section,
         return std::nullopt;
     }
     for (std::size_t i = span->header + 1; i < span->end; ++i) {
-        const auto entry = keyline((*lines)[i]);
-        if (entry && samename(entry->key, key)) {
+        const auto entry = keyLine((*lines)[i]);
+        if (entry && sameName(entry->key, key)) {
             return entry->value;
         }
     }
@@ -133,28 +133,28 @@ void ProfileFile::write(const std::string& section, const std::string& key,
                         const std::string& value) {
     std::vector<std::string> lines;
     if (exists()) {
-        auto existing = readlines();
+        auto existing = readLines();
         if (!existing) {
             // Writing over a file we could not read would lose what it holds.
-            throw runtime::FileWriteError("Unable to write to " + path() +
-                                          ": it cannot be read: " + std::strerror(errno));
+            throw core::FileWriteError("Unable to write to " + path() +
+                                       ": it cannot be read: " + std::strerror(errno));
         }
         lines = std::move(*existing);
     }
-    const std::string newline = key + "=" + value;
+    const std::string newLine = key + "=" + value;
     const auto span = findsection(lines, section);
     if (!span) {
         if (!lines.empty() && !trimmed(lines.back()).empty()) {
             lines.emplace_back();
         }
         lines.push_back("[" + section + "]");
-        lines.push_back(newline);
+        lines.push_back(newLine);
     } else {
         std::size_t insertat = span->header + 1;
         bool replaced = false;
         for (std::size_t i = span->header + 1; i < span->end; ++i) {
-            const auto entry = keyline(lines[i]);
-            if (entry && samename(entry->key, key)) {
+            const auto entry = keyLine(lines[i]);
+            if (entry && sameName(entry->key, key)) {
                 lines[i] = entry->key + "=" + value;
                 replaced = true;
                 break;
@@ -164,14 +164,14 @@ void ProfileFile::write(const std::string& section, const std::string& key,
             }
         }
         if (!replaced) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertat), newline);
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertat), newLine);
         }
     }
     std::ostringstream text;
     for (const std::string& line : lines) {
         text << line << '\n';
     }
-    runtime::writefileatomically(m_path, text.str());
+    core::writeFileAtomically(m_path, text.str());
 }
 
 }  // namespace platform

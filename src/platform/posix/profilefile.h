@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/settingsstore.h"
+#include "core/settingsstore.h"
 
 #include <filesystem>
 #include <vector>
@@ -11,7 +11,7 @@ namespace platform {
 // regard to letter case, values trimmed, a missing section or key created by the write that
 // needs it, everything else in the file kept as it stands. Each write replaces the file
 // atomically.
-class ProfileFile : public shell::SettingsStore {
+class ProfileFile : public core::SettingsStore {
 public:
     explicit ProfileFile(std::filesystem::path path);
 
@@ -24,7 +24,7 @@ public:
 
 private:
     // The file's lines without their line ends; none when it cannot be read.
-    std::optional<std::vector<std::string>> readlines() const;
+    std::optional<std::vector<std::string>> readLines() const;
 
     std::filesystem::path m_path;
 };

@@ -1,10 +1,10 @@
-#include "focusentry.h"
+#include "platform/qt/focusentry.h"
 
 #include <QFocusEvent>
 
 namespace platform {
 
-bool isfocusentry(const QEvent* event) {
+bool isFocusEntry(const QEvent* event) {
     if (event->type() != QEvent::FocusIn) {
         return false;
     }

@@ -1,4 +1,4 @@
-#include "keytracker.h"
+#include "platform/qt/keytracker.h"
 
 #include <QKeyEvent>
 
@@ -9,9 +9,9 @@ namespace vk = braille::vk;
 
 // X11 and Wayland key codes (evdev + 8) of the letter and digit keys, by place.
 constexpr struct {
-    quint32 scancode;
-    int virtualkey;
-} placedkeys[] = {
+    quint32 scanCode;
+    int virtualKey;
+} placedKeys[] = {
     {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'},
     {18, '9'}, {19, '0'}, {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'},
     {30, 'U'}, {31, 'I'}, {32, 'O'}, {33, 'P'}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'},
@@ -21,13 +21,13 @@ constexpr struct {
 
 constexpr struct {
     Qt::Key key;
-    int virtualkey;
-} namedkeys[] = {
+    int virtualKey;
+} namedKeys[] = {
     {Qt::Key_Backspace, vk::backspace}, {Qt::Key_Tab, vk::tab},       {Qt::Key_Backtab, vk::tab},
     {Qt::Key_Return, vk::enter},        {Qt::Key_Enter, vk::enter},   {Qt::Key_Shift, vk::shift},
     {Qt::Key_Control, vk::control},     {Qt::Key_Alt, vk::alt},       {Qt::Key_AltGr, vk::alt},
-    {Qt::Key_Escape, vk::escape},       {Qt::Key_Space, vk::space},   {Qt::Key_PageUp, vk::pageup},
-    {Qt::Key_PageDown, vk::pagedown},   {Qt::Key_End, vk::end},       {Qt::Key_Home, vk::home},
+    {Qt::Key_Escape, vk::escape},       {Qt::Key_Space, vk::space},   {Qt::Key_PageUp, vk::pageUp},
+    {Qt::Key_PageDown, vk::pageDown},   {Qt::Key_End, vk::end},       {Qt::Key_Home, vk::home},
     {Qt::Key_Left, vk::left},           {Qt::Key_Up, vk::up},         {Qt::Key_Right, vk::right},
     {Qt::Key_Down, vk::down},           {Qt::Key_Insert, vk::insert}, {Qt::Key_Delete, vk::del},
 };
@@ -36,16 +36,16 @@ constexpr struct {
 
 KeyTracker::KeyTracker(Handler pressed, Handler released)
     : m_pressed(std::move(pressed)), m_released(std::move(released)) {
-    m_releasetimer.setSingleShot(true);
-    m_releasetimer.setInterval(releasedelayms);
-    QObject::connect(&m_releasetimer, &QTimer::timeout, [this] { flushrelease(); });
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(releaseDelayMs);
+    QObject::connect(&m_releaseTimer, &QTimer::timeout, [this] { flushRelease(); });
 }
 
-int KeyTracker::virtualkeyof(const QKeyEvent& event) {
+int KeyTracker::virtualKeyOf(const QKeyEvent& event) {
     if (event.nativeScanCode() != 0) {
-        for (const auto& placed : placedkeys) {
-            if (placed.scancode == event.nativeScanCode()) {
-                return placed.virtualkey;
+        for (const auto& placed : placedKeys) {
+            if (placed.scanCode == event.nativeScanCode()) {
+                return placed.virtualKey;
             }
         }
     }
@@ -59,18 +59,18 @@ int KeyTracker::virtualkeyof(const QKeyEvent& event) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
         return vk::f1 + (key - Qt::Key_F1);
     }
-    for (const auto& named : namedkeys) {
+    for (const auto& named : namedKeys) {
         if (named.key == key) {
-            return named.virtualkey;
+            return named.virtualKey;
         }
     }
     return 0;
 }
 
-quint32 KeyTracker::keyid(const QKeyEvent& event, int virtualkey) {
+quint32 KeyTracker::keyid(const QKeyEvent& event, int virtualKey) {
     // Shift+1 presses as one symbol and releases as another: the place is the only sure name.
     return event.nativeScanCode() != 0 ? event.nativeScanCode()
-                                       : 0x10000u + static_cast<quint32>(virtualkey);
+                                       : 0x10000u + static_cast<quint32>(virtualKey);
 }
 
 bool KeyTracker::feed(const QKeyEvent& event) {
@@ -78,60 +78,60 @@ bool KeyTracker::feed(const QKeyEvent& event) {
         return false;
     }
     KeyStroke stroke;
-    stroke.virtualkey = virtualkeyof(event);
+    stroke.virtualKey = virtualKeyOf(event);
     stroke.shift = event.modifiers().testFlag(Qt::ShiftModifier);
     stroke.alt = event.modifiers().testFlag(Qt::AltModifier);
-    const quint32 id = keyid(event, stroke.virtualkey);
+    const quint32 id = keyid(event, stroke.virtualKey);
 
     if (event.type() == QEvent::KeyRelease) {
         if (event.isAutoRepeat()) {
             return true;
         }
-        flushrelease();
+        flushRelease();
         if (event.nativeScanCode() == 0) {
             m_held.erase(id);
             m_released(stroke);
             return true;
         }
         m_pending = PendingRelease{stroke, event.nativeScanCode(), event.timestamp()};
-        m_releasetimer.start();
+        m_releaseTimer.start();
         return true;
     }
 
-    if (m_pending && m_pending->scancode == event.nativeScanCode() &&
+    if (m_pending && m_pending->scanCode == event.nativeScanCode() &&
         m_pending->timestamp == event.timestamp()) {
         // The release was the first half of an auto-repeat.
         m_pending.reset();
-        m_releasetimer.stop();
+        m_releaseTimer.stop();
     } else {
-        flushrelease();
+        flushRelease();
     }
     stroke.text = event.text();
-    m_held[id] = stroke.virtualkey;
+    m_held[id] = stroke.virtualKey;
     m_pressed(stroke);
     return true;
 }
 
-void KeyTracker::flushrelease() {
+void KeyTracker::flushRelease() {
     if (!m_pending) {
         return;
     }
     const PendingRelease release = *m_pending;
     m_pending.reset();
-    m_releasetimer.stop();
-    m_held.erase(release.scancode);
+    m_releaseTimer.stop();
+    m_held.erase(release.scanCode);
     m_released(release.stroke);
 }
 
 void KeyTracker::clear() {
     m_pending.reset();
-    m_releasetimer.stop();
+    m_releaseTimer.stop();
     m_held.clear();
 }
 
-bool KeyTracker::isheld(int virtualkey) const {
+bool KeyTracker::isHeld(int virtualKey) const {
     for (const auto& [id, held] : m_held) {
-        if (held == virtualkey) {
+        if (held == virtualKey) {
             return true;
         }
     }

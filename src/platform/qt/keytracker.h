@@ -13,7 +13,7 @@ namespace platform {
 
 // One key event in the terms of the keyboard handlers.
 struct KeyStroke {
-    int virtualkey = 0;  // 0 for keys the handlers do not know
+    int virtualKey = 0;  // 0 for keys the handlers do not know
     bool shift = false;
     bool alt = false;
     QString text;  // what the press typed; empty for keys that type nothing
@@ -31,7 +31,7 @@ class KeyTracker : public braille::HeldKeys {
 public:
     using Handler = std::function<void(const KeyStroke&)>;
 
-    static constexpr int releasedelayms = 20;
+    static constexpr int releaseDelayMs = 20;
 
     KeyTracker(Handler pressed, Handler released);
 
@@ -40,25 +40,25 @@ public:
     // Forgets every held key, as when the window loses the focus.
     void clear();
 
-    bool isheld(int virtualkey) const override;
+    bool isHeld(int virtualKey) const override;
 
-    static int virtualkeyof(const QKeyEvent& event);
+    static int virtualKeyOf(const QKeyEvent& event);
 
 private:
     struct PendingRelease {
         KeyStroke stroke;
-        quint32 scancode;
+        quint32 scanCode;
         quint64 timestamp;
     };
 
-    void flushrelease();
-    static quint32 keyid(const QKeyEvent& event, int virtualkey);
+    void flushRelease();
+    static quint32 keyid(const QKeyEvent& event, int virtualKey);
 
     Handler m_pressed;
     Handler m_released;
     std::map<quint32, int> m_held;  // key id to virtual key
     std::optional<PendingRelease> m_pending;
-    QTimer m_releasetimer;
+    QTimer m_releaseTimer;
 };
 
 }  // namespace platform

@@ -1,17 +1,17 @@
-#include "qteventpump.h"
+#include "platform/qt/qteventpump.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
 namespace platform {
 
-void QtEventPump::waitwhile(const std::function<bool()>& stillWaiting) {
+void QtEventPump::waitWhile(const std::function<bool()>& stillWaiting) {
     while (stillWaiting()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
-void QtEventPump::processpending() {
+void QtEventPump::processPending() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -1,4 +1,4 @@
-#include "speechdvoice.h"
+#include "platform/speechd/speechdvoice.h"
 
 #include <speech-dispatcher/libspeechd.h>
 
@@ -9,21 +9,21 @@ namespace platform {
 namespace {
 
 // The library's callbacks carry no pointer back, and they run on its own thread.
-std::mutex instancemutex;
+std::mutex instanceMutex;
 SpeechdVoice* instance = nullptr;
 
-constexpr std::chrono::milliseconds basetime{5000};
-constexpr std::chrono::milliseconds timepercharacter{150};
+constexpr std::chrono::milliseconds baseTime{5000};
+constexpr std::chrono::milliseconds timePerCharacter{150};
 
 }  // namespace
 
 struct SpeechdCallbacks {
     static void post(std::size_t message, void (SpeechdVoice::*handler)(std::size_t)) {
-        std::lock_guard lock(instancemutex);
+        std::lock_guard lock(instanceMutex);
         if (instance != nullptr) {
             SpeechdVoice* voice = instance;
             QMetaObject::invokeMethod(
-                &voice->m_uithread, [voice, message, handler] { (voice->*handler)(message); },
+                &voice->m_uiThread, [voice, message, handler] { (voice->*handler)(message); },
                 Qt::QueuedConnection);
         }
     }
@@ -36,13 +36,13 @@ struct SpeechdCallbacks {
 };
 
 SpeechdVoice::SpeechdVoice(Fallback fallback, std::function<void()> unavailable,
-                           std::function<void()> notresponding, AllowedTime allowedtime)
-    : m_makefallback(std::move(fallback)),
+                           std::function<void()> notResponding, AllowedTime allowedTime)
+    : m_makeFallback(std::move(fallback)),
       m_unavailable(std::move(unavailable)),
-      m_notresponding(std::move(notresponding)),
-      m_allowedtime(std::move(allowedtime)) {
+      m_notResponding(std::move(notResponding)),
+      m_allowedTime(std::move(allowedTime)) {
     m_watchdog.setSingleShot(true);
-    QObject::connect(&m_watchdog, &QTimer::timeout, &m_uithread, [this] { giveup(); });
+    QObject::connect(&m_watchdog, &QTimer::timeout, &m_uiThread, [this] { giveUp(); });
 }
 
 bool SpeechdVoice::connect() {
@@ -63,7 +63,7 @@ bool SpeechdVoice::connect() {
         return false;
     }
     {
-        std::lock_guard lock(instancemutex);
+        std::lock_guard lock(instanceMutex);
         instance = this;
     }
     m_connection->callback_begin = SpeechdCallbacks::begin;
@@ -81,7 +81,7 @@ bool SpeechdVoice::connect() {
 
 SpeechdVoice::~SpeechdVoice() {
     {
-        std::lock_guard lock(instancemutex);
+        std::lock_guard lock(instanceMutex);
         instance = nullptr;
     }
     if (m_connection != nullptr) {
@@ -89,33 +89,33 @@ SpeechdVoice::~SpeechdVoice() {
     }
 }
 
-std::chrono::milliseconds SpeechdVoice::expectedtime(const std::string& text) {
-    return basetime + timepercharacter * static_cast<long>(text.size());
+std::chrono::milliseconds SpeechdVoice::expectedTime(const std::string& text) {
+    return baseTime + timePerCharacter * static_cast<long>(text.size());
 }
 
-void SpeechdVoice::setstreamhandlers(std::function<void()> startstream,
-                                     std::function<void()> endstream) {
-    m_startstream = std::move(startstream);
-    m_endstream = std::move(endstream);
+void SpeechdVoice::setStreamHandlers(std::function<void()> startStream,
+                                     std::function<void()> endStream) {
+    m_startStream = std::move(startStream);
+    m_endStream = std::move(endStream);
     if (m_fallback) {
-        m_fallback->setstreamhandlers(m_startstream, m_endstream);
+        m_fallback->setStreamHandlers(m_startStream, m_endStream);
     }
 }
 
-void SpeechdVoice::Speak(const std::string& text, int flags) {
+void SpeechdVoice::speak(const std::string& text, int flags) {
     if (!connect()) {
         if (m_fallback) {
-            m_fallback->Speak(text, flags);
+            m_fallback->speak(text, flags);
         }
         return;
     }
-    if ((flags & purgebeforespeak) != 0) {
+    if ((flags & purgeBeforeSpeak) != 0) {
         spd_cancel(m_connection);
     }
     if (text.empty()) {
         return;
     }
-    const bool ssml = (flags & isxml) != 0;
+    const bool ssml = (flags & isMarkup) != 0;
     if (ssml != m_ssml) {
         spd_set_data_mode(m_connection, ssml ? SPD_DATA_SSML : SPD_DATA_TEXT);
         m_ssml = ssml;
@@ -124,18 +124,18 @@ void SpeechdVoice::Speak(const std::string& text, int flags) {
     // message before it.
     const int message = spd_say(m_connection, SPD_MESSAGE, text.c_str());
     if (message < 0) {
-        giveup();
-        Speak(text, flags);
+        giveUp();
+        speak(text, flags);
         return;
     }
     m_outstanding.insert(static_cast<std::size_t>(message));
     const auto remaining = std::chrono::milliseconds(m_watchdog.remainingTime());
-    m_watchdog.start(std::max(remaining, m_allowedtime(text)));
+    m_watchdog.start(std::max(remaining, m_allowedTime(text)));
 }
 
 void SpeechdVoice::begun(std::size_t message) {
-    if (m_outstanding.count(message) != 0 && m_startstream) {
-        m_startstream();
+    if (m_outstanding.count(message) != 0 && m_startStream) {
+        m_startStream();
     }
 }
 
@@ -146,23 +146,23 @@ void SpeechdVoice::ended(std::size_t message) {
     if (m_outstanding.empty()) {
         m_watchdog.stop();
     }
-    if (m_endstream) {
-        m_endstream();
+    if (m_endStream) {
+        m_endStream();
     }
 }
 
 void SpeechdVoice::fallback() {
     m_fellback = true;
-    m_fallback = m_makefallback();
+    m_fallback = m_makeFallback();
     if (m_fallback) {
-        m_fallback->setstreamhandlers(m_startstream, m_endstream);
+        m_fallback->setStreamHandlers(m_startStream, m_endStream);
     }
 }
 
-void SpeechdVoice::giveup() {
+void SpeechdVoice::giveUp() {
     m_watchdog.stop();
     {
-        std::lock_guard lock(instancemutex);
+        std::lock_guard lock(instanceMutex);
         instance = nullptr;
     }
     spd_cancel(m_connection);
@@ -171,11 +171,11 @@ void SpeechdVoice::giveup() {
     fallback();
     const std::size_t unfinished = m_outstanding.size();
     m_outstanding.clear();
-    for (std::size_t i = 0; i < unfinished && m_endstream; ++i) {
-        m_endstream();
+    for (std::size_t i = 0; i < unfinished && m_endStream; ++i) {
+        m_endStream();
     }
-    if (m_notresponding) {
-        m_notresponding();
+    if (m_notResponding) {
+        m_notResponding();
     }
 }
 

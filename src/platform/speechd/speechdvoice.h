@@ -25,18 +25,18 @@ public:
     using Fallback = std::function<std::unique_ptr<speech::SystemVoice>()>;
     using AllowedTime = std::function<std::chrono::milliseconds(const std::string& text)>;
 
-    // unavailable and notresponding run on the user-interface thread. allowedtime says how
+    // unavailable and notResponding run on the user-interface thread. allowedTime says how
     // long a message may go without its end being reported.
     SpeechdVoice(Fallback fallback, std::function<void()> unavailable,
-                 std::function<void()> notresponding, AllowedTime allowedtime = expectedtime);
+                 std::function<void()> notResponding, AllowedTime allowedTime = expectedTime);
     ~SpeechdVoice() override;
 
-    void Speak(const std::string& text, int flags) override;
-    void setstreamhandlers(std::function<void()> startstream,
-                           std::function<void()> endstream) override;
+    void speak(const std::string& text, int flags) override;
+    void setStreamHandlers(std::function<void()> startStream,
+                           std::function<void()> endStream) override;
 
     // A message's expected length with a generous margin.
-    static std::chrono::milliseconds expectedtime(const std::string& text);
+    static std::chrono::milliseconds expectedTime(const std::string& text);
 
 private:
     friend struct SpeechdCallbacks;
@@ -45,21 +45,21 @@ private:
     void begun(std::size_t message);
     void ended(std::size_t message);
     void fallback();
-    void giveup();
+    void giveUp();
 
     SPDConnection* m_connection = nullptr;
-    Fallback m_makefallback;
+    Fallback m_makeFallback;
     std::function<void()> m_unavailable;
-    std::function<void()> m_notresponding;
-    AllowedTime m_allowedtime;
+    std::function<void()> m_notResponding;
+    AllowedTime m_allowedTime;
     std::unique_ptr<speech::SystemVoice> m_fallback;
-    std::function<void()> m_startstream;
-    std::function<void()> m_endstream;
+    std::function<void()> m_startStream;
+    std::function<void()> m_endStream;
     std::set<std::size_t> m_outstanding;
     bool m_fellback = false;
     bool m_ssml = false;
     QTimer m_watchdog;
-    QObject m_uithread;  // reports posted to the user-interface thread die with the voice
+    QObject m_uiThread;  // reports posted to the user-interface thread die with the voice
 };
 
 }  // namespace platform

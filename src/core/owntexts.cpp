@@ -1,0 +1,59 @@
+#include "core/owntexts.h"
+
+#include "core/resourcelocalizer.h"
+
+namespace core {
+namespace {
+
+struct Translations {
+    const char* czech;
+    const char* english;
+    const char* slovak;
+};
+
+Translations translationsOf(OwnText text) {
+    switch (text) {
+        case OwnText::noSoundDevice:
+            return {"Nelze otevřít zvukové zařízení. Program poběží bez zvuku.",
+                    "No sound device can be opened. The program runs without sound.",
+                    "Nie je možné otvoriť zvukové zariadenie. Program pobeží bez zvuku."};
+        case OwnText::noSpeechEngine:
+            return {"Hlasy eSpeak NG nelze připravit. Program poběží bez hlasu.",
+                    "The eSpeak NG voices cannot be set up. The program runs without a voice.",
+                    "Hlasy eSpeak NG nie je možné pripraviť. Program pobeží bez hlasu."};
+        case OwnText::voiceNotResponding:
+            return {"Hlas neodpovídá: jeho zvuk se nepřehrává.",
+                    "The voice is not responding: its sound does not play.",
+                    "Hlas neodpovedá: jeho zvuk sa neprehráva."};
+        case OwnText::systemVoiceUnavailable:
+            return {
+                "Systémová služba řeči (Speech Dispatcher) není dostupná. Místo ní mluví "
+                "hlas eSpeak NG.",
+                "The system speech service (Speech Dispatcher) is not available. The eSpeak "
+                "NG voice speaks instead.",
+                "Systémová služba reči (Speech Dispatcher) nie je dostupná. Namiesto nej "
+                "hovorí hlas eSpeak NG."};
+        case OwnText::brailleTableTooLarge:
+            return {"tabulka má víc než 10 prefixů nebo 255 znaků; ty navíc se nepoužijí.",
+                    "the table has more than 10 prefixes or 255 characters; the extra ones are "
+                    "not used.",
+                    "tabuľka má viac ako 10 prefixov alebo 255 znakov; tie navyše sa nepoužijú."};
+    }
+    return {"", "", ""};
+}
+
+}  // namespace
+
+std::string ownText(OwnText text) {
+    const Translations translations = translationsOf(text);
+    switch (languageBase) {
+        case 2000:
+            return translations.english;
+        case 3000:
+            return translations.slovak;
+        default:
+            return translations.czech;
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace core {
+
+// Messages about this platform's facilities, which the string table has no texts for; they
+// follow the current language in the same way.
+enum class OwnText {
+    noSoundDevice,
+    noSpeechEngine,
+    voiceNotResponding,
+    systemVoiceUnavailable,
+    brailleTableTooLarge,
+};
+
+// The text in the language of languageBase, UTF-8.
+std::string ownText(OwnText text);
+
+}  // namespace core

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// The base of the current language: 1000 Czech, 2000 English, 3000 Slovak.
+extern std::int32_t languageBase;
+
+struct LanguageItem {
+    std::string name;  // Windows-1250
+    std::int32_t base;
+};
+
+class ResourceLocalizer {
+public:
+    ResourceLocalizer() = delete;
+
+    // The text with the id base + offset as Windows-1250 bytes; empty when there is none.
+    static std::string loadString(std::int32_t base, std::int32_t offset);
+
+    // The languages found by probing the bases 1000, 2000, ... up to the first without a name.
+    static std::vector<LanguageItem> listLanguages();
+};
+
+// The text at offset in the current language.
+std::string localText(std::int32_t offset);
+
+}  // namespace core

@@ -1,0 +1,66 @@
+#include "core/settings.h"
+
+#include "core/profilevalues.h"
+#include "core/resourcelocalizer.h"
+#include "core/settingsstore.h"
+
+#include <QtGlobal>
+
+namespace core {
+
+bool voiceAllowed = false;
+bool soundCuesOn = true;
+std::int32_t soundVolume = 0;
+bool brailleKeys = false;
+
+namespace {
+SettingsStore* currentStore = nullptr;
+}
+
+std::filesystem::path settingsPathFor(const std::filesystem::path& executable) {
+    return std::filesystem::path(executable).replace_extension(".ini");
+}
+
+SettingsStore& settingsFile() {
+    Q_ASSERT(currentStore != nullptr);
+    return *currentStore;
+}
+
+void setSettingsFile(SettingsStore* store) {
+    currentStore = store;
+}
+
+void readLanguage() {
+    languageBase = readInteger(settingsFile(), "environment", "language", 1000);
+}
+
+void writeLanguage() {
+    writeInteger(settingsFile(), "environment", "language", languageBase);
+}
+
+SettingsMarks readSettings(bool speechAvailable) {
+    SettingsStore& store = settingsFile();
+    SettingsMarks marks;
+    if (!store.exists()) {
+        voiceAllowed = speechAvailable;
+        writeBool(store, "voice", "voiceallowed", voiceAllowed);
+        return marks;
+    }
+    voiceAllowed = readBool(store, "voice", "voiceallowed", true);
+    soundCuesOn = readBool(store, "sounds", "pavenasounds", true);
+    soundVolume = readInteger(store, "sounds", "sndvolume", 0);
+    brailleKeys = readBool(store, "keyboard", "braillekeys", false);
+    marks.useSystemVoice = readBool(store, "Voice", "sapi5", false);
+    marks.brailleKeyboard = brailleKeys;
+    return marks;
+}
+
+void writeSettings() {
+    SettingsStore& store = settingsFile();
+    writeBool(store, "voice", "voiceallowed", voiceAllowed);
+    writeBool(store, "sounds", "pavenasounds", soundCuesOn);
+    writeInteger(store, "sounds", "sndvolume", soundVolume);
+    writeBool(store, "keyboard", "braillekeys", brailleKeys);
+}
+
+}  // namespace core

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+// The general settings of the shell and where they are kept.
+namespace core {
+
+class SettingsStore;
+
+// The settings file sits beside the executable, named after it with the extension ".ini".
+std::filesystem::path settingsPathFor(const std::filesystem::path& executable);
+
+// The settings file the operations below read and write. Not owned; set before first use.
+SettingsStore& settingsFile();
+void setSettingsFile(SettingsStore* store);
+
+extern bool voiceAllowed;
+extern bool soundCuesOn;
+extern std::int32_t soundVolume;  // hundredths of a decibel, -10000 (silent) to 0 (full)
+extern bool brailleKeys;
+
+// The settings shown as check marks in the main window's menu.
+struct SettingsMarks {
+    bool useSystemVoice = false;
+    bool brailleKeyboard = false;
+};
+
+void readLanguage();
+void writeLanguage();
+
+// Reads the general settings. When the file is missing it only records whether speech is
+// allowed (speechAvailable), which creates the file; the rest keep their start-up values.
+SettingsMarks readSettings(bool speechAvailable);
+
+void writeSettings();
+
+}  // namespace core

@@ -1,0 +1,333 @@
+#include "ui/mainwindow.h"
+
+#include "braille/brailletable.h"
+#include "core/captions.h"
+#include "core/codepage.h"
+#include "core/messages.h"
+#include "core/profilevalues.h"
+#include "core/qtext.h"
+#include "core/resourcelocalizer.h"
+#include "core/settings.h"
+#include "runtime/memoryimage.h"
+#include "runtime/screen.h"
+#include "sound/sounds.h"
+#include "speech/speaking.h"
+#include "ui/environmentdialog.h"
+#include "ui/mainwindowkeys.h"
+#include "ui/voicedialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace ui {
+namespace {
+
+// A setting switched on rises, switched off falls.
+void playSwitchTones(bool on) {
+    constexpr double low = 400;
+    constexpr double high = 600;
+    sound::playtones({on ? low : high}, 50, 3);
+    sound::playtones({on ? high : low}, 50, 3);
+}
+
+QString dialogCaption(int offset) {
+    return core::captionText(offset) + QStringLiteral("...");
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& executablePath, std::function<void()> program)
+    : m_program(std::move(program)),
+      m_keys([this](const platform::KeyStroke& stroke) { onKeyDown(stroke); },
+             [this](const platform::KeyStroke& stroke) { onKeyUp(stroke); }) {
+    createMenu();
+    screenView = new QPlainTextEdit(this);
+    screenView->setObjectName(QStringLiteral("printmemo"));
+    screenView->setReadOnly(true);
+    screenView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    screenView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The window sees every key before the control that has the focus.
+    screenView->installEventFilter(this);
+    installEventFilter(this);
+    setCentralWidget(screenView);
+    toneTimerClock = new QTimer(this);
+    toneTimerClock->setSingleShot(false);
+    connect(toneTimerClock, &QTimer::timeout, this, [] { sound::onToneTimerTimeout(); });
+    // Large enough to show the whole 24 x 80 screen to a sighted teacher.
+    const QFontMetrics metrics(screenView->font());
+    resize(metrics.horizontalAdvance(QLatin1Char('M')) * (runtime::screenColumns + 2) + 40,
+           metrics.lineSpacing() * (runtime::screenRows + 1) + 60);
+    setUpWindow(executablePath);
+}
+
+void MainWindow::createMenu() {
+    mainMenu = menuBar();
+    programMenu = mainMenu->addMenu(QString());
+    startAction = programMenu->addAction(QString());
+    startAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    exitAction = programMenu->addAction(QString());
+
+    settingsMenu = mainMenu->addMenu(QString());
+    brailleKeyboardAction = settingsMenu->addAction(QString());
+    brailleKeyboardAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    brailleKeyboardAction->setCheckable(true);
+    soundsAction = settingsMenu->addAction(QString());
+    soundsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    voiceAction = settingsMenu->addAction(QString());
+    voiceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    voiceAction->setEnabled(false);
+    systemVoiceAction = settingsMenu->addAction(QString());
+    systemVoiceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    systemVoiceAction->setCheckable(true);
+    environmentAction = settingsMenu->addAction(QString());
+    environmentAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+
+    helpMenu = mainMenu->addMenu(QString());
+    aboutAction = helpMenu->addAction(QString());
+
+    connect(startAction, &QAction::triggered, this, &MainWindow::onStartTriggered);
+    connect(exitAction, &QAction::triggered, this, &MainWindow::onExitTriggered);
+    connect(environmentAction, &QAction::triggered, this, &MainWindow::onEnvironmentTriggered);
+    connect(voiceAction, &QAction::triggered, this, &MainWindow::onVoiceTriggered);
+    connect(systemVoiceAction, &QAction::triggered, this, &MainWindow::onSystemVoiceTriggered);
+    connect(brailleKeyboardAction, &QAction::triggered, this,
+            &MainWindow::onBrailleKeyboardToggled);
+}
+
+void MainWindow::setUpWindow(const QString& executablePath) {
+    core::readLanguage();
+    setWindowTitle(programName(executablePath) + QStringLiteral(" - ") + core::captionText(1));
+    programMenu->setTitle(core::captionText(2));
+    startAction->setText(core::captionText(3));
+    exitAction->setText(core::captionText(33));
+    settingsMenu->setTitle(core::captionText(4));
+    voiceAction->setText(dialogCaption(38));
+    systemVoiceAction->setText(core::captionText(27));
+    environmentAction->setText(dialogCaption(5));
+    soundsAction->setText(dialogCaption(20));
+    brailleKeyboardAction->setText(core::captionText(46));
+    helpMenu->setTitle(core::captionText(34));
+    aboutAction->setText(core::captionText(35));
+    screenView->setAccessibleName(core::captionText(26));
+
+    runtime::setScreenListener([this] { showScreen(); });
+    runtime::clearScreen();
+
+    speech::useSystemVoice = false;
+    speech::voiceReady = false;
+    runtime::programStarted = false;
+    core::voiceAllowed = false;
+    core::soundCuesOn = true;
+    core::soundVolume = 0;
+    core::brailleKeys = false;
+    speech::initSpeech();
+
+    // A step that fails is told to the user and the start goes on: the settings then stay at
+    // their defaults for this session, and a memory image that cannot be read is left alone.
+    core::reportingErrors([this] {
+        const core::SettingsMarks marks = core::readSettings(speech::voiceEnumerator != nullptr);
+        systemVoiceAction->setChecked(marks.useSystemVoice);
+        brailleKeyboardAction->setChecked(marks.brailleKeyboard);
+    });
+    speech::useSystemVoice = systemVoiceAction->isChecked();
+    speech::voiceReady = speech::useSystemVoice;
+    voiceAction->setEnabled(core::voiceAllowed && !systemVoiceAction->isChecked());
+    core::reportingErrors(runtime::loadRam);
+    sound::setToneTimer(this);
+    bool bankFound = true;
+    // A damaged bank is told and the program goes on without cues; a missing one ends it.
+    core::reportingErrors([&] { bankFound = sound::loadWaveBank(); });
+    if (!bankFound) {
+        runtime::endProcess();
+    }
+    // Without the table the braille keyboard gives spaces only; everything else works.
+    braille::brailleTableFileName = "czech.ebt";
+    core::reportingErrors(braille::loadBrailleTable);
+    braille::braillePrefix.clear();
+}
+
+QString MainWindow::programName(const QString& executablePath) {
+    const QString name = QFileInfo(executablePath).fileName();
+    return name.left(name.indexOf(QLatin1Char('.')));
+}
+
+void MainWindow::setEnvironmentDialog(EnvironmentDialog* dialog) {
+    m_environmentDialog = dialog;
+}
+
+void MainWindow::setVoiceDialog(ui::VoiceDialog* dialog) {
+    m_voiceDialog = dialog;
+}
+
+void MainWindow::showScreen() {
+    QStringList lines;
+    for (const std::string& line : runtime::screenLines) {
+        lines << core::fromCp1250(line);
+    }
+    screenView->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void MainWindow::setRunCommandsEnabled(bool enabled) {
+    startAction->setEnabled(enabled);
+    soundsAction->setEnabled(enabled);
+    environmentAction->setEnabled(enabled);
+    voiceAction->setEnabled(enabled);
+    systemVoiceAction->setEnabled(enabled);
+    helpMenu->menuAction()->setEnabled(enabled);
+}
+
+void MainWindow::prepareVoice() {
+    if (systemVoiceAction->isChecked()) {
+        return;
+    }
+    if (core::voiceAllowed) {
+        m_voiceDialog->loadVoice();
+    }
+    // No voice stored yet: the default voice of the list becomes the stored one.
+    if (!speech::voiceReady && core::voiceAllowed) {
+        speech::selectvoice();
+        m_voiceDialog->saveVoice();
+        m_voiceDialog->loadVoice();
+    }
+}
+
+bool MainWindow::running() const {
+    return !startAction->isEnabled();
+}
+
+void MainWindow::onStartTriggered() {
+    core::reportingErrors([this] { runtime::runProgram(*this, m_program); });
+}
+
+void MainWindow::onExitTriggered() {
+    runtime::saveRamOnExit();
+    if (!running()) {
+        close();
+        return;
+    }
+    runtime::endProcess();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    runtime::saveRamOnExit();
+    if (running()) {
+        // The run is still on the stack below this handler; returning into it with the
+        // window gone would leave the program waiting for nothing.
+        runtime::endProcess();
+    }
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A key the memo does not take goes on to the window: handle it where it arrived only.
+    QWidget* focus = QApplication::focusWidget();
+    const bool arrived = watched == focus || (focus == nullptr && watched == this);
+    if (arrived && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        core::reportingErrors([&] { m_keys.feed(*static_cast<QKeyEvent*>(event)); });
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        m_keys.clear();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::onKeyDown(const platform::KeyStroke& stroke) {
+    speech::stopspeech();
+    sound::endToneWait();
+    const auto action = ui::mainKeyDown(stroke.virtualKey, {stroke.shift, stroke.alt}, m_keys);
+    switch (action) {
+        case ui::KeyDownAction::endProgram:
+            runtime::saveRamOnExit();
+            runtime::endProcess();
+        case ui::KeyDownAction::openVirtualScreen:
+            // The screen review window arrives with its own part of the program.
+        case ui::KeyDownAction::none:
+            break;
+    }
+    if (!stroke.text.isEmpty()) {
+        onKeyPress(core::toCp1250(stroke.text.left(1)).front());
+    }
+}
+
+void MainWindow::onKeyPress(char typed) {
+    ui::mainKeyPress(typed, m_keys);
+}
+
+void MainWindow::onKeyUp(const platform::KeyStroke& stroke) {
+    ui::mainKeyUp(stroke.virtualKey);
+}
+
+void MainWindow::onBrailleKeyboardToggled(bool checked) {
+    core::reportingErrors([checked] { playSwitchTones(checked); });
+    core::brailleKeys = checked;
+    core::reportingErrors(core::writeSettings);
+}
+
+void MainWindow::start(int milliseconds) {
+    toneTimerClock->start(milliseconds);
+}
+
+void MainWindow::stop() {
+    toneTimerClock->stop();
+}
+
+void MainWindow::onEnvironmentTriggered() {
+    constexpr int restartNeeded = 6;
+    core::reportingErrors([this] {
+        EnvironmentDialog& dialog = *m_environmentDialog;
+        dialog.setItemIndex(core::languageBase / 1000 - 1);
+        const int remembered = dialog.itemIndex();
+        dialog.languageGroup->setFocus();
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        core::writeLanguage();
+        if (dialog.itemIndex() != remembered) {
+            core::showMessage(core::cp1250ToUtf8(core::localText(restartNeeded)));
+        }
+    });
+}
+
+void MainWindow::onVoiceTriggered() {
+    constexpr int voiceTurnedOff = 18;
+    constexpr int voiceSelected = 19;
+    core::reportingErrors([this] {
+        if (!core::voiceAllowed) {
+            core::showMessage(core::cp1250ToUtf8(core::localText(voiceTurnedOff)));
+            return;
+        }
+        if (!speech::voiceReady) {
+            speech::selectvoice();
+            m_voiceDialog->saveVoice();
+        }
+        m_voiceDialog->loadVoice();
+        m_voiceDialog->voiceList->setFocus();
+        if (m_voiceDialog->exec() == QDialog::Accepted) {
+            m_voiceDialog->saveVoice();
+            m_voiceDialog->loadVoice();
+            speech::speaktext(core::localText(voiceSelected));
+        } else {
+            speech::speaktext(core::toCp1250(windowTitle()));
+        }
+    });
+}
+
+void MainWindow::onSystemVoiceTriggered() {
+    // The action has toggled its own mark already.
+    const bool systemVoiceChosen = systemVoiceAction->isChecked();
+    speech::useSystemVoice = systemVoiceChosen;
+    speech::voiceReady = systemVoiceChosen;
+    voiceAction->setEnabled(!systemVoiceChosen);
+    core::reportingErrors([systemVoiceChosen] {
+        core::writeBool(core::settingsFile(), "Voice", "SAPI5", systemVoiceChosen);
+    });
+}
+
+}  // namespace ui

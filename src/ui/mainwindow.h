@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/qt/keytracker.h"
+#include "runtime/runcontrol.h"
+#include "sound/wavelist.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QTimer;
+
+namespace ui {
+
+class EnvironmentDialog;
+class VoiceDialog;
+
+// The main window: the 24-line screen of the BASIC program and the menu of every command.
+// Creating it runs the start-up sequence of the shell.
+class MainWindow : public QMainWindow, public runtime::RunWindow, public sound::ToneTimer {
+    Q_OBJECT
+
+public:
+    // executablePath names the window; program is what Start runs.
+    MainWindow(const QString& executablePath, std::function<void()> program);
+
+    // The dialogs the menu opens, created after the main window. Not owned.
+    void setEnvironmentDialog(EnvironmentDialog* dialog);
+    void setVoiceDialog(ui::VoiceDialog* dialog);
+
+    void setRunCommandsEnabled(bool enabled) override;
+    void prepareVoice() override;
+    void start(int milliseconds) override;
+    void stop() override;
+
+    QMenuBar* mainMenu;
+    QMenu* programMenu;
+    QAction* startAction;
+    QPlainTextEdit* screenView;
+    QMenu* settingsMenu;
+    QAction* environmentAction;
+    QAction* voiceAction;
+    QAction* soundsAction;
+    QTimer* toneTimerClock;
+    QAction* exitAction;
+    QMenu* helpMenu;
+    QAction* aboutAction;
+    QAction* brailleKeyboardAction;
+    QAction* systemVoiceAction;
+
+    // The window's name: the executable's file name cut before its first dot.
+    static QString programName(const QString& executablePath);
+
+public slots:
+    void onStartTriggered();
+    void onExitTriggered();
+    void onEnvironmentTriggered();
+    void onVoiceTriggered();
+    void onSystemVoiceTriggered();
+    void onBrailleKeyboardToggled(bool checked);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setUpWindow(const QString& executablePath);
+    void createMenu();
+    void showScreen();
+    void onKeyDown(const platform::KeyStroke& stroke);
+    void onKeyPress(char typed);
+    void onKeyUp(const platform::KeyStroke& stroke);
+    bool running() const;
+
+    std::function<void()> m_program;
+    platform::KeyTracker m_keys;
+    EnvironmentDialog* m_environmentDialog = nullptr;
+    ui::VoiceDialog* m_voiceDialog = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,151 @@
+#include "ui/mainwindowkeys.h"
+
+#include "braille/brailletable.h"
+#include "core/settings.h"
+#include "core/trace.h"
+#include "runtime/keypolling.h"
+#include "runtime/runcontrol.h"
+
+namespace ui {
+
+std::string pendingKey;
+std::string brailleDots;
+
+namespace {
+
+// F D S J K L are dots 1 to 6.
+constexpr struct {
+    int virtualKey;
+    char dot;
+} chordKeys[] = {{'F', '1'}, {'D', '2'}, {'S', '3'}, {'J', '4'}, {'K', '5'}, {'L', '6'}};
+
+constexpr int arrowBase = 128;
+constexpr int shiftedArrow = 16;
+constexpr int spacedArrow = 32;
+
+std::string hexadecimal(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
+}
+
+std::string code(int value) {
+    return std::string(1, static_cast<char>(value));
+}
+
+// The code of the arrow keys held: 128 plus 1 Up, 2 Down, 4 Left, 8 Right; 0 when none is held.
+int arrowCode(const braille::HeldKeys& held) {
+    int value = 0;
+    value |= held.isHeld(braille::vk::up) ? 1 : 0;
+    value |= held.isHeld(braille::vk::down) ? 2 : 0;
+    value |= held.isHeld(braille::vk::left) ? 4 : 0;
+    value |= held.isHeld(braille::vk::right) ? 8 : 0;
+    return value == 0 ? 0 : arrowBase + value;
+}
+
+KeyDownAction arrowDown(KeyModifiers modifiers, const braille::HeldKeys& held) {
+    int value = arrowCode(held);
+    if (value == 0) {
+        return KeyDownAction::none;
+    }
+    runtime::keyBuffer = code(value);
+    const bool single = value == arrowBase + 1 || value == arrowBase + 2;
+    if (single && !modifiers.shift && !held.isHeld(braille::vk::space) && runtime::programStarted) {
+        return KeyDownAction::openVirtualScreen;
+    }
+    if (modifiers.shift) {
+        value += shiftedArrow;
+    }
+    if (held.isHeld(braille::vk::space)) {
+        value += spacedArrow;
+    }
+    runtime::keyBuffer = code(value);
+    return KeyDownAction::none;
+}
+
+}  // namespace
+
+std::string heldDots(const braille::HeldKeys& held) {
+    std::string dots;
+    for (const auto& key : chordKeys) {
+        if (held.isHeld(key.virtualKey)) {
+            dots += key.dot;
+        }
+    }
+    return dots;
+}
+
+KeyDownAction mainKeyDown(int virtualKey, KeyModifiers modifiers, const braille::HeldKeys& held) {
+    if (core::brailleKeys) {
+        brailleDots.clear();
+    }
+    switch (virtualKey) {
+        case braille::vk::backspace:
+        case braille::vk::f6:
+            runtime::keyBuffer = code(modifiers.shift ? 25 : 8);
+            break;
+        case braille::vk::enter:
+        case braille::vk::f8:
+            runtime::keyBuffer = code(13);
+            break;
+        case braille::vk::f7:
+            runtime::keyBuffer = code(7);
+            break;
+        case braille::vk::escape:
+            runtime::keyBuffer = code(27);
+            break;
+        case braille::vk::shift:
+        case braille::vk::control:
+        case braille::vk::alt:
+            runtime::keyBuffer.clear();
+            break;
+        case braille::vk::left:
+        case braille::vk::up:
+        case braille::vk::right:
+        case braille::vk::down:
+            return arrowDown(modifiers, held);
+        case braille::vk::f4:
+            if (modifiers.alt) {
+                return KeyDownAction::endProgram;
+            }
+            break;
+        default:
+            break;
+    }
+    return KeyDownAction::none;
+}
+
+void mainKeyPress(char typed, const braille::HeldKeys& held) {
+    pendingKey = std::string(1, typed);
+    if (!core::brailleKeys) {
+        return;
+    }
+    brailleDots = heldDots(held);
+    if (brailleDots.empty()) {
+        if (held.isHeld(braille::vk::space)) {
+            brailleDots.assign(1, ' ');
+        }
+        // A key that is no part of a chord ends a pending prefix.
+        braille::braillePrefix.clear();
+    }
+}
+
+void mainKeyUp(int virtualKey) {
+    if (core::brailleKeys) {
+        std::string text;
+        braille::dotsToText(brailleDots, text);
+        pendingKey = text;
+        brailleDots.clear();
+    }
+    if (virtualKey >= braille::vk::space) {
+        runtime::keyBuffer = pendingKey;
+        core::trace("key", hexadecimal(pendingKey));
+    }
+    pendingKey.clear();
+}
+
+}  // namespace ui

@@ -1,0 +1,329 @@
+#include "ui/voicedialog.h"
+
+#include "core/captions.h"
+#include "core/codepage.h"
+#include "core/messages.h"
+#include "core/profilevalues.h"
+#include "core/qtext.h"
+#include "core/resourcelocalizer.h"
+#include "core/settings.h"
+#include "platform/qt/focusentry.h"
+#include "runtime/runcontrol.h"
+#include "speech/speaking.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+
+namespace ui {
+namespace {
+
+constexpr const char* voiceSection = "Voice";
+constexpr const char* defaultVoiceName = "Jakub";
+constexpr int storedVoiceMissing = 43;
+
+QSlider* newTrackBar(QWidget* parent, int x, int y) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setGeometry(x, y, 150, 45);
+    // The toolkit's default range until a voice gives the real one.
+    slider->setRange(0, 10);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setEnabled(false);
+    return slider;
+}
+
+QLabel* newLabel(QWidget* parent, int x, int y, QWidget* buddy) {
+    auto* label = new QLabel(parent);
+    label->move(x, y);
+    label->setBuddy(buddy);
+    return label;
+}
+
+std::string cp1250(const QString& text) {
+    return core::toCp1250(text);
+}
+
+}  // namespace
+
+VoiceDialog::VoiceDialog(QWidget* parent) : QDialog(parent) {
+    setModal(true);
+    resize(521, 388);
+    voiceList = new QListWidget(this);
+    voiceList->setGeometry(80, 64, 121, 97);
+    voiceLabel = newLabel(this, 80, 48, voiceList);
+    pitchSlider = newTrackBar(this, 256, 64);
+    pitchLabel = newLabel(this, 256, 48, pitchSlider);
+    speedSlider = newTrackBar(this, 256, 121);
+    speedLabel = newLabel(this, 256, 104, speedSlider);
+    volumeSlider = newTrackBar(this, 256, 184);
+    volumeLabel = newLabel(this, 256, 168, volumeSlider);
+    for (QLabel* label : {pitchLabel, speedLabel, volumeLabel}) {
+        label->setEnabled(false);
+    }
+    selectVoiceButton = new QPushButton(this);
+    selectVoiceButton->setGeometry(80, 256, 105, 25);
+    selectVoiceButton->setDefault(true);
+    closeButton = new QPushButton(this);
+    closeButton->setGeometry(264, 256, 75, 25);
+    setTabOrder(voiceList, pitchSlider);
+    setTabOrder(pitchSlider, speedSlider);
+    setTabOrder(speedSlider, volumeSlider);
+    setTabOrder(volumeSlider, selectVoiceButton);
+    setTabOrder(selectVoiceButton, closeButton);
+
+    connect(selectVoiceButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(voiceList, &QListWidget::currentRowChanged, this,
+            [this] { core::reportingErrors([this] { onVoiceListClicked(); }); });
+    const std::pair<QSlider*, speech::VoiceAttribute> sliders[] = {
+        {pitchSlider, speech::VoiceAttribute::pitch},
+        {speedSlider, speech::VoiceAttribute::speed},
+        {volumeSlider, speech::VoiceAttribute::volume},
+    };
+    for (const auto& [slider, attribute] : sliders) {
+        connect(slider, &QSlider::valueChanged, this, [this, attribute = attribute](int value) {
+            core::reportingErrors([&] { onSliderChanged(attribute, value); });
+        });
+    }
+    for (QWidget* control :
+         {static_cast<QWidget*>(voiceList), static_cast<QWidget*>(pitchSlider),
+          static_cast<QWidget*>(speedSlider), static_cast<QWidget*>(volumeSlider),
+          static_cast<QWidget*>(selectVoiceButton), static_cast<QWidget*>(closeButton)}) {
+        control->installEventFilter(this);
+    }
+    setUpWindow();
+}
+
+VoiceDialog::~VoiceDialog() {
+    speech::setAttributeBars(nullptr);
+}
+
+void VoiceDialog::setUpWindow() {
+    speech::setUpSystemVoice();
+    speech::engineEvents = std::make_unique<speech::EngineEvents>();
+    speech::setAttributeBars(this);
+    setWindowTitle(core::captionText(11));
+    voiceLabel->setText(core::captionText(12));
+    pitchLabel->setText(core::captionText(13));
+    speedLabel->setText(core::captionText(14));
+    volumeLabel->setText(core::captionText(15));
+    selectVoiceButton->setText(core::captionText(16));
+    closeButton->setText(core::captionText(17));
+    for (QLabel* label : {voiceLabel, pitchLabel, speedLabel, volumeLabel}) {
+        label->adjustSize();
+    }
+    // The controls are announced by this dialog itself; a screen reader gets the same names.
+    voiceList->setAccessibleName(voiceLabel->text().remove(QLatin1Char('&')));
+    pitchSlider->setAccessibleName(pitchLabel->text().remove(QLatin1Char('&')));
+    speedSlider->setAccessibleName(speedLabel->text().remove(QLatin1Char('&')));
+    volumeSlider->setAccessibleName(volumeLabel->text().remove(QLatin1Char('&')));
+    core::voiceAllowed = core::readBool(core::settingsFile(), "voice", "voiceallowed", true);
+    if (core::voiceAllowed) {
+        fillVoiceList();
+    }
+}
+
+void VoiceDialog::fillVoiceList() {
+    if (!speech::voiceEnumerator) {
+        return;
+    }
+    const QSignalBlocker filling(voiceList);
+    voiceList->clear();
+    for (const speech::VoiceMode& mode : speech::voiceEnumerator->modes()) {
+        voiceList->addItem(core::fromCp1250(mode.modeName));
+    }
+    if (voiceList->count() == 0) {
+        return;
+    }
+    const auto named = voiceList->findItems(QString::fromLatin1(defaultVoiceName),
+                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
+    voiceList->setCurrentRow(named.isEmpty() ? 0 : voiceList->row(named.front()));
+    onVoiceListClicked();
+}
+
+void VoiceDialog::onVoiceListClicked() {
+    if (!speech::voiceEnumerator) {
+        return;
+    }
+    if (isActiveWindow() && speech::activeEngine) {
+        speech::activeEngine->stop();
+    }
+    const int row = voiceList->currentRow();
+    if (row < 0) {
+        return;
+    }
+    const std::vector<speech::VoiceMode> modes = speech::voiceEnumerator->modes();
+    if (static_cast<std::size_t>(row) >= modes.size()) {
+        return;
+    }
+    speech::selectedMode = modes[static_cast<std::size_t>(row)];
+    if (isActiveWindow()) {
+        speech::speaktext(selectedVoiceName());
+    }
+}
+
+std::string VoiceDialog::selectedVoiceName() const {
+    const QListWidgetItem* item = voiceList->currentItem();
+    return item ? cp1250(item->text()) : std::string();
+}
+
+void VoiceDialog::saveVoice() {
+    core::SettingsStore& settings = core::settingsFile();
+    core::writeString(settings, voiceSection, "person", selectedVoiceName());
+    core::writeInteger(settings, voiceSection, "pitch", pitchSlider->value());
+    core::writeInteger(settings, voiceSection, "speed", speedSlider->value());
+    core::writeInteger(settings, voiceSection, "volume", volumeSlider->value());
+}
+
+void VoiceDialog::loadVoice() {
+    if (!core::voiceAllowed) {
+        return;
+    }
+    core::SettingsStore& settings = core::settingsFile();
+    const std::string name = core::readString(settings, voiceSection, "person", "");
+    if (name.empty()) {
+        return;
+    }
+    if (voiceList->count() == 0) {
+        // No voices at all: the user hears that, rather than of one voice missing.
+        speech::selectvoice();
+        return;
+    }
+    const QString wanted = core::fromCp1250(name);
+    int found = -1;
+    for (int row = 0; row < voiceList->count() && found < 0; ++row) {
+        if (voiceList->item(row)->text().compare(wanted, Qt::CaseInsensitive) == 0) {
+            found = row;
+        }
+    }
+    if (found < 0) {
+        core::showMessage(core::cp1250ToUtf8(core::localText(storedVoiceMissing) + " " + name));
+        runtime::endProcess();
+    }
+    {
+        const QSignalBlocker selecting(voiceList);
+        voiceList->setCurrentRow(found);
+    }
+    onVoiceListClicked();
+    speech::selectvoice();
+    pitchSlider->setValue(core::readInteger(settings, voiceSection, "pitch", 0));
+    speedSlider->setValue(core::readInteger(settings, voiceSection, "speed", 0));
+    volumeSlider->setValue(core::readInteger(settings, voiceSection, "volume", 255));
+}
+
+QSlider* VoiceDialog::sliderFor(speech::VoiceAttribute attribute) const {
+    switch (attribute) {
+        case speech::VoiceAttribute::speed:
+            return speedSlider;
+        case speech::VoiceAttribute::pitch:
+            return pitchSlider;
+        case speech::VoiceAttribute::volume:
+            return volumeSlider;
+    }
+    return nullptr;
+}
+
+void VoiceDialog::setBarRange(speech::VoiceAttribute attribute, int minimum, int maximum,
+                              int position, std::optional<int> tickFrequency) {
+    QSlider* slider = sliderFor(attribute);
+    slider->setMaximum(maximum);
+    slider->setMinimum(minimum);
+    slider->setValue(position);
+    if (tickFrequency) {
+        slider->setTickInterval(*tickFrequency);
+    }
+}
+
+void VoiceDialog::enableBars() {
+    for (QWidget* control :
+         {static_cast<QWidget*>(speedSlider), static_cast<QWidget*>(speedLabel),
+          static_cast<QWidget*>(pitchSlider), static_cast<QWidget*>(pitchLabel),
+          static_cast<QWidget*>(volumeSlider), static_cast<QWidget*>(volumeLabel)}) {
+        control->setEnabled(true);
+    }
+}
+
+void VoiceDialog::onSliderChanged(speech::VoiceAttribute attribute, int position) {
+    if (speech::activeEngine) {
+        speech::activeEngine->stop();
+        switch (attribute) {
+            case speech::VoiceAttribute::pitch:
+                speech::activeEngine->injectTag("\\Pit=" + std::to_string(position) + "\\");
+                break;
+            case speech::VoiceAttribute::speed:
+                speech::activeEngine->injectTag("\\Spd=" + std::to_string(position) + "\\");
+                break;
+            case speech::VoiceAttribute::volume:
+                speech::activeEngine->injectTag("\\Vol=" + std::to_string(position * 256) + "\\");
+                break;
+        }
+    }
+    if (isActiveWindow()) {
+        speech::speaktext(std::to_string(position));
+    }
+}
+
+void VoiceDialog::stopAudioIfActive() {
+    if (isActiveWindow() && speech::activeEngine) {
+        speech::activeEngine->stop();
+    }
+}
+
+void VoiceDialog::onVoiceListEntered() {
+    if (!m_announced) {
+        return;
+    }
+    stopAudioIfActive();
+    speech::speaktext(cp1250(voiceLabel->text()) + " " + selectedVoiceName());
+}
+
+void VoiceDialog::onSliderEntered(QLabel* label, QSlider* slider) {
+    stopAudioIfActive();
+    speech::speaktext(cp1250(label->text()) + " " + std::to_string(slider->value()));
+}
+
+void VoiceDialog::onButtonEntered(QPushButton* button) {
+    stopAudioIfActive();
+    speech::speaktext(cp1250(button->text()));
+}
+
+void VoiceDialog::onActivated() {
+    speech::speaktext(core::localText(11));
+    speech::speaktext(cp1250(voiceLabel->text()) + " " + selectedVoiceName());
+    m_announced = true;
+}
+
+bool VoiceDialog::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        core::reportingErrors([this] { onActivated(); });
+    }
+    return QDialog::event(event);
+}
+
+void VoiceDialog::done(int result) {
+    m_announced = false;
+    QDialog::done(result);
+}
+
+bool VoiceDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (platform::isFocusEntry(event)) {
+        core::reportingErrors([&] {
+            if (watched == voiceList) {
+                onVoiceListEntered();
+            } else if (watched == pitchSlider) {
+                onSliderEntered(pitchLabel, pitchSlider);
+            } else if (watched == speedSlider) {
+                onSliderEntered(speedLabel, speedSlider);
+            } else if (watched == volumeSlider) {
+                onSliderEntered(volumeLabel, volumeSlider);
+            } else if (watched == selectVoiceButton || watched == closeButton) {
+                onButtonEntered(static_cast<QPushButton*>(watched));
+            }
+        });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace ui

@@ -1,0 +1,155 @@
+#include "core/atomicfile.h"
+#include "core/profilevalues.h"
+#include "core/resourcelocalizer.h"
+#include "core/settings.h"
+#include "fakes/files.h"
+#include "fakes/workfolder.h"
+#include "fakes/writelimit.h"
+#include "platform/posix/profilefile.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fakes::WorkFolder> m_folder;
+    std::unique_ptr<platform::ProfileFile> m_file;
+
+    QString iniPath() const { return m_folder->file("drill.ini"); }
+    void writeIni(const QString& text) { QVERIFY(fakes::writeFile(iniPath(), text.toLatin1())); }
+
+private slots:
+    void init() {
+        m_folder = std::make_unique<fakes::WorkFolder>();
+        m_file = std::make_unique<platform::ProfileFile>(iniPath().toStdString());
+        core::setSettingsFile(m_file.get());
+        core::voiceAllowed = false;
+        core::soundCuesOn = true;
+        core::soundVolume = 0;
+        core::brailleKeys = false;
+    }
+
+    void cleanup() {
+        core::setSettingsFile(nullptr);
+        m_file.reset();
+        m_folder.reset();
+    }
+
+    void settingsFileSitsBesideTheExecutable_data() {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("plain") << "/opt/pavena/pavena"
+                               << "/opt/pavena/pavena.ini";
+        QTest::newRow("extension replaced") << "/x/drill.exe"
+                                            << "/x/drill.ini";
+        QTest::newRow("dotted folder") << "/x/my.apps/drill"
+                                       << "/x/my.apps/drill.ini";
+        QTest::newRow("last extension only") << "/x/drill.v2.exe"
+                                             << "/x/drill.v2.ini";
+    }
+
+    void settingsFileSitsBesideTheExecutable() {
+        QFETCH(QString, executable);
+        QFETCH(QString, settings);
+        QCOMPARE(QString::fromStdString(core::settingsPathFor(executable.toStdString()).string()),
+                 settings);
+    }
+
+    void missingFileIsCreatedWithOnlyTheVoiceKey_data() {
+        QTest::addColumn<bool>("speechAvailable");
+        QTest::newRow("speech available") << true;
+        QTest::newRow("no speech") << false;
+    }
+
+    void missingFileIsCreatedWithOnlyTheVoiceKey() {
+        QFETCH(bool, speechAvailable);
+        const core::SettingsMarks marks = core::readSettings(speechAvailable);
+        QCOMPARE(QString::fromLatin1(fakes::readFile(iniPath())),
+                 QString("[voice]\nvoiceallowed=%1\n").arg(speechAvailable));
+        QCOMPARE(core::voiceAllowed, speechAvailable);
+        QVERIFY(!marks.useSystemVoice && !marks.brailleKeyboard);
+        QVERIFY(core::soundCuesOn);
+        QCOMPARE(core::soundVolume, 0);
+    }
+
+    void readsettingsReadsEveryKeyWithoutRegardToCase() {
+        writeIni(
+            "[VOICE]\r\nvoiceallowed = 0\r\nSAPI5=1\r\n"
+            "[Sounds]\r\nPavenaSounds=0\r\nsndvolume=-2500\r\n"
+            "[keyboard]\r\nbraillekeys=1\r\n");
+        const core::SettingsMarks marks = core::readSettings(true);
+        QVERIFY(!core::voiceAllowed);
+        QVERIFY(!core::soundCuesOn);
+        QCOMPARE(core::soundVolume, -2500);
+        QVERIFY(core::brailleKeys);
+        QVERIFY(marks.useSystemVoice);
+        QVERIFY(marks.brailleKeyboard);
+    }
+
+    void valuesThatDoNotReadGiveTheDefault_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("integer");
+        QTest::addColumn<bool>("boolean");
+        QTest::newRow("hexadecimal 0x") << "0x10" << 16 << true;
+        QTest::newRow("hexadecimal $") << "$1F" << 31 << true;
+        QTest::newRow("negative") << "-10000" << -10000 << true;
+        QTest::newRow("word") << "loud" << 77 << true;
+        QTest::newRow("yes") << "yes" << 77 << true;
+        QTest::newRow("zero") << "0" << 0 << false;
+        QTest::newRow("two") << "2" << 2 << true;
+        QTest::newRow("empty") << "" << 77 << true;
+        QTest::newRow("trailing garbage") << "12ab" << 77 << true;
+        QTest::newRow("too large") << "99999999999" << 77 << true;
+        QTest::newRow("quoted") << "\"5\"" << 5 << true;
+    }
+
+    void valuesThatDoNotReadGiveTheDefault() {
+        QFETCH(QString, value);
+        QFETCH(int, integer);
+        QFETCH(bool, boolean);
+        writeIni("[sounds]\nsndvolume=" + value + "\n");
+        QCOMPARE(core::readInteger(*m_file, "sounds", "sndvolume", 77), integer);
+        QCOMPARE(core::readBool(*m_file, "Sounds", "SNDVOLUME", true), boolean);
+    }
+
+    void writesKeepTheRestOfTheFile() {
+        writeIni(
+            "; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\n\n[environment]\nlanguage=2000\n");
+        core::soundVolume = -300;
+        core::voiceAllowed = true;
+        core::writeSettings();
+        core::languageBase = 3000;
+        core::writeLanguage();
+        QCOMPARE(QString::fromLatin1(fakes::readFile(iniPath())),
+                 QString("; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\nvoiceallowed=1\n\n"
+                         "[environment]\nlanguage=3000\n\n[sounds]\npavenasounds=1\n"
+                         "sndvolume=-300\n\n[keyboard]\nbraillekeys=0\n"));
+        core::readLanguage();
+        QCOMPARE(core::languageBase, 3000);
+    }
+
+    void languageDefaultsToCzech() {
+        core::languageBase = 2000;
+        core::readLanguage();
+        QCOMPARE(core::languageBase, 1000);
+    }
+
+    void failedWriteNamesTheFileAndKeepsIt() {
+        const QString old = "[environment]\nlanguage=2000\n" + QString(3000, ';') + "\n";
+        writeIni(old);
+        core::languageBase = 3000;
+        try {
+            fakes::WriteLimit fullDisk(1000);
+            core::writeLanguage();
+            QFAIL("the write did not fail");
+        } catch (const core::FileWriteError& error) {
+            QVERIFY(QString(error.what()).startsWith("Unable to write to " + iniPath()));
+        }
+        QCOMPARE(QString::fromLatin1(fakes::readFile(iniPath())), old);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{"drill.ini"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,70 @@
+#include "fakes/shellfixture.h"
+#include "runtime/datainput.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using fakes::ShellFixture;
+
+class TestDataEntryDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Opening is silent; the buttons say their captions; back in the edit field its text is
+    // said, or "empty line" when there is none.
+    void focusMovesAreSpoken() {
+        ShellFixture shell;
+        speech::useSystemVoice = true;
+        ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
+        std::vector<std::string> onOpen;
+        std::string typed;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(dialog.isActiveWindow());
+            onOpen = shell.systemVoiceChosen->texts();
+            QWindow* window = dialog.windowHandle();
+            QTest::keyClick(window, Qt::Key_Tab);
+            QTest::keyClick(window, Qt::Key_Tab);
+            QTest::keyClick(window, Qt::Key_Tab);
+            QTest::keyClick(window, '4');
+            QTest::keyClick(window, '2');
+            QTest::keyClick(window, Qt::Key_Tab);
+            QTest::keyClick(window, Qt::Key_Backtab);
+            QTest::keyClick(window, Qt::Key_Return);
+        });
+        double value = 0;
+        runtime::inputnumber(value, 0);
+        QCOMPARE(value, 42.0);
+        QVERIFY(onOpen.empty());
+        QCOMPARE(
+            shell.systemVoiceChosen->texts(),
+            (std::vector<std::string>{"&Ok", "U&končit program", "prázdný řádek", "&Ok", "42"}));
+    }
+
+    void closingWithoutConfirmingKeepsTheValue() {
+        ShellFixture shell;
+        QTimer::singleShot(0, [&] {
+            QTest::keyClick(shell.dataEntryDialog->windowHandle(), '7');
+            QTest::keyClick(shell.dataEntryDialog->windowHandle(), Qt::Key_Escape);
+        });
+        double value = 3;
+        runtime::inputnumber(value, 0);
+        QCOMPARE(value, 3.0);
+    }
+
+    void exitButtonSavesAndEndsTheProgram() {
+        ShellFixture shell;
+        QTimer::singleShot(0, [&] {
+            QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded,
+                                     shell.dataEntryDialog->exitProgramButton->click());
+            shell.dataEntryDialog->reject();
+        });
+        double value = 0;
+        runtime::inputnumber(value, 0);
+        QCOMPARE(QFileInfo(shell.file("ram.dat")).size(), 65536);
+    }
+};
+
+QTEST_MAIN(TestDataEntryDialog)
+#include "tst_dataentrydialog.moc"

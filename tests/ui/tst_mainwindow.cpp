@@ -1,0 +1,278 @@
+#include "core/codepage.h"
+#include "core/resourcelocalizer.h"
+#include "fakes/files.h"
+#include "fakes/memorysettingsstore.h"
+#include "fakes/shellfixture.h"
+#include "runtime/memoryimage.h"
+#include "runtime/printing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using fakes::ProcessEnded;
+
+namespace {
+
+// The fixture with the run's program and settings as a test of the main window wants them.
+fakes::ShellFixture::Options with(std::function<void()> program,
+                                  core::SettingsStore* settings = nullptr) {
+    fakes::ShellFixture::Options options;
+    options.program = std::move(program);
+    options.settings = settings;
+    return options;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void programnameIsCutBeforeTheFirstDot_data() {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "/opt/pavena/pavena"
+                               << "pavena";
+        QTest::newRow("extension") << "/x/drill.exe"
+                                   << "drill";
+        QTest::newRow("dotted folder") << "/x/my.apps/drill.exe"
+                                       << "drill";
+        QTest::newRow("two dots") << "/x/drill.v2.exe"
+                                  << "drill";
+    }
+
+    void programnameIsCutBeforeTheFirstDot() {
+        QFETCH(QString, executable);
+        QFETCH(QString, name);
+        QCOMPARE(ui::MainWindow::programName(executable), name);
+    }
+
+    void startUpShowsTitleMenusAndABlankScreen() {
+        fakes::ShellFixture shell;
+        ui::MainWindow& form = *shell.mainWindow;
+        QCOMPARE(form.windowTitle(), QString("drill - Překladač Pavena Basicu"));
+        QCOMPARE(form.programMenu->title(), QString("&Program"));
+        QCOMPARE(form.settingsMenu->title(), QString("Na&stavení"));
+        QCOMPARE(form.helpMenu->title(), QString("Ná&pověda"));
+        const struct {
+            QAction* item;
+            const char* caption;
+            QKeySequence shortcut;
+        } items[] = {
+            {form.startAction, "&Spustit", QKeySequence("Ctrl+S")},
+            {form.exitAction, "Kon&ec", QKeySequence()},
+            {form.brailleKeyboardAction, "&Braillská klávesnice", QKeySequence("Ctrl+B")},
+            {form.soundsAction, "&Zvuky...", QKeySequence("Ctrl+D")},
+            {form.voiceAction, "&Hlas...", QKeySequence("Ctrl+H")},
+            {form.systemVoiceAction, "&Používat systémový hlas", QKeySequence("Ctrl+P")},
+            {form.environmentAction, "Prostř&edí...", QKeySequence("Ctrl+E")},
+            {form.aboutAction, "O progr&amu", QKeySequence()},
+        };
+        for (const auto& item : items) {
+            QCOMPARE(item.item->text(), QString(item.caption));
+            QCOMPARE(item.item->shortcut(), item.shortcut);
+        }
+        QCOMPARE(form.programMenu->actions(), (QList<QAction*>{form.startAction, form.exitAction}));
+        QVERIFY(form.screenView->isReadOnly());
+        QCOMPARE(form.screenView->toPlainText(), QString(23, '\n'));
+        QCOMPARE(form.screenView->document()->blockCount(), 24);
+        QCOMPARE(shell.ini(), QString("[voice]\nvoiceallowed=1\n"));
+        QVERIFY(form.voiceAction->isEnabled());
+    }
+
+    void withoutVoicesSpeechIsRecordedAsNotAllowed() {
+        fakes::ShellFixture::Options options;
+        options.enumeratedVoices = false;
+        fakes::ShellFixture shell(options);
+        QCOMPARE(shell.ini(), QString("[voice]\nvoiceallowed=0\n"));
+        QVERIFY(!shell.mainWindow->voiceAction->isEnabled());
+        shell.mainWindow->onStartTriggered();
+        QVERIFY(shell.messages.empty());
+        QVERIFY(shell.mainWindow->startAction->isEnabled());
+    }
+
+    void storedSettingsSetLanguageAndMarks() {
+        fakes::MemorySettingsStore settings;
+        settings.values[{"environment", "language"}] = "2000";
+        settings.values[{"voice", "voiceallowed"}] = "1";
+        settings.values[{"voice", "sapi5"}] = "1";
+        settings.values[{"keyboard", "braillekeys"}] = "1";
+        fakes::ShellFixture shell(with([] {}, &settings));
+        ui::MainWindow& form = *shell.mainWindow;
+        QCOMPARE(form.windowTitle(), QString("drill - Pavena Basic Interpreter"));
+        QCOMPARE(form.startAction->text(), QString("&Start"));
+        QVERIFY(form.systemVoiceAction->isChecked());
+        QVERIFY(form.brailleKeyboardAction->isChecked());
+        QVERIFY(core::brailleKeys);
+        // Speech is allowed, but the system voice needs no voice dialog.
+        QVERIFY(!form.voiceAction->isEnabled());
+    }
+
+    void unwritableSettingsAreToldAndTheStartGoesOn() {
+        fakes::MemorySettingsStore settings;
+        settings.refuseWrites = true;
+        fakes::ShellFixture shell(with([] {}, &settings));
+        QCOMPARE(shell.messages, std::vector<std::string>{"Unable to write to /memory/pavena.ini"});
+        QCOMPARE(shell.mainWindow->screenView->document()->blockCount(), 24);
+        QVERIFY(shell.mainWindow->startAction->isEnabled());
+    }
+
+    void ctrlSRunsTheProgramWithTheCommandsDisabled() {
+        std::vector<bool> duringRun;
+        fakes::ShellFixture* current = nullptr;
+        fakes::ShellFixture shell(with([&] {
+            ui::MainWindow& form = *current->mainWindow;
+            for (QAction* item :
+                 {form.startAction, form.soundsAction, form.environmentAction, form.voiceAction,
+                  form.systemVoiceAction, form.helpMenu->menuAction(), form.exitAction,
+                  form.brailleKeyboardAction}) {
+                duringRun.push_back(item->isEnabled());
+            }
+            runtime::printtext("ahoj", 0);
+        }));
+        current = &shell;
+        shell.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow.get()));
+        QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(duringRun,
+                 (std::vector<bool>{false, false, false, false, false, false, true, true}));
+        QCOMPARE(shell.spoken(), (std::vector<std::string>{"ahoj", "hotovo"}));
+        QCOMPARE(shell.mainWindow->screenView->toPlainText().left(87),
+                 QString("ahoj" + QString(76, ' ') + "\nhotovo"));
+        for (QAction* item :
+             {shell.mainWindow->startAction, shell.mainWindow->soundsAction,
+              shell.mainWindow->environmentAction, shell.mainWindow->voiceAction,
+              shell.mainWindow->systemVoiceAction, shell.mainWindow->helpMenu->menuAction()}) {
+            QVERIFY(item->isEnabled());
+        }
+    }
+
+    void failingRunIsToldAndGivesTheCommandsBack() {
+        fakes::ShellFixture shell(
+            with([] { throw std::runtime_error("data.dta: something went wrong"); }));
+        shell.mainWindow->onStartTriggered();
+        QCOMPARE(shell.messages, std::vector<std::string>{"data.dta: something went wrong"});
+        QVERIFY(shell.mainWindow->startAction->isEnabled());
+        QVERIFY(shell.mainWindow->helpMenu->menuAction()->isEnabled());
+    }
+
+    void exitWhenIdleSavesAndClosesTheWindow() {
+        fakes::ShellFixture shell;
+        QVERIFY(fakes::writeFile(shell.file("ram.dat"), "\x01\x02"));
+        runtime::loadRam();
+        shell.mainWindow->show();
+        shell.mainWindow->onExitTriggered();
+        QVERIFY(!shell.mainWindow->isVisible());
+        QCOMPARE(fakes::readFile(shell.file("ram.dat")),
+                 QByteArray("\x01\x02") + QByteArray(65534, '\0'));
+    }
+
+    // The ways out in the middle of a run end the process without returning to the program.
+    void waysOutDuringARunEndAtOnce_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("exit command") << "exit";
+        QTest::newRow("Alt+F4") << "altf4";
+        QTest::newRow("closing the window") << "close";
+    }
+
+    void waysOutDuringARunEndAtOnce() {
+        QFETCH(QString, way);
+        bool returned = false;
+        fakes::ShellFixture* current = nullptr;
+        fakes::ShellFixture shell(with([&] {
+            ui::MainWindow& form = *current->mainWindow;
+            if (way == "exit") {
+                form.onExitTriggered();
+            } else if (way == "altf4") {
+                QKeyEvent altf4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+                QCoreApplication::sendEvent(form.screenView, &altf4);
+            } else {
+                form.close();
+            }
+            returned = true;
+        }));
+        current = &shell;
+        shell.mainWindow->show();
+        QVERIFY_THROWS_EXCEPTION(ProcessEnded, shell.mainWindow->onStartTriggered());
+        QVERIFY(!returned);
+        QCOMPARE(QFileInfo(shell.file("ram.dat")).size(), 65536);
+    }
+
+    void altF4WhenIdleEndsToo() {
+        fakes::ShellFixture shell;
+        shell.mainWindow->show();
+        QKeyEvent altf4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY_THROWS_EXCEPTION(ProcessEnded,
+                                 QCoreApplication::sendEvent(shell.mainWindow->screenView, &altf4));
+        QVERIFY(QFileInfo::exists(shell.file("ram.dat")));
+    }
+
+    void languageSwitch_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("languageBaseAfter");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English confirmed")
+            << 1 << true << 2000 << "2000"
+            << "Your changes will be applied after you restart the program.";
+        QTest::newRow("Slovak confirmed")
+            << 2 << true << 3000 << "3000"
+            << "Vykonané zmeny sa prejavia až po najbližšom spustení programu.";
+        QTest::newRow("same language confirmed") << 0 << true << 1000 << "1000"
+                                                 << "";
+        QTest::newRow("English cancelled") << 1 << false << 2000 << ""
+                                           << "";
+    }
+
+    void languageSwitch() {
+        QFETCH(int, choice);
+        QFETCH(bool, confirm);
+        QFETCH(int, languageBaseAfter);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        fakes::ShellFixture shell;
+        ui::EnvironmentDialog& dialog = *shell.environmentDialog;
+        QCOMPARE(dialog.languageButtons.size(), std::size_t(3));
+        QString captionWhileOpen;
+        QTimer::singleShot(0, [&] {
+            dialog.languageButtons[static_cast<std::size_t>(choice)]->click();
+            captionWhileOpen = dialog.windowTitle();
+            (confirm ? dialog.okButton : dialog.cancelButton)->click();
+        });
+        shell.mainWindow->onEnvironmentTriggered();
+        QCOMPARE(core::languageBase, languageBaseAfter);
+        QCOMPARE(captionWhileOpen,
+                 QString::fromStdString(core::cp1250ToUtf8(
+                     core::ResourceLocalizer::loadString(languageBaseAfter, 10))));
+        const QString ini = shell.ini();
+        if (stored.isEmpty()) {
+            QVERIFY(!ini.contains("language"));
+        } else {
+            QVERIFY2(ini.contains("[environment]\nlanguage=" + stored + "\n"), qPrintable(ini));
+        }
+        QCOMPARE(shell.messages.empty(), message.isEmpty());
+        if (!message.isEmpty()) {
+            QCOMPARE(QString::fromStdString(shell.messages.front()), message);
+        }
+        // Captions set at start-up keep the language of the start.
+        QCOMPARE(shell.mainWindow->startAction->text(), QString("&Spustit"));
+        if (!confirm) {
+            // The next opening shows the language clicked last.
+            QTimer::singleShot(0, [&] { dialog.cancelButton->click(); });
+            shell.mainWindow->onEnvironmentTriggered();
+            QCOMPARE(dialog.itemIndex(), choice);
+        }
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

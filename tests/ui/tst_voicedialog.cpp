@@ -1,0 +1,182 @@
+#include "core/codepage.h"
+#include "core/resourcelocalizer.h"
+#include "fakes/memorysettingsstore.h"
+#include "fakes/shellfixture.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+using fakes::ShellFixture;
+
+namespace {
+
+ShellFixture::Options withVoices(std::vector<speech::VoiceMode> voices,
+                                 core::SettingsStore* settings = nullptr) {
+    ShellFixture::Options options;
+    options.voices = std::move(voices);
+    options.settings = settings;
+    return options;
+}
+
+std::string utf8(const std::string& cp1250) {
+    return core::cp1250ToUtf8(cp1250);
+}
+
+}  // namespace
+
+class TestVoiceDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartStoresTheDefaultVoice_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Jakub anywhere") << QStringList{"Anna", "Petr", "Jakub"} << "Jakub";
+        QTest::newRow("only another case") << QStringList{"Anna", "jakub"} << "Anna";
+        QTest::newRow("first otherwise") << QStringList{"Czech", "Slovak"} << "Czech";
+    }
+
+    void firstStartStoresTheDefaultVoice() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, stored);
+        std::vector<speech::VoiceMode> voices;
+        for (const QString& name : names) {
+            voices.push_back({name.toLower().toStdString(), name.toStdString()});
+        }
+        fakes::MemorySettingsStore settings;
+        ShellFixture shell(withVoices(voices, &settings));
+        shell.mainWindow->onStartTriggered();
+        QCOMPARE(settings.read("voice", "person").value_or(""), stored.toStdString());
+        QCOMPARE(shell.enumerator->active()->modeId, stored.toLower().toStdString());
+        QCOMPARE(shell.spoken().back(), std::string("hotovo"));
+    }
+
+    void storedVoiceIsFoundWithoutRegardToCase() {
+        fakes::MemorySettingsStore settings;
+        settings.values[{"voice", "voiceallowed"}] = "1";
+        settings.values[{"voice", "person"}] = "SLOVAK";
+        settings.values[{"voice", "speed"}] = "300";
+        settings.values[{"voice", "pitch"}] = "1000";
+        ShellFixture shell(withVoices({{"cs", "Czech"}, {"sk", "Slovak"}}, &settings));
+        shell.mainWindow->onStartTriggered();
+        QCOMPARE(shell.enumerator->active()->modeId, std::string("sk"));
+        QCOMPARE(shell.voiceDialog->speedSlider->value(), 300);
+        // Clamped by the track bar to the engine's range.
+        QCOMPARE(shell.voiceDialog->pitchSlider->value(), 100);
+        QCOMPARE(shell.voiceDialog->volumeSlider->value(), 255);
+        QVERIFY(shell.voiceDialog->pitchSlider->isEnabled());
+        const auto& tags = shell.enumerator->active()->tags;
+        QVERIFY(std::find(tags.begin(), tags.end(), "\\Spd=300\\") != tags.end());
+        QVERIFY(std::find(tags.begin(), tags.end(), "\\Vol=65280\\") != tags.end());
+    }
+
+    void uninstalledVoiceIsToldAndEndsTheProgram() {
+        fakes::MemorySettingsStore settings;
+        settings.values[{"voice", "voiceallowed"}] = "1";
+        settings.values[{"voice", "person"}] = "Zuzana";
+        ShellFixture shell(withVoices({{"cs", "Czech"}}, &settings));
+        QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded, shell.mainWindow->onStartTriggered());
+        QCOMPARE(shell.messages,
+                 std::vector<std::string>{"Nelze nalézt hlas uvedený v ini souboru: Zuzana"});
+    }
+
+    void voiceCommandWhenSpeechIsOffOnlyTells() {
+        fakes::MemorySettingsStore settings;
+        settings.values[{"voice", "voiceallowed"}] = "0";
+        ShellFixture shell(withVoices({{"cs", "Czech"}}, &settings));
+        shell.mainWindow->onVoiceTriggered();
+        QCOMPARE(shell.messages.size(), std::size_t(1));
+        QCOMPARE(shell.messages[0], utf8(core::localText(18)));
+        QCOMPARE(shell.enumerator->selections, 0);
+    }
+
+    // With the dialog open: moving through the list says each voice, the volume bar says its
+    // position and sends its tag, and the way the dialog closes decides what is said and kept.
+    void voiceDialogByEar_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("choose voice") << true;
+        QTest::newRow("close with Esc") << false;
+    }
+
+    void voiceDialogByEar() {
+        QFETCH(bool, confirm);
+        fakes::MemorySettingsStore settings;
+        ShellFixture shell(withVoices({{"cs", "Czech"}, {"sk", "Slovak"}}, &settings));
+        ui::VoiceDialog& dialog = *shell.voiceDialog;
+        std::vector<std::string> whileOpen;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(dialog.isActiveWindow());
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Down);
+            dialog.volumeSlider->setValue(128);
+            for (const std::string& text : shell.enumerator->active()->texts) {
+                whileOpen.push_back(utf8(text));
+            }
+            if (confirm) {
+                dialog.selectVoiceButton->click();
+            } else {
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+            }
+        });
+        shell.mainWindow->onVoiceTriggered();
+        QCOMPARE(whileOpen,
+                 (std::vector<std::string>{"Nastavení hlasu", "&Hlasy Czech", "Slovak", "128"}));
+        const auto& tags = shell.enumerator->tagLog;
+        QVERIFY(std::find(tags.begin(), tags.end(), "\\Vol=32768\\") != tags.end());
+        const std::string last = utf8(shell.enumerator->active()->texts.back());
+        if (confirm) {
+            QCOMPARE(last, utf8(core::localText(19)));
+            QCOMPARE(settings.read("voice", "person").value_or(""), std::string("Slovak"));
+            QCOMPARE(settings.read("voice", "volume").value_or(""), std::string("128"));
+            QCOMPARE(shell.enumerator->active()->modeId, std::string("sk"));
+        } else {
+            QCOMPARE(last, std::string("drill - Překladač Pavena Basicu"));
+            QCOMPARE(settings.read("voice", "person").value_or(""), std::string("Czech"));
+            QCOMPARE(shell.enumerator->active()->modeId, std::string("cs"));
+        }
+    }
+
+    void voicePersistsAcrossAStart() {
+        fakes::MemorySettingsStore settings;
+        {
+            ShellFixture first(withVoices({{"cs", "Czech"}, {"sk", "Slovak"}}, &settings));
+            QTimer::singleShot(0, [&] {
+                first.voiceDialog->voiceList->setCurrentRow(1);
+                first.voiceDialog->pitchSlider->setValue(70);
+                first.voiceDialog->speedSlider->setValue(220);
+                first.voiceDialog->selectVoiceButton->click();
+            });
+            first.mainWindow->onVoiceTriggered();
+        }
+        ShellFixture second(withVoices({{"cs", "Czech"}, {"sk", "Slovak"}}, &settings));
+        second.mainWindow->onStartTriggered();
+        QCOMPARE(second.enumerator->active()->modeId, std::string("sk"));
+        QCOMPARE(second.voiceDialog->pitchSlider->value(), 70);
+        QCOMPARE(second.voiceDialog->speedSlider->value(), 220);
+    }
+
+    void engineSwitchMovesSpeechToTheSystemVoiceAndBack() {
+        fakes::MemorySettingsStore settings;
+        ShellFixture shell(withVoices({{"cs", "Czech"}}, &settings));
+        shell.mainWindow->systemVoiceAction->trigger();
+        QVERIFY(speech::useSystemVoice && speech::voiceReady);
+        QVERIFY(!shell.mainWindow->voiceAction->isEnabled());
+        QCOMPARE(settings.read("Voice", "sapi5").value_or(""), std::string("1"));
+        shell.mainWindow->onStartTriggered();
+        QCOMPARE(shell.systemVoiceChosen->texts(), std::vector<std::string>{"hotovo"});
+        QCOMPARE(shell.enumerator->selections, 0);
+
+        shell.mainWindow->systemVoiceAction->trigger();
+        QVERIFY(!speech::useSystemVoice && !speech::voiceReady);
+        QVERIFY(shell.mainWindow->voiceAction->isEnabled());
+        QCOMPARE(settings.read("Voice", "sapi5").value_or(""), std::string("0"));
+        shell.mainWindow->onStartTriggered();
+        QCOMPARE(shell.enumerator->active()->texts.back(), std::string("hotovo"));
+    }
+};
+
+QTEST_MAIN(TestVoiceDialog)
+#include "tst_voicedialog.moc"
