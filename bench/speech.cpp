@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
     speech::engineEvents = std::make_unique<speech::EngineEvents>();
     core::voiceAllowed = true;
     speech::selectedMode = speech::voiceEnumerator->modes().front();
-    speech::selectvoice();
+    speech::selectVoice();
     fakes::idle(300);
     const double rate = capture.read().rate;
 

@@ -22,7 +22,7 @@ bool isControlOrBlank(char c) {
 
 void printtext(const std::string& text, std::uint8_t separator) {
     printSeparator = separator;
-    putscreen(text);
+    putScreen(text);
     if (text.empty()) {
         return;
     }
@@ -44,7 +44,7 @@ void printtext(const std::string& text, std::uint8_t separator) {
 void printnumber(std::uint8_t separator, double value) {
     const std::string text = formatNumber(value);
     printSeparator = separator;
-    putscreen(text);
+    putScreen(text);
     speech::speaktext(text);
 }
 

@@ -48,7 +48,7 @@ void setScreenListener(std::function<void()> listener) {
     screenListener = std::move(listener);
 }
 
-void putscreen(std::string text) {
+void putScreen(std::string text) {
     Q_ASSERT(screenLines.size() == screenRows);
     int column = screenCursor.column();
     int row = screenCursor.row();

@@ -12,7 +12,7 @@ constexpr int screenRows = 24;
 constexpr int screenColumns = 80;
 constexpr int tabZoneWidth = 8;
 
-// Where the next printed character goes. Moved only by putscreen and resetRun.
+// Where the next printed character goes. Moved only by putScreen and resetRun.
 class ScreenCursor {
 public:
     void setColumn(std::uint8_t column) { m_column = column; }
@@ -42,6 +42,6 @@ void setScreenListener(std::function<void()> listener);
 
 // Writes text at the cursor with wrapping, scrolling and the separator mode in printSeparator.
 // It does not speak.
-void putscreen(std::string text);
+void putScreen(std::string text);
 
 }  // namespace runtime

@@ -116,7 +116,7 @@ void setAttributeBars(VoiceAttributeBars* bars) {
     attributeBars = bars;
 }
 
-void selectvoice() {
+void selectVoice() {
     if (!voiceEnumerator || !selectedMode) {
         tellNoVoiceOnce();
         return;

@@ -49,13 +49,13 @@ void initSpeech();
 // Prepares the system voice and connects its stream reports.
 void setUpSystemVoice();
 
-// The voice dialog's track bars, which selectvoice sets to the engine's ranges. Not owned.
+// The voice dialog's track bars, which selectVoice sets to the engine's ranges. Not owned.
 void setAttributeBars(VoiceAttributeBars* bars);
 
 // Makes selectedMode the active engine, reads its attribute ranges into the track bars and
 // registers engineEvents with it. Without an enumerator or a selected voice, the user is told
 // once that no voices are available.
-void selectvoice();
+void selectVoice();
 
 // Speaks the text and returns when it has been spoken; an empty text returns at once.
 void speaktext(const std::string& text);

@@ -193,7 +193,7 @@ void MainWindow::prepareVoice() {
     }
     // No voice stored yet: the default voice of the list becomes the stored one.
     if (!speech::voiceReady && core::voiceAllowed) {
-        speech::selectvoice();
+        speech::selectVoice();
         m_voiceDialog->saveVoice();
         m_voiceDialog->loadVoice();
     }
@@ -304,7 +304,7 @@ void MainWindow::onVoiceTriggered() {
             return;
         }
         if (!speech::voiceReady) {
-            speech::selectvoice();
+            speech::selectVoice();
             m_voiceDialog->saveVoice();
         }
         m_voiceDialog->loadVoice();

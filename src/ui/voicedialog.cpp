@@ -188,7 +188,7 @@ void VoiceDialog::loadVoice() {
     }
     if (voiceList->count() == 0) {
         // No voices at all: the user hears that, rather than of one voice missing.
-        speech::selectvoice();
+        speech::selectVoice();
         return;
     }
     const QString wanted = core::fromCp1250(name);
@@ -207,7 +207,7 @@ void VoiceDialog::loadVoice() {
         voiceList->setCurrentRow(found);
     }
     onVoiceListClicked();
-    speech::selectvoice();
+    speech::selectVoice();
     pitchSlider->setValue(core::readInteger(settings, voiceSection, "pitch", 0));
     speedSlider->setValue(core::readInteger(settings, voiceSection, "speed", 0));
     volumeSlider->setValue(core::readInteger(settings, voiceSection, "volume", 255));

@@ -55,7 +55,7 @@ private slots:
         QVERIFY(m_messages.empty());
     }
 
-    void dotstotextFollowsThePrefixRules_data() {
+    void dotsToTextFollowsThePrefixRules_data() {
         QTest::addColumn<QStringList>("patterns");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QString>("pendingAfter");
@@ -83,7 +83,7 @@ private slots:
             << QStringList{"1356", "13456", "12356"} << QStringList{"-", "-", "-"} << "";
     }
 
-    void dotstotextFollowsThePrefixRules() {
+    void dotsToTextFollowsThePrefixRules() {
         QFETCH(QStringList, patterns);
         QFETCH(QStringList, texts);
         QFETCH(QString, pendingAfter);

@@ -9,7 +9,7 @@ class TestResourceLocalizer : public QObject {
     Q_OBJECT
 
 private slots:
-    void loadstrGivesWindows1250Texts_data() {
+    void loadStringGivesWindows1250Texts_data() {
         QTest::addColumn<int>("base");
         QTest::addColumn<int>("offset");
         QTest::addColumn<QByteArray>("text");
@@ -31,7 +31,7 @@ private slots:
         QTest::newRow("negative") << -1000 << 3 << QByteArray();
     }
 
-    void loadstrGivesWindows1250Texts() {
+    void loadStringGivesWindows1250Texts() {
         QFETCH(int, base);
         QFETCH(int, offset);
         QFETCH(QByteArray, text);
@@ -49,7 +49,7 @@ private slots:
         }
     }
 
-    void listlanguagesProbesTheBases() {
+    void listLanguagesProbesTheBases() {
         const auto languages = ResourceLocalizer::listLanguages();
         QCOMPARE(languages.size(), std::size_t(3));
         QCOMPARE(core::cp1250ToUtf8(languages[0].name), std::string("Čeština"));

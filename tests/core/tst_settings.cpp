@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(core::soundVolume, 0);
     }
 
-    void readsettingsReadsEveryKeyWithoutRegardToCase() {
+    void readSettingsReadsEveryKeyWithoutRegardToCase() {
         writeIni(
             "[VOICE]\r\nvoiceallowed = 0\r\nSAPI5=1\r\n"
             "[Sounds]\r\nPavenaSounds=0\r\nsndvolume=-2500\r\n"

@@ -41,13 +41,13 @@ class TestEspeak : public QObject {
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
     int m_notResponding = 0;
 
-    void selectvoice(const std::string& modeId) {
+    void selectVoice(const std::string& modeId) {
         for (const speech::VoiceMode& mode : speech::voiceEnumerator->modes()) {
             if (mode.modeId == modeId) {
                 speech::selectedMode = mode;
             }
         }
-        speech::selectvoice();
+        speech::selectVoice();
     }
 
 private slots:
@@ -95,7 +95,7 @@ private slots:
     void probingReadsTheRealRanges() {
         RecordingBars bars;
         speech::setAttributeBars(&bars);
-        selectvoice("zlw/cs");
+        selectVoice("zlw/cs");
         speech::setAttributeBars(nullptr);
         QCOMPARE(bars.ranges[VoiceAttribute::speed], (std::array<int, 3>{80, 450, 175}));
         QCOMPARE(bars.ranges[VoiceAttribute::pitch], (std::array<int, 3>{0, 100, 50}));
@@ -105,7 +105,7 @@ private slots:
     // Czech text with diacritics is spoken aloud: the wait lasts as long as the audio, and the
     // captured output holds speech, not silence.
     void czechTextIsReallySpoken() {
-        selectvoice("zlw/cs");
+        selectVoice("zlw/cs");
         const std::size_t before = m_capture.read().samples.size();
         QElapsedTimer elapsed;
         elapsed.start();
@@ -122,7 +122,7 @@ private slots:
     }
 
     void resetCutsTheAudioOff() {
-        selectvoice("zlw/cs");
+        selectVoice("zlw/cs");
         QElapsedTimer elapsed;
         elapsed.start();
         QTimer::singleShot(300, [] { speech::stopspeech(); });
@@ -141,7 +141,7 @@ private slots:
     // A device that stops playing never lets the audio drain: the watchdog ends the utterance,
     // reports the end and tells once, instead of leaving the program waiting for good.
     void watchdogEndsSpeechThatIsNeverHeard() {
-        selectvoice("zlw/cs");
+        selectVoice("zlw/cs");
         ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
         const auto pause =
             reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
@@ -157,7 +157,7 @@ private slots:
     }
 
     void injectedSettingsChangeWhatIsHeard() {
-        selectvoice("zlw/cs");
+        selectVoice("zlw/cs");
         speech::activeEngine->injectTag("\\Spd=450\\");
         QElapsedTimer fast;
         fast.start();

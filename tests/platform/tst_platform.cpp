@@ -67,7 +67,7 @@ private slots:
         QVERIFY2(checks < 10, qPrintable(QString::number(checks)));
     }
 
-    void processpendingRunsWhatIsQueuedAndReturns() {
+    void processPendingRunsWhatIsQueuedAndReturns() {
         platform::QtEventPump pump;
         int calls = 0;
         QTimer::singleShot(0, [&] { ++calls; });

@@ -41,7 +41,7 @@ private slots:
         runtime::decimalSeparator = '.';
     }
 
-    void parsenumberReadsOnlyNumbers_data() {
+    void parseNumberReadsOnlyNumbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<char>("separator");
         QTest::addColumn<std::optional<double>>("value");
@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("tab is not a blank") << "\t5" << ',' << none;
     }
 
-    void parsenumberReadsOnlyNumbers() {
+    void parseNumberReadsOnlyNumbers() {
         QFETCH(QString, text);
         QFETCH(char, separator);
         QFETCH(std::optional<double>, value);

@@ -10,7 +10,7 @@ class TestNumberFormat : public QObject {
 private slots:
     void cleanup() { runtime::decimalSeparator = '.'; }
 
-    void formatnumberWritesTheGeneralForm_data() {
+    void formatNumberWritesTheGeneralForm_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
 
@@ -32,14 +32,14 @@ private slots:
         QTest::newRow("fraction with integer part") << 12.75 << "12,75";
     }
 
-    void formatnumberWritesTheGeneralForm() {
+    void formatNumberWritesTheGeneralForm() {
         QFETCH(double, value);
         QFETCH(QString, text);
         runtime::decimalSeparator = ',';
         QCOMPARE(QString::fromStdString(runtime::formatNumber(value)), text);
     }
 
-    void formatnumberUsesTheLocaleSeparator() {
+    void formatNumberUsesTheLocaleSeparator() {
         runtime::decimalSeparator = '.';
         QCOMPARE(runtime::formatNumber(-1.5e20), std::string("-1.5E20"));
         QCOMPARE(runtime::formatNumber(0.25), std::string("0.25"));

@@ -108,7 +108,7 @@ private slots:
         QVERIFY(m_speech->voice->calls.empty());
     }
 
-    void endprogramSavesTheImageThenEnds() {
+    void endProgramSavesTheImageThenEnds() {
         fakes::WorkFolder folder;
         runtime::ramImage.fill(0);
         runtime::ramImage[50730] = 1;

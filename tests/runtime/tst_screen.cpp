@@ -37,7 +37,7 @@ private slots:
         core::setSleeper(nullptr);
     }
 
-    void putscreenMovesTheCursor_data() {
+    void putScreenMovesTheCursor_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("length");
@@ -61,7 +61,7 @@ private slots:
         QTest::newRow("empty text with new line") << 30 << 2 << 0 << 0 << 0 << 3;
     }
 
-    void putscreenMovesTheCursor() {
+    void putScreenMovesTheCursor() {
         QFETCH(int, column);
         QFETCH(int, row);
         QFETCH(int, length);
@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, endRow);
         placeCursor(column, row);
         runtime::printSeparator = static_cast<std::uint8_t>(separator);
-        runtime::putscreen(std::string(static_cast<std::size_t>(length), 'x'));
+        runtime::putScreen(std::string(static_cast<std::size_t>(length), 'x'));
         QCOMPARE(int(runtime::screenCursor.column()), endColumn);
         QCOMPARE(int(runtime::screenCursor.row()), endRow);
         QCOMPARE(runtime::screenLines.size(), std::size_t(24));
@@ -80,7 +80,7 @@ private slots:
         runtime::screenLines[7] = std::string(80, '-');
         placeCursor(0, 5);
         runtime::printSeparator = 1;
-        runtime::putscreen(std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c'));
+        runtime::putScreen(std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c'));
         QCOMPARE(runtime::screenLines[5], std::string(80, 'a'));
         QCOMPARE(runtime::screenLines[6], std::string(80, 'b'));
         QCOMPARE(runtime::screenLines[7], std::string(40, 'c') + std::string(40, '-'));
@@ -90,8 +90,8 @@ private slots:
     void fullLineThenMoreTextStartsTheNextRow() {
         placeCursor(70, 2);
         runtime::printSeparator = 1;
-        runtime::putscreen(std::string(10, 'a'));
-        runtime::putscreen("next");
+        runtime::putScreen(std::string(10, 'a'));
+        runtime::putScreen("next");
         QCOMPARE(runtime::screenLines[2], std::string(70, ' ') + std::string(10, 'a'));
         QCOMPARE(runtime::screenLines[3], "next" + std::string(76, ' '));
         QCOMPARE(int(runtime::screenCursor.column()), 4);
@@ -102,7 +102,7 @@ private slots:
         runtime::screenLines[1] = "second";
         placeCursor(0, 23);
         runtime::printSeparator = 0;
-        runtime::putscreen("bottom");
+        runtime::putScreen("bottom");
         QCOMPARE(runtime::screenLines.size(), std::size_t(24));
         QCOMPARE(runtime::screenLines[0], "second");
         QCOMPARE(runtime::screenLines[22], "bottom" + std::string(74, ' '));

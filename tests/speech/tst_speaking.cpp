@@ -45,7 +45,7 @@ class TestSpeaking : public QObject {
     // The enumerated-voice path with its first voice selected, as after a first Start.
     void selectFirstVoice() {
         speech::selectedMode = m_enumerator->voices.front();
-        speech::selectvoice();
+        speech::selectVoice();
     }
 
 private slots:
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(engine().resets, 0);
     }
 
-    void selectvoiceReadsTheEngineRanges() {
+    void selectVoiceReadsTheEngineRanges() {
         RecordingBars bars;
         speech::setAttributeBars(&bars);
         m_enumerator->configure = [](fakes::FakeVoiceEngine& made) {
@@ -195,8 +195,8 @@ private slots:
 
     void noVoicesAreToldOnce() {
         speech::voiceEnumerator.reset();
-        speech::selectvoice();
-        speech::selectvoice();
+        speech::selectVoice();
+        speech::selectVoice();
         QCOMPARE(m_messages.size(), std::size_t(1));
         QCOMPARE(m_messages[0], std::string("Nelze povolit hlas. Žádné hlasy nejsou k dispozici."));
         QVERIFY(!speech::voiceReady);

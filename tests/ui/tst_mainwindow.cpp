@@ -36,7 +36,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void programnameIsCutBeforeTheFirstDot_data() {
+    void programNameIsCutBeforeTheFirstDot_data() {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("name");
         QTest::newRow("plain") << "/opt/pavena/pavena"
@@ -49,7 +49,7 @@ private slots:
                                   << "drill";
     }
 
-    void programnameIsCutBeforeTheFirstDot() {
+    void programNameIsCutBeforeTheFirstDot() {
         QFETCH(QString, executable);
         QFETCH(QString, name);
         QCOMPARE(ui::MainWindow::programName(executable), name);
