@@ -12,6 +12,7 @@ enum class OwnText {
     voiceNotResponding,
     systemVoiceUnavailable,
     brailleTableTooLarge,
+    soundMissing,
 };
 
 // The text in the language of languageBase, UTF-8.

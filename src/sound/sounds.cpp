@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
+#include "core/owntexts.h"
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
 #include "sound/tonememory.h"
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <set>
 
 namespace sound {
 
@@ -27,31 +30,45 @@ constexpr int inaudiblePitch = 2;
 WaveList* waveList = nullptr;
 ToneTimer* toneTimer = nullptr;
 
-SoundItem& item(const std::string& name) {
-    SoundItem* found = waveList->find(name);
-    if (found == nullptr) {
-        throw SoundFileError("Wave '" + name + "' not found");
+// Set when the bank is missing or damaged: that was told at start-up, and from then on every cue
+// is silent and says nothing more.
+bool bankUnusable = false;
+std::set<std::string> toldMissing;
+
+// The item, or none when the bank lacks it; each missing name is told once.
+SoundItem* item(const std::string& name) {
+    if (waveList == nullptr || bankUnusable) {
+        return nullptr;
     }
-    return *found;
+    SoundItem* found = waveList->find(name);
+    if (found == nullptr && toldMissing.insert(name).second) {
+        core::showMessage(core::ownText(core::OwnText::soundMissing) + " " + name);
+    }
+    return found;
 }
 
 std::string toneName(std::size_t position, std::int32_t octave) {
+    // The octave as written, sign included: octave -1 is "snd1-1", which no bank holds.
     return "snd" + std::to_string(position) + std::to_string(octave);
 }
 
 void playOnce(const std::string& name) {
-    if (!core::soundCuesOn || waveList == nullptr) {
+    if (!core::soundCuesOn) {
         return;
     }
-    SoundItem& once = item(name);
-    once.setVolume(core::soundVolume);
-    once.play(true);
+    SoundItem* once = item(name);
+    if (once != nullptr) {
+        once->setVolume(core::soundVolume);
+        once->play(true);
+    }
 }
 
 }  // namespace
 
 void setWaveList(WaveList* list) {
     waveList = list;
+    bankUnusable = false;
+    toldMissing.clear();
 }
 
 void setToneTimer(ToneTimer* timer) {
@@ -59,6 +76,7 @@ void setToneTimer(ToneTimer* timer) {
 }
 
 bool loadWaveBank() {
+    bankUnusable = true;
     if (!std::filesystem::exists(waveBankFileName)) {
         core::showMessage(
             core::cp1250ToUtf8(core::localText(cannotFindTheFile) + " " + waveBankFileName));
@@ -75,6 +93,7 @@ bool loadWaveBank() {
         if (waveList != nullptr) {
             waveList->setItems(items);
         }
+        bankUnusable = false;
     } catch (const SoundFileError& error) {
         throw SoundFileError(std::string(waveBankFileName) + ": " + error.what());
     }
@@ -85,37 +104,30 @@ void playtones(const std::vector<double>& tones, double duration, double octave)
     if (!core::soundCuesOn) {
         return;
     }
-    if (octave > 9) {
+    if (!(octave <= 9)) {
         octave = lastOctave;
     }
-    if (duration < 0) {
+    if (!(duration >= 0)) {
         duration = lastDuration;
     }
-    lastOctave = static_cast<std::uint8_t>(static_cast<std::int64_t>(std::trunc(octave)));
+    lastOctave = static_cast<std::int32_t>(
+        std::max(std::trunc(octave), double(std::numeric_limits<std::int32_t>::min())));
     // A timer counts in whole milliseconds up to about 24 days.
     lastDuration = std::min(std::trunc(duration), double(INT32_MAX));
     const std::size_t count = std::min(tones.size(), maxTones);
     std::vector<SoundItem*> started;
     toneWaiting = true;
-    try {
-        if (waveList != nullptr) {
-            for (std::size_t i = 0; i < count; ++i) {
-                SoundItem& tone = item(toneName(i + 1, lastOctave));
-                const auto pitch = static_cast<int>(std::trunc(tones[i]));
-                tone.setLooped(true);
-                tone.setRate((pitch == 0 ? inaudiblePitch : pitch) * samplesPerPeriod);
-                tone.setVolume(core::soundVolume);
-                tone.play(false);
-                started.push_back(&tone);
-            }
+    for (std::size_t i = 0; i < count; ++i) {
+        SoundItem* tone = item(toneName(i + 1, lastOctave));
+        if (tone == nullptr) {
+            continue;
         }
-    } catch (...) {
-        // A missing tone item: what already sounds stops, and nobody waits for it.
-        for (SoundItem* tone : started) {
-            tone->stop();
-        }
-        toneWaiting = false;
-        throw;
+        const auto pitch = static_cast<int>(std::trunc(tones[i]));
+        tone->setLooped(true);
+        tone->setRate((pitch == 0 ? inaudiblePitch : pitch) * samplesPerPeriod);
+        tone->setVolume(core::soundVolume);
+        tone->play(false);
+        started.push_back(tone);
     }
     // A duration under 1 ms ends at once: the timer could not end it.
     const auto milliseconds = static_cast<int>(lastDuration);

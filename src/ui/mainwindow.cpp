@@ -60,6 +60,8 @@ MainWindow::MainWindow(const QString& executablePath, std::function<void()> prog
     setCentralWidget(screenView);
     toneTimerClock = new QTimer(this);
     toneTimerClock->setSingleShot(false);
+    // A coarse timer may end a tone up to 5 % early or late.
+    toneTimerClock->setTimerType(Qt::PreciseTimer);
     connect(toneTimerClock, &QTimer::timeout, this, [] { sound::onToneTimerTimeout(); });
     // Large enough to show the whole 24 x 80 screen to a sighted teacher.
     const QFontMetrics metrics(screenView->font());
@@ -325,6 +327,7 @@ void MainWindow::onSystemVoiceTriggered() {
     speech::useSystemVoice = systemVoiceChosen;
     speech::voiceReady = systemVoiceChosen;
     voiceAction->setEnabled(!systemVoiceChosen);
+    core::reportingErrors([systemVoiceChosen] { playSwitchTones(systemVoiceChosen); });
     core::reportingErrors([systemVoiceChosen] {
         core::writeBool(core::settingsFile(), "Voice", "SAPI5", systemVoiceChosen);
     });

@@ -7,6 +7,7 @@
 #include "sound/tonememory.h"
 #include "sound/wavefile.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -140,17 +141,58 @@ private slots:
                  255);
     }
 
-    // A missing tone item: the tones already sounding stop, nobody waits, the name is told.
-    void missingToneStopsTheOthers() {
-        try {
-            sound::playtones({300, 400, 500}, 1000, 3);
-            QFAIL("no error");
-        } catch (const sound::SoundFileError& error) {
-            QCOMPARE(QString(error.what()), QString("Wave 'snd33' not found"));
+    // A tone item the bank lacks is told once, by its name as the octave was written, in the
+    // user's language; the other tones sound and the wait goes on as usual.
+    void missingToneIsToldOnceAndTheOthersSound_data() {
+        QTest::addColumn<QList<double>>("tones");
+        QTest::addColumn<double>("octave");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QStringList>("played");
+        QTest::newRow("third tone") << QList<double>{300, 400, 500} << 3.0 << "snd33"
+                                    << QStringList{"snd13 play", "snd23 play"};
+        QTest::newRow("negative octave") << QList<double>{300} << -1.7 << "snd1-1" << QStringList{};
+    }
+
+    void missingToneIsToldOnceAndTheOthersSound() {
+        QFETCH(QList<double>, tones);
+        QFETCH(double, octave);
+        QFETCH(QString, missing);
+        QFETCH(QStringList, played);
+        std::vector<std::string> messages;
+        core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
+        for (int round = 0; round < 2; ++round) {
+            m_list.log.clear();
+            sound::playtones({tones.begin(), tones.end()}, 10, octave);
+            QStringList plays;
+            for (const std::string& entry : m_list.log) {
+                if (entry.ends_with(" play")) {
+                    plays << QString::fromStdString(entry);
+                }
+            }
+            QCOMPARE(plays, played);
         }
-        QCOMPARE(m_list.log.back(), std::string("snd23 stop"));
-        QVERIFY(!sound::toneWaiting);
-        QVERIFY(m_timer->starts.empty());
+        core::setMessageShower(nullptr);
+        QCOMPARE(messages.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(messages.front()),
+                 "Ve zvukové bance sounds.dat chybí zvuk " + missing);
+        QCOMPARE(m_timer->starts.size(), std::size_t(2));
+    }
+
+    // After the start-up message about a damaged bank, the cues are silent and say nothing.
+    void damagedBankLeavesTheCuesSilent() {
+        fakes::WorkFolder folder;
+        QVERIFY(fakes::writeFile(folder.file("sounds.dat"), "not a bank"));
+        QVERIFY_THROWS_EXCEPTION(sound::SoundFileError, sound::loadWaveBank());
+        std::vector<std::string> messages;
+        core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
+        m_list.log.clear();
+        sound::playbeep();
+        sound::playclick(16);
+        sound::playtones({400, 500}, 10, 1);
+        core::setMessageShower(nullptr);
+        QVERIFY(messages.empty());
+        QVERIFY(std::none_of(m_list.log.begin(), m_list.log.end(),
+                             [](const std::string& e) { return e.ends_with("play"); }));
     }
 
     void beepAndClickPlayOnceAndWait() {
@@ -193,11 +235,32 @@ private slots:
         QCOMPARE(shell.sounds.log.back(), std::string("snd11 stop"));
     }
 
-    void brailleSwitchPlaysRisingThenFallingPairs() {
+    // A tone wait is timed precisely: it never ends before its time is up.
+    void toneWaitNeverEndsEarly() {
         fakes::ShellFixture shell;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer elapsed;
+            elapsed.start();
+            sound::playtones({440}, 200, 1);
+            QVERIFY2(elapsed.elapsed() >= 200, qPrintable(QString::number(elapsed.elapsed())));
+        }
+    }
+
+    // Both switches of the settings menu: a rising pair when switched on, a falling one when off.
+    void switchesPlayRisingThenFallingPairs_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("braille keyboard") << "braille";
+        QTest::newRow("system voice") << "system voice";
+    }
+
+    void switchesPlayRisingThenFallingPairs() {
+        QFETCH(QString, action);
+        fakes::ShellFixture shell;
+        QAction* toggle = action == "braille" ? shell.mainWindow->brailleKeyboardAction
+                                              : shell.mainWindow->systemVoiceAction;
         shell.sounds.log.clear();
-        shell.mainWindow->brailleKeyboardAction->trigger();
-        shell.mainWindow->brailleKeyboardAction->trigger();
+        toggle->trigger();
+        toggle->trigger();
         QStringList rates;
         for (const std::string& entry : shell.sounds.log) {
             if (entry.find(" rate ") != std::string::npos) {
