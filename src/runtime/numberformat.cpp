@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace runtime {
 
@@ -41,6 +42,55 @@ std::size_t skipDigits(std::string_view text, std::size_t at) {
         ++at;
     }
     return at;
+}
+
+// The digits of "d.dddde[+-]x" with the given number of significant digits, and x.
+std::pair<std::string, int> scientificDigits(double magnitude, int count) {
+    // The exact expansion of a double has at most 767 significant digits.
+    char buffer[800];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      std::chars_format::scientific, count - 1);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const auto exponentAt = scientific.find('e');
+    std::string digits(scientific.substr(0, 1));
+    if (exponentAt > 2) {
+        digits.append(scientific.substr(2, exponentAt - 2));
+    }
+    int exponent = 0;
+    const std::string_view written = scientific.substr(exponentAt + 1);
+    // from_chars reads no plus sign.
+    const std::size_t sign = written.starts_with('+') ? 1 : 0;
+    std::from_chars(written.data() + sign, written.data() + written.size(), exponent);
+    return {digits, exponent};
+}
+
+// The 15 significant digits of a positive number and its decimal exponent, rounded as the
+// general number form rounds: to nearest, and an exact half away from zero (the standard
+// library rounds an exact half to even).
+std::pair<std::string, int> significantDigitsOf(double magnitude) {
+    auto [digits, exponent] = scientificDigits(magnitude, significantDigits);
+    // Only a number whose 17 digits end in "50" can be an exact half; the full expansion, which
+    // takes longer to write, is made for those alone.
+    const std::string seventeen = scientificDigits(magnitude, significantDigits + 2).first;
+    if (seventeen.compare(significantDigits, 2, "50") != 0) {
+        return {digits, exponent};
+    }
+    const auto [exact, exactExponent] = scientificDigits(magnitude, 767);
+    const bool exactHalf = exact.size() > significantDigits && exact[significantDigits] == '5' &&
+                           exact.find_first_not_of('0', significantDigits + 1) == std::string::npos;
+    if (!exactHalf) {
+        return {digits, exponent};
+    }
+    std::string rounded = exact.substr(0, significantDigits);
+    int at = significantDigits - 1;
+    while (at >= 0 && rounded[static_cast<std::size_t>(at)] == '9') {
+        rounded[static_cast<std::size_t>(at--)] = '0';
+    }
+    if (at < 0) {
+        return {"1" + rounded.substr(1), exactExponent + 1};
+    }
+    ++rounded[static_cast<std::size_t>(at)];
+    return {rounded, exactExponent};
 }
 
 }  // namespace
@@ -121,14 +171,7 @@ std::string formatNumber(double value) {
         return "0";
     }
 
-    // "d.ddddddddddddddde[+-]x": rounded to 15 significant digits by the standard library.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, significantDigits - 1);
-    const std::string scientific(buffer, result.ptr);
-    const auto ePos = scientific.find('e');
-    std::string digits = scientific.substr(0, 1) + scientific.substr(2, ePos - 2);
-    const int exponent = std::atoi(scientific.c_str() + ePos + 1);
+    auto [digits, exponent] = significantDigitsOf(std::fabs(value));
     digits = withoutTrailingZeros(digits);
 
     std::string text = value < 0 ? "-" : "";

@@ -30,6 +30,12 @@ private slots:
         QTest::newRow("rounds into the exponent form") << 999999999999999.9 << "1E15";
         QTest::newRow("tiny") << 1.25e-300 << "1,25E-300";
         QTest::newRow("fraction with integer part") << 12.75 << "12,75";
+        // The 16th digit an exact half: away from zero, as the general form rounds.
+        QTest::newRow("exact half rounds up") << 1000000000000005.0 << "1,00000000000001E15";
+        QTest::newRow("negative exact half") << -1000000000000005.0 << "-1,00000000000001E15";
+        QTest::newRow("exact half in the fraction") << 123456789012344.5 << "123456789012345";
+        QTest::newRow("exact half carries") << 999999999999999.5 << "1E15";
+        QTest::newRow("just below a half") << 1000000000000004.875 << "1E15";
     }
 
     void formatNumberWritesTheGeneralForm() {
