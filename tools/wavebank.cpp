@@ -41,9 +41,10 @@ std::vector<sound::WaveItem> readBank(const std::filesystem::path& path) {
 }
 
 void list(const std::filesystem::path& bank) {
+    const std::vector<sound::WaveItem> items = readBank(bank);
     std::printf("%-12s %-6s %-4s %7s %3s %4s %9s\n", "name", "looped", "max", "rate", "ch", "bits",
                 "length");
-    for (const sound::WaveItem& item : readBank(bank)) {
+    for (const sound::WaveItem& item : items) {
         const sound::PcmWave wave = sound::readWave(item.wave);
         const double frames =
             double(wave.samples.size()) / (wave.channels * wave.bitsPerSample / 8);
@@ -53,11 +54,39 @@ void list(const std::filesystem::path& bank) {
     }
 }
 
-void extract(const std::filesystem::path& bank, const std::filesystem::path& folder) {
+// Why an item's name cannot be a file name in the target folder; empty when it can. Item names
+// are data from the bank, so none may lead out of the folder.
+std::string unsafeFileName(const std::string& name) {
+    // The longest name a Linux file system takes, in bytes.
+    constexpr std::size_t longestFileName = 255;
+    if (name.empty() || name == "." || name.find("..") != std::string::npos) {
+        return "it is empty or holds \"..\"";
+    }
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+        return "it holds a path separator or a zero byte";
+    }
+    if (name.size() + 4 > longestFileName) {
+        return "it is longer than a file name can be";
+    }
+    return {};
+}
+
+// Items whose names cannot be file names are told and left out; the others are extracted.
+bool extract(const std::filesystem::path& bank, const std::filesystem::path& folder) {
+    const std::vector<sound::WaveItem> items = readBank(bank);
     std::filesystem::create_directories(folder);
-    for (const sound::WaveItem& item : readBank(bank)) {
+    bool all = true;
+    for (const sound::WaveItem& item : items) {
+        const std::string why = unsafeFileName(item.name);
+        if (!why.empty()) {
+            std::fprintf(stderr, "wavebank: item \"%s\" not extracted: %s\n", item.name.c_str(),
+                         why.c_str());
+            all = false;
+            continue;
+        }
         writeFile(folder / (item.name + ".wav"), item.wave);
     }
+    return all;
 }
 
 void build(const std::filesystem::path& bank, const std::filesystem::path& manifest) {
@@ -101,7 +130,7 @@ int main(int argc, char* argv[]) {
         if (command == "list" && argc == 3) {
             list(argv[2]);
         } else if (command == "extract" && argc == 4) {
-            extract(argv[2], argv[3]);
+            return extract(argv[2], argv[3]) ? 0 : 1;
         } else if (command == "build" && argc == 4) {
             build(argv[2], argv[3]);
         } else {

@@ -307,9 +307,12 @@ void writeInteger(std::vector<std::uint8_t>& out, std::int64_t value) {
 }
 
 void writeShortString(std::vector<std::uint8_t>& out, const std::string& text) {
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
-    out.push_back(static_cast<std::uint8_t>(length));
-    out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+    if (text.size() > maxItemNameLength) {
+        throw SoundFileError("the name \"" + text.substr(0, 40) + "...\" is longer than " +
+                             std::to_string(maxItemNameLength) + " bytes");
+    }
+    out.push_back(static_cast<std::uint8_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
 }
 
 void write32(std::vector<std::uint8_t>& out, std::uint32_t value) {

@@ -24,6 +24,10 @@ struct WaveItem {
 // wrong and at which byte; every WAVE is checked to be PCM.
 std::vector<WaveItem> readWaveBank(std::span<const std::uint8_t> bytes);
 
+// The longest item name a bank can hold.
+constexpr std::size_t maxItemNameLength = 255;
+
+// Throws SoundFileError for an item name the format cannot hold, rather than cut it.
 std::vector<std::uint8_t> writeWaveBank(const std::vector<WaveItem>& items);
 
 }  // namespace sound
