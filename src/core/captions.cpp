@@ -1,12 +1,27 @@
 #include "core/captions.h"
 
 #include "core/codepage.h"
+#include "core/qtext.h"
 #include "core/resourcelocalizer.h"
 
 namespace core {
 
 QString captionText(int offset) {
     return QString::fromStdString(core::cp1250ToUtf8(localText(offset)));
+}
+
+std::string spokenCaption(const QString& caption) {
+    QString spoken;
+    for (qsizetype at = 0; at < caption.size(); ++at) {
+        if (caption[at] == QLatin1Char('&')) {
+            ++at;
+            if (at == caption.size()) {
+                break;
+            }
+        }
+        spoken += caption[at];
+    }
+    return toCp1250(spoken);
 }
 
 }  // namespace core

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace core {
 
 // The localized text at offset in the current language, as a caption.
 QString captionText(int offset);
+
+// A caption as it is spoken (Windows-1250): the access-key mark is the toolkit's, not text, so a
+// single "&" goes and "&&" stands for "&".
+std::string spokenCaption(const QString& caption);
 
 }  // namespace core

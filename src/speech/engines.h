@@ -33,6 +33,8 @@ class VoiceEngine {
 public:
     virtual ~VoiceEngine() = default;
     virtual void speak(const std::string& text) = 0;  // Windows-1250
+    // Speaks the names of the text's characters ("minus"), in the voice's language, like speak.
+    virtual void speakCharacterNames(const std::string& text) = 0;  // Windows-1250
     virtual void stop() = 0;
     // A control tag, "\Pit=N\", "\Spd=N\" or "\Vol=N\", for what is spoken from now on.
     virtual void injectTag(const std::string& tag) = 0;
@@ -60,7 +62,8 @@ public:
 // user-interface thread. A service that never reports the end is ended by a watchdog.
 class SystemVoice {
 public:
-    enum Flags { async = 1, purgeBeforeSpeak = 2, isMarkup = 8 };
+    // characterNames: the text's characters are spoken by their names ("minus").
+    enum Flags { async = 1, purgeBeforeSpeak = 2, isMarkup = 8, characterNames = 64 };
     virtual ~SystemVoice() = default;
     // UTF-8 text; with purgeBeforeSpeak and an empty text it only stops.
     virtual void speak(const std::string& text, int flags) = 0;

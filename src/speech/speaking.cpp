@@ -1,5 +1,6 @@
 #include "speech/speaking.h"
 
+#include "speech/characternames.h"
 #include "core/codepage.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
@@ -59,15 +60,21 @@ void probeAttribute(VoiceAttribute attribute, std::uint32_t largest) {
                                int((maximum - minimum) / 10));
 }
 
+// A text of symbols alone is spoken by their names, or it would not be heard at all.
 void speakThroughEngine(const std::string& text) {
     core::trace("speech:voice", core::cp1250ToUtf8(text));
-    activeEngine->speak(text);
+    if (needsCharacterNames(text)) {
+        activeEngine->speakCharacterNames(text);
+    } else {
+        activeEngine->speak(text);
+    }
 }
 
 void speakThroughSystemVoice(const std::string& text) {
     const std::string utf8 = core::cp1250ToUtf8(text);
     core::trace("speech:system", utf8);
-    systemVoice->speak(utf8, SystemVoice::async);
+    const int reading = needsCharacterNames(text) ? SystemVoice::characterNames : 0;
+    systemVoice->speak(utf8, SystemVoice::async | reading);
 }
 
 void tellNoVoiceOnce() {

@@ -61,17 +61,18 @@ void DataEntryDialog::onInputEditEntered() {
     }
     speech::stopspeech();
     const QString text = inputEdit->text();
-    speech::speaktext(text.isEmpty() ? core::localText(emptyLine) : core::toCp1250(text));
+    speech::speaknowait(text.isEmpty() ? core::localText(emptyLine) : core::toCp1250(text));
 }
 
 void DataEntryDialog::onButtonEntered(QPushButton* button) {
     speech::stopspeech();
     m_focusSpeech = true;
-    speech::speaktext(core::toCp1250(button->text()));
+    speech::speaknowait(core::spokenCaption(button->text()));
 }
 
 void DataEntryDialog::done(int result) {
     m_focusSpeech = false;
+    speech::stopspeech();
     QDialog::done(result);
 }
 

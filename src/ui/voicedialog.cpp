@@ -160,7 +160,7 @@ void VoiceDialog::onVoiceListClicked() {
     }
     speech::selectedMode = modes[static_cast<std::size_t>(row)];
     if (isActiveWindow()) {
-        speech::speaktext(selectedVoiceName());
+        speech::speaknowait(selectedVoiceName());
     }
 }
 
@@ -261,7 +261,7 @@ void VoiceDialog::onSliderChanged(speech::VoiceAttribute attribute, int position
         }
     }
     if (isActiveWindow()) {
-        speech::speaktext(std::to_string(position));
+        speech::speaknowait(std::to_string(position));
     }
 }
 
@@ -276,22 +276,23 @@ void VoiceDialog::onVoiceListEntered() {
         return;
     }
     stopAudioIfActive();
-    speech::speaktext(cp1250(voiceLabel->text()) + " " + selectedVoiceName());
+    speech::speaknowait(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
 }
 
 void VoiceDialog::onSliderEntered(QLabel* label, QSlider* slider) {
     stopAudioIfActive();
-    speech::speaktext(cp1250(label->text()) + " " + std::to_string(slider->value()));
+    speech::speaknowait(core::spokenCaption(label->text()) + " " +
+                        std::to_string(slider->value()));
 }
 
 void VoiceDialog::onButtonEntered(QPushButton* button) {
     stopAudioIfActive();
-    speech::speaktext(cp1250(button->text()));
+    speech::speaknowait(core::spokenCaption(button->text()));
 }
 
 void VoiceDialog::onActivated() {
-    speech::speaktext(core::localText(11));
-    speech::speaktext(cp1250(voiceLabel->text()) + " " + selectedVoiceName());
+    speech::speaknowait(core::localText(11));
+    speech::speaknowait(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
     m_announced = true;
 }
 
@@ -304,6 +305,7 @@ bool VoiceDialog::event(QEvent* event) {
 
 void VoiceDialog::done(int result) {
     m_announced = false;
+    speech::stopspeech();
     QDialog::done(result);
 }
 

@@ -1,6 +1,8 @@
 #include "core/codepage.h"
 #include "core/resourcelocalizer.h"
 
+#include "core/captions.h"
+
 #include <QTest>
 
 using core::ResourceLocalizer;
@@ -9,6 +11,24 @@ class TestResourceLocalizer : public QObject {
     Q_OBJECT
 
 private slots:
+    // Captions are spoken without the toolkit's access-key mark.
+    void spokenCaptionDropsTheAccessKeyMark_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QByteArray>("spoken");
+        QTest::newRow("inside a word") << "Hla&sitost" << QByteArray("Hlasitost");
+        QTest::newRow("before an accented letter")
+            << "U&končit program" << QByteArray("Ukon\xE8it program");
+        QTest::newRow("doubled stands for itself") << "Tom && Jerry" << QByteArray("Tom & Jerry");
+        QTest::newRow("last character") << "Ok&" << QByteArray("Ok");
+        QTest::newRow("no mark") << "Nastavení hlasu" << QByteArray("Nastaven\xED hlasu");
+    }
+
+    void spokenCaptionDropsTheAccessKeyMark() {
+        QFETCH(QString, caption);
+        QFETCH(QByteArray, spoken);
+        QCOMPARE(QByteArray::fromStdString(core::spokenCaption(caption)), spoken);
+    }
+
     void loadStringGivesWindows1250Texts_data() {
         QTest::addColumn<int>("base");
         QTest::addColumn<int>("offset");

@@ -106,6 +106,10 @@ public:
 
     explicit FakeVoiceEngine(std::string modeId) : modeId(std::move(modeId)) {}
 
+    void speakCharacterNames(const std::string& text) override {
+        namedTexts.push_back(text);
+        speak(text);
+    }
     void speak(const std::string& text) override {
         texts.push_back(text);
         if (m_sink == nullptr) {
@@ -115,7 +119,7 @@ public:
             QTimer::singleShot(startDelayMs, &m_context, [sink = m_sink] { sink->audioStarted(); });
         }
         if (!neverEnds) {
-            QTimer::singleShot(2 * startDelayMs, &m_context, [this] { finishOne(); });
+            QTimer::singleShot(2 * startDelayMs + lengthMs, &m_context, [this] { finishOne(); });
         }
     }
     void stop() override {
@@ -156,11 +160,13 @@ public:
 
     std::string modeId;
     std::vector<std::string> texts;
+    std::vector<std::string> namedTexts;  // those of texts spoken by their characters' names
     std::vector<std::string> tags;
     std::vector<std::string>* tagLog = nullptr;  // outlives the engine
     int resets = 0;
     bool neverEnds = false;
     int startDelayMs = 0;  // an engine slower to start than the first round of events
+    int lengthMs = 0;      // how long each text sounds beyond its start
     std::map<speech::VoiceAttribute, Range> ranges = {
         {speech::VoiceAttribute::speed, {80, 450, 175}},
         {speech::VoiceAttribute::pitch, {0, 100, 50}},

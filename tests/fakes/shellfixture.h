@@ -62,7 +62,7 @@ public:
             },
             [this] {
                 auto made = std::make_unique<FakeSystemVoice>();
-                systemVoiceChosen = made.get();
+                systemVoice = made.get();
                 return made;
             });
         mainWindow = std::make_unique<ui::MainWindow>(m_folder.file("drill.exe"), options.program);
@@ -99,7 +99,7 @@ public:
     // What the active engine was given to speak, on the path in use.
     std::vector<std::string> spoken() const {
         if (speech::useSystemVoice) {
-            return systemVoiceChosen->texts();
+            return systemVoice->texts();
         }
         FakeVoiceEngine* engine = enumerator ? enumerator->active() : nullptr;
         return engine ? engine->texts : std::vector<std::string>();
@@ -108,7 +108,7 @@ public:
     std::vector<std::string> messages;
     RecordingWaveList sounds;
     FakeVoiceEnumerator* enumerator = nullptr;     // owned by speech::voiceEnumerator
-    FakeSystemVoice* systemVoiceChosen = nullptr;  // owned by speech::systemVoice
+    FakeSystemVoice* systemVoice = nullptr;  // owned by speech::systemVoice
     std::unique_ptr<ui::MainWindow> mainWindow;
     std::unique_ptr<ui::DataEntryDialog> dataEntryDialog;
     std::unique_ptr<ui::EnvironmentDialog> environmentDialog;

@@ -121,6 +121,41 @@ private slots:
         QCOMPARE(m_notResponding, 0);
     }
 
+    // A text of symbols alone, such as the drill's operator signs, is heard: the voice says the
+    // names of the characters instead of passing over them in silence.
+    void symbolsAloneAreHeard_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"-", "+", "*", "/", ":", "=", "?", "-+"}) {
+            QTest::newRow(text) << text;
+        }
+    }
+
+    void symbolsAloneAreHeard() {
+        QFETCH(QString, text);
+        selectVoice("zlw/cs");
+        const std::size_t before = m_capture.read().samples.size();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        speech::speaktext(text.toStdString());
+        const qint64 spokenMs = elapsed.elapsed();
+        QVERIFY2(spokenMs > 150, qPrintable(QString::number(spokenMs)));
+        QTest::qWait(100);
+        const double loudness = fakes::rms(m_capture.read().samples, before);
+        QVERIFY2(loudness > 0.01, qPrintable(QString::number(loudness)));
+    }
+
+    // At volume 0 the engine's audio is all zeros; the wait still lasts as long as the words.
+    void silentVoiceStillTakesItsTime() {
+        selectVoice("zlw/cs");
+        speech::activeEngine->injectTag("\\Vol=0\\");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        speech::speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
+        const qint64 silentMs = elapsed.elapsed();
+        speech::activeEngine->injectTag("\\Vol=65535\\");
+        QVERIFY2(silentMs > 1500, qPrintable(QString::number(silentMs)));
+    }
+
     void resetCutsTheAudioOff() {
         selectVoice("zlw/cs");
         QElapsedTimer elapsed;

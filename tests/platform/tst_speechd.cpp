@@ -78,6 +78,19 @@ private slots:
         QTRY_COMPARE(m_ends, 2);
     }
 
+    // Stopping speech never reaches for the service: a key that only stops is not answered by
+    // a notice, which comes with the first thing that is really to be said.
+    void stoppingDoesNotReachForTheService() {
+        qputenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock");
+        auto voice = connect();
+        voice->speak("", speech::SystemVoice::purgeBeforeSpeak);
+        QCOMPARE(m_unavailable, 0);
+        voice->speak("jedna", speech::SystemVoice::async);
+        qunsetenv("SPEECHD_ADDRESS");
+        QCOMPARE(m_unavailable, 1);
+        QCOMPARE(m_fallback->texts(), std::vector<std::string>{"jedna"});
+    }
+
     // A server without sound reports the start of a message and never its end: the watchdog
     // ends the stream, tells once, and the fallback voice takes over.
     void watchdogEndsAndFallsBack() {

@@ -88,18 +88,18 @@ private slots:
     }
 
     void keyStopDuringAWaitEndsIt_data() {
-        QTest::addColumn<bool>("systemVoiceChosen");
+        QTest::addColumn<bool>("systemVoice");
         QTest::newRow("enumerated voice") << false;
         QTest::newRow("system voice") << true;
     }
 
     // An engine that would speak forever: only the stop a key press makes ends the wait.
     void keyStopDuringAWaitEndsIt() {
-        QFETCH(bool, systemVoiceChosen);
+        QFETCH(bool, systemVoice);
         m_enumerator->enginesNeverEnd = true;
         m_voice->neverEnds = true;
         selectFirstVoice();
-        speech::useSystemVoice = systemVoiceChosen;
+        speech::useSystemVoice = systemVoice;
         bool stillSpeaking = false;
         QTimer::singleShot(20, [&] {
             stillSpeaking = speech::engineSpeaking || speech::systemVoiceSpeaking;
@@ -108,7 +108,7 @@ private slots:
         speech::speaktext("dlouha veta");
         QVERIFY(stillSpeaking);
         QVERIFY(!speech::engineSpeaking && !speech::systemVoiceSpeaking);
-        if (systemVoiceChosen) {
+        if (systemVoice) {
             QCOMPARE(m_voice->calls.back().flags, int(speech::SystemVoice::purgeBeforeSpeak));
         } else {
             QCOMPARE(engine().resets, 1);
@@ -147,6 +147,35 @@ private slots:
         QCOMPARE(m_voice->calls[0].text, std::string("příklad"));
         QCOMPARE(m_voice->calls[0].flags, int(speech::SystemVoice::async));
         QCOMPARE(m_voice->calls[1].text, std::string("další"));
+    }
+
+    // A text of symbols alone is spoken by the names of its characters on both paths; a text
+    // with a letter or a digit is read as it stands.
+    void symbolsAloneAreSpokenByTheirNames_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("byNames");
+        QTest::newRow("minus") << QByteArray("-") << true;
+        QTest::newRow("plus") << QByteArray("+") << true;
+        QTest::newRow("several signs with blanks") << QByteArray(" - + ") << true;
+        QTest::newRow("section sign") << QByteArray("\xA7") << true;
+        QTest::newRow("sum") << QByteArray("5 - 3") << false;
+        QTest::newRow("word") << QByteArray("kolik je ") << false;
+        QTest::newRow("accented letter") << QByteArray("\x9A") << false;
+        QTest::newRow("blanks only") << QByteArray("  ") << false;
+    }
+
+    void symbolsAloneAreSpokenByTheirNames() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, byNames);
+        speech::useSystemVoice = true;
+        speech::speaktext(text.toStdString());
+        QCOMPARE(m_voice->calls.back().flags & speech::SystemVoice::characterNames,
+                 byNames ? int(speech::SystemVoice::characterNames) : 0);
+        speech::useSystemVoice = false;
+        selectFirstVoice();
+        speech::speaktext(text.toStdString());
+        const auto& named = m_enumerator->active()->namedTexts;
+        QCOMPARE(named.size(), std::size_t(byNames ? 1 : 0));
     }
 
     // A wait ends with the end of whichever stream ends first, as the flag is shared.

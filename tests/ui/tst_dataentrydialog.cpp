@@ -22,7 +22,7 @@ private slots:
         std::string typed;
         QTimer::singleShot(0, [&] {
             QTRY_VERIFY(dialog.isActiveWindow());
-            onOpen = shell.systemVoiceChosen->texts();
+            onOpen = shell.systemVoice->texts();
             QWindow* window = dialog.windowHandle();
             QTest::keyClick(window, Qt::Key_Tab);
             QTest::keyClick(window, Qt::Key_Tab);
@@ -37,9 +37,36 @@ private slots:
         runtime::inputnumber(value, 0);
         QCOMPARE(value, 42.0);
         QVERIFY(onOpen.empty());
-        QCOMPARE(
-            shell.systemVoiceChosen->texts(),
-            (std::vector<std::string>{"&Ok", "U&končit program", "prázdný řádek", "&Ok", "42"}));
+        QCOMPARE(shell.systemVoice->texts(),
+                 (std::vector<std::string>{"Ok", "Ukončit program", "prázdný řádek", "Ok", "42"}));
+    }
+
+    // Answers confirmed while a focus move is still being announced are taken, and the dialog
+    // opens again for the next one.
+    void confirmingDuringAnAnnouncementKeepsTheDialogWorking() {
+        ShellFixture shell;
+        speech::selectedMode = speech::VoiceMode{"cs", "Czech"};
+        speech::selectVoice();
+        shell.enumerator->active()->lengthMs = 300;
+        ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
+        for (const double answer : {12.0, 34.0}) {
+            QTimer::singleShot(0, [&] {
+                QTRY_VERIFY(dialog.isActiveWindow());
+                QWindow* window = dialog.windowHandle();
+                const std::string digits = std::to_string(int(answer));
+                QTest::keyClick(window, digits[0]);
+                QTest::keyClick(window, digits[1]);
+                QTest::keyClick(window, Qt::Key_Tab);
+                QTest::keyClick(window, Qt::Key_Backtab);
+                QTest::keyClick(window, Qt::Key_Return);
+            });
+            double value = 0;
+            runtime::inputnumber(value, 0);
+            QCOMPARE(value, answer);
+            QVERIFY(!dialog.isVisible());
+        }
+        const std::vector<std::string>& spoken = shell.enumerator->active()->texts;
+        QCOMPARE(std::count(spoken.begin(), spoken.end(), "Ok"), 2);
     }
 
     void closingWithoutConfirmingKeepsTheValue() {

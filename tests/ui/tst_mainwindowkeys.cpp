@@ -181,10 +181,10 @@ private slots:
         speech::useSystemVoice = true;
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow.get()));
-        shell.systemVoiceChosen->calls.clear();
+        shell.systemVoice->calls.clear();
         QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_A);
-        QCOMPARE(shell.systemVoiceChosen->calls.size(), std::size_t(1));
-        QCOMPARE(shell.systemVoiceChosen->calls[0].flags,
+        QCOMPARE(shell.systemVoice->calls.size(), std::size_t(1));
+        QCOMPARE(shell.systemVoice->calls[0].flags,
                  int(speech::SystemVoice::purgeBeforeSpeak));
     }
 };

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using fakes::ShellFixture;
 
@@ -20,6 +21,20 @@ ShellFixture::Options withVoices(std::vector<speech::VoiceMode> voices,
     options.voices = std::move(voices);
     options.settings = settings;
     return options;
+}
+
+// Runs the action once the window has become the active one, as a user acts on a window only
+// when it is there.
+void whenActive(QWidget& window, std::function<void()> action) {
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, [poll, &window, action = std::move(action)] {
+        if (window.isActiveWindow()) {
+            poll->deleteLater();
+            poll->stop();
+            action();
+        }
+    });
+    poll->start(10);
 }
 
 std::string utf8(const std::string& cp1250) {
@@ -94,6 +109,47 @@ private slots:
         QCOMPARE(shell.enumerator->selections, 0);
     }
 
+    // Keys pressed while the dialog is still announcing itself, closing it then and opening it
+    // again at once leave it whole: it opens again, twice in a row, and the voice it was closed
+    // with is stored.
+    void closingDuringTheAnnouncementsKeepsTheDialogWorking() {
+        fakes::MemorySettingsStore settings;
+        ShellFixture shell(withVoices({{"cs", "Czech"}, {"sk", "Slovak"}}, &settings));
+        shell.enumerator->configure = [](fakes::FakeVoiceEngine& engine) {
+            engine.lengthMs = 300;
+        };
+        ui::VoiceDialog& dialog = *shell.voiceDialog;
+        shell.mainWindow->show();
+        QWindow* mainWindow = shell.mainWindow->windowHandle();
+        // The offscreen platform has no window manager to give the focus back.
+        const auto openWithKeys = [&] {
+            shell.mainWindow->activateWindow();
+            QTRY_VERIFY(shell.mainWindow->isActiveWindow());
+            QTest::keyClick(mainWindow, Qt::Key_H, Qt::ControlModifier);
+        };
+        int opened = 0;
+        for (const std::string voice : {"Slovak", "Czech"}) {
+            whenActive(dialog, [&] {
+                ++opened;
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_Down);
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+                whenActive(dialog, [&] {
+                    ++opened;
+                    QTest::keyClick(dialog.windowHandle(),
+                                    voice == "Slovak" ? Qt::Key_Down : Qt::Key_Up);
+                    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+                });
+                // The next key comes as a new event, as a user's key does.
+                QTimer::singleShot(0, openWithKeys);
+            });
+            openWithKeys();
+            QTRY_VERIFY(!dialog.isVisible());
+            QTRY_COMPARE(QString::fromStdString(settings.read("voice", "person").value_or("")),
+                         QString::fromStdString(voice));
+        }
+        QCOMPARE(opened, 4);
+    }
+
     // With the dialog open: moving through the list says each voice, the volume bar says its
     // position and sends its tag, and the way the dialog closes decides what is said and kept.
     void voiceDialogByEar_data() {
@@ -123,7 +179,7 @@ private slots:
         });
         shell.mainWindow->onVoiceTriggered();
         QCOMPARE(whileOpen,
-                 (std::vector<std::string>{"Nastavení hlasu", "&Hlasy Czech", "Slovak", "128"}));
+                 (std::vector<std::string>{"Nastavení hlasu", "Hlasy Czech", "Slovak", "128"}));
         const auto& tags = shell.enumerator->tagLog;
         QVERIFY(std::find(tags.begin(), tags.end(), "\\Vol=32768\\") != tags.end());
         const std::string last = utf8(shell.enumerator->active()->texts.back());
@@ -166,7 +222,7 @@ private slots:
         QVERIFY(!shell.mainWindow->voiceAction->isEnabled());
         QCOMPARE(settings.read("Voice", "sapi5").value_or(""), std::string("1"));
         shell.mainWindow->onStartTriggered();
-        QCOMPARE(shell.systemVoiceChosen->texts(), std::vector<std::string>{"hotovo"});
+        QCOMPARE(shell.systemVoice->texts(), std::vector<std::string>{"hotovo"});
         QCOMPARE(shell.enumerator->selections, 0);
 
         shell.mainWindow->systemVoiceAction->trigger();

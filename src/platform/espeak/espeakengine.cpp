@@ -1,6 +1,7 @@
 #include "platform/espeak/espeakengine.h"
 
 #include "core/codepage.h"
+#include "speech/characternames.h"
 #include "speech/speaking.h"
 
 #include <QMetaObject>
@@ -34,6 +35,14 @@ EspeakEngine::~EspeakEngine() {
 }
 
 void EspeakEngine::speak(const std::string& text) {
+    queue(core::cp1250ToUtf8(text), false);
+}
+
+void EspeakEngine::speakCharacterNames(const std::string& text) {
+    queue(speech::characterNamesMarkup(core::cp1250ToUtf8(text)), true);
+}
+
+void EspeakEngine::queue(std::string utf8, bool markup) {
     if (m_pending++ == 0 && m_sink != nullptr) {
         QMetaObject::invokeMethod(
             &m_uiThread,
@@ -45,7 +54,8 @@ void EspeakEngine::speak(const std::string& text) {
             Qt::QueuedConnection);
     }
     EspeakUtterance utterance;
-    utterance.text = core::cp1250ToUtf8(text);
+    utterance.text = std::move(utf8);
+    utterance.ssml = markup;
     utterance.voice = m_voice;
     utterance.rate = m_rate;
     utterance.pitch = m_pitch;

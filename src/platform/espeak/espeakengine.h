@@ -19,6 +19,7 @@ public:
     ~EspeakEngine() override;
 
     void speak(const std::string& text) override;
+    void speakCharacterNames(const std::string& text) override;
     void stop() override;
     void injectTag(const std::string& tag) override;
     std::optional<std::uint32_t> attributeValue(speech::VoiceAttribute attribute) override;
@@ -27,6 +28,7 @@ public:
     void clearEvents() override;
 
 private:
+    void queue(std::string utf8, bool markup);
     void utteranceStarted(std::uint64_t id) override;
     void utteranceEnded(std::uint64_t id) override;
     void notResponding() override;

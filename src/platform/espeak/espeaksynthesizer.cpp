@@ -19,6 +19,9 @@ EspeakSynthesizer* activeSynthesizer = nullptr;
 constexpr int silenceThreshold = 64;
 // Kept before the first sound, so its attack is not clipped.
 constexpr int leadInSamples = 44;
+// The engine starts every utterance with about 49 ms of silence of its own. No more than that
+// is cut: a quiet or silent voice (volume 0 gives only zeros) must still take its time.
+constexpr int longestLeadingSilenceMs = 60;
 // Audio handed over per callback; small, so that the first part plays at once.
 constexpr int chunkMilliseconds = 20;
 constexpr auto pollInterval = std::chrono::milliseconds(5);
@@ -153,7 +156,7 @@ void EspeakSynthesizer::run() {
             m_queue.pop_front();
             m_currentListener = job.listener;
             m_cancelCurrent = false;
-            m_leadingSilence = true;
+            m_silenceToTrim = m_sampleRate * longestLeadingSilenceMs / 1000;
             job.listener->utteranceStarted(job.id);
         }
         speakOne(job);
@@ -196,15 +199,19 @@ int EspeakSynthesizer::onAudio(const short* samples, int count) {
         return 0;
     }
     int start = 0;
-    if (m_leadingSilence) {
-        while (start < count && std::abs(samples[start]) < silenceThreshold) {
+    if (m_silenceToTrim > 0) {
+        const int limit = std::min(count, m_silenceToTrim);
+        while (start < limit && std::abs(samples[start]) < silenceThreshold) {
             ++start;
         }
         if (start == count) {
+            m_silenceToTrim -= count;
             return 0;
         }
-        start = std::max(0, start - leadInSamples);
-        m_leadingSilence = false;
+        if (start < limit) {
+            start = std::max(0, start - leadInSamples);
+        }
+        m_silenceToTrim = 0;
     }
     m_stream->write(samples + start, static_cast<std::size_t>(count - start));
     return 0;

@@ -88,7 +88,7 @@ private:
     // The job being spoken; its listener is cleared by detach.
     EspeakListener* m_currentListener = nullptr;
     bool m_cancelCurrent = false;
-    bool m_leadingSilence = true;
+    int m_silenceToTrim = 0;  // samples of leading silence that may still be cut
 
     int m_sampleRate = 0;
     std::vector<EspeakVoiceInfo> m_voices;

@@ -1,5 +1,7 @@
 #include "platform/espeak/espeaksystemvoice.h"
 
+#include "speech/characternames.h"
+
 #include <QMetaObject>
 
 namespace platform {
@@ -22,9 +24,10 @@ void EspeakSystemVoice::speak(const std::string& text, int flags) {
         return;
     }
     EspeakUtterance utterance;
-    utterance.text = text;
+    const bool names = (flags & characterNames) != 0;
+    utterance.text = names ? speech::characterNamesMarkup(text) : text;
     utterance.voice = m_voice;
-    utterance.ssml = (flags & isMarkup) != 0;
+    utterance.ssml = names || (flags & isMarkup) != 0;
     m_synthesizer.speak(std::move(utterance), this);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/speechd/speechdvoice.h"
 
+#include "speech/characternames.h"
+
 #include <speech-dispatcher/libspeechd.h>
 
 #include <QMetaObject>
@@ -103,6 +105,14 @@ void SpeechdVoice::setStreamHandlers(std::function<void()> startStream,
 }
 
 void SpeechdVoice::speak(const std::string& text, int flags) {
+    // Stopping is no reason to reach the service: a key that only stops speech must not wait
+    // for it, nor be answered by a notice that it cannot be reached.
+    if (text.empty() && m_connection == nullptr) {
+        if (m_fallback) {
+            m_fallback->speak(text, flags);
+        }
+        return;
+    }
     if (!connect()) {
         if (m_fallback) {
             m_fallback->speak(text, flags);
@@ -115,14 +125,16 @@ void SpeechdVoice::speak(const std::string& text, int flags) {
     if (text.empty()) {
         return;
     }
-    const bool ssml = (flags & isMarkup) != 0;
+    const bool names = (flags & characterNames) != 0;
+    const bool ssml = names || (flags & isMarkup) != 0;
     if (ssml != m_ssml) {
         spd_set_data_mode(m_connection, ssml ? SPD_DATA_SSML : SPD_DATA_TEXT);
         m_ssml = ssml;
     }
     // Each message is queued with its own start and end; a lower priority would cancel the
     // message before it.
-    const int message = spd_say(m_connection, SPD_MESSAGE, text.c_str());
+    const std::string said = names ? speech::characterNamesMarkup(text) : text;
+    const int message = spd_say(m_connection, SPD_MESSAGE, said.c_str());
     if (message < 0) {
         giveUp();
         speak(text, flags);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Texts that a voice would pass over in silence: a voice reads words and numbers, and says
+// nothing for a text made only of symbols or punctuation, such as the "-" of a subtraction.
+namespace speech {
+
+// Whether the text (Windows-1250) holds something to say but no letter and no digit, so that it
+// must be spoken by the names of its characters to be heard at all.
+bool needsCharacterNames(const std::string& text);
+
+// Markup that has a voice read the text's characters (UTF-8) by their names.
+std::string characterNamesMarkup(const std::string& text);
+
+}  // namespace speech
