@@ -155,6 +155,16 @@ class Session:
         text = memo.queryText()
         return text.getText(0, text.characterCount).split("\n")
 
+    def timed_trace(self, kind):
+        """(milliseconds since start, text) of each traced entry of the kind."""
+        try:
+            with open(self.file("trace.txt"), encoding="utf-8") as lines:
+                entries = [line.rstrip("\n").split("\t", 2) for line in lines]
+        except FileNotFoundError:
+            return []
+        return [(int(entry[0]), entry[2]) for entry in entries
+                if len(entry) == 3 and entry[1].startswith(kind)]
+
     def trace(self, kind):
         try:
             with open(self.file("trace.txt"), encoding="utf-8") as lines:
@@ -338,6 +348,34 @@ def whole_drill(session):
     check(speech > 10, "only %.1f s of sound were captured" % speech)
 
 
+def subtraction(session):
+    """A subtraction: the minus sign between the operands is heard, not passed over."""
+    fastest_speech(session)
+    session.start()
+    session.keys("ctrl+s")
+    answer(session, "2")      # subtraction
+    answer(session, "1")      # one exercise
+    answer(session, "9")      # numbers up to 9
+    session.wait_dialog()
+    time.sleep(0.3)
+    spoken = session.timed_trace("speech")
+    texts = [text for _, text in spoken]
+    check("-" in texts, "the minus sign was not handed to speech: %r" % texts)
+    minus = texts.index("-")
+    start, end = spoken[minus][0], spoken[minus + 1][0]
+    check(end - start > 100, "the minus sign took %d ms to say" % (end - start))
+    # The program's clock and the captured audio are lined up by the first words spoken.
+    samples, rate = captured(session)
+    stretches = sounding_stretches(samples, rate)
+    check(stretches, "no sound was captured")
+    offset = stretches[0][0] / rate - spoken[0][0] / 1000
+    window = samples[int((start / 1000 + offset) * rate):int((end / 1000 + offset) * rate)]
+    heard = sum(b - a for a, b in sounding_stretches(window, rate)) / rate
+    check(heard > 0.08, "only %.3f s of the minus sign were heard" % heard)
+    session.keys("Tab", "Tab", "Return")
+    session.ended("the exit button")
+
+
 def braille_switch(session):
     session.start()
     time.sleep(0.3)
@@ -448,6 +486,7 @@ def focusables_are_named(session):
 SCENARIOS = {
     "first_start": first_start,
     "whole_drill": whole_drill,
+    "subtraction": subtraction,
     "braille_switch": braille_switch,
     "exits": exits,
     "language": language,
