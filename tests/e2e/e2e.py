@@ -57,13 +57,7 @@ class Session:
         self.wave = os.path.join(self.folder, "captured.wav")
         with open(os.path.join(self.folder, "alsoft.conf"), "w") as conf:
             conf.write("drivers=wave\n[wave]\nfile=%s\n" % self.wave)
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "1024x768x24", "-nolisten", "tcp"],
-                                     pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        self.display = ":" + os.read(read, 16).decode().strip()
-        os.close(read)
+        self.xvfb, self.display = self.start_xvfb()
         launcher = "/usr/libexec/at-spi-bus-launcher"
         self.atspi = subprocess.Popen([launcher, "--launch-immediately"],
                                       stderr=subprocess.DEVNULL)
@@ -77,9 +71,28 @@ class Session:
     def file(self, name):
         return os.path.join(self.folder, name)
 
+    def start_xvfb(self):
+        """An X server on a display of its own, once it takes connections. Xvfb's -displayfd
+        sometimes failed to report its display here, so the display is picked by hand."""
+        for number in range(20, 100):
+            if os.path.exists("/tmp/.X%d-lock" % number):
+                continue
+            with open(self.file("xvfb.txt"), "ab") as errors:
+                xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24",
+                                         "-nolisten", "tcp"], stderr=errors)
+            deadline = time.monotonic() + 10
+            while xvfb.poll() is None and time.monotonic() < deadline:
+                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                    return xvfb, ":%d" % number
+                time.sleep(0.02)
+            xvfb.kill()
+            xvfb.wait()
+        raise Failure("no X server could be started")
+
     def start(self):
-        self.app = subprocess.Popen(["./pavena"], cwd=self.folder, env=self.env,
-                                    stderr=subprocess.DEVNULL)
+        with open(self.file("stderr.txt"), "ab") as errors:
+            self.app = subprocess.Popen(["./pavena"], cwd=self.folder, env=self.env,
+                                        stderr=errors)
         self.window = wait_until(lambda: self.xdotool("search", "--name", "^pavena - ").split(),
                                  "the main window")[0]
         self.focus(self.window)
@@ -193,8 +206,9 @@ class Session:
                            shell=True, env=self.env)
         if os.path.exists(self.wave):
             shutil.copy2(self.wave, KEEP)
-        if os.path.exists(self.file("trace.txt")):
-            shutil.copy2(self.file("trace.txt"), KEEP)
+        for name in ("trace.txt", "stderr.txt", "xvfb.txt"):
+            if os.path.exists(self.file(name)):
+                shutil.copy2(self.file(name), KEEP)
 
     def close(self):
         self.stop()
