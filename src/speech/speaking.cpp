@@ -1,12 +1,12 @@
 #include "speech/speaking.h"
 
-#include "speech/characternames.h"
 #include "core/codepage.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
 #include "core/trace.h"
+#include "speech/characternames.h"
 
 namespace speech {
 

@@ -281,8 +281,7 @@ void VoiceDialog::onVoiceListEntered() {
 
 void VoiceDialog::onSliderEntered(QLabel* label, QSlider* slider) {
     stopAudioIfActive();
-    speech::speaknowait(core::spokenCaption(label->text()) + " " +
-                        std::to_string(slider->value()));
+    speech::speaknowait(core::spokenCaption(label->text()) + " " + std::to_string(slider->value()));
 }
 
 void VoiceDialog::onButtonEntered(QPushButton* button) {

@@ -107,8 +107,8 @@ public:
 
     std::vector<std::string> messages;
     RecordingWaveList sounds;
-    FakeVoiceEnumerator* enumerator = nullptr;     // owned by speech::voiceEnumerator
-    FakeSystemVoice* systemVoice = nullptr;  // owned by speech::systemVoice
+    FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech::voiceEnumerator
+    FakeSystemVoice* systemVoice = nullptr;     // owned by speech::systemVoice
     std::unique_ptr<ui::MainWindow> mainWindow;
     std::unique_ptr<ui::DataEntryDialog> dataEntryDialog;
     std::unique_ptr<ui::EnvironmentDialog> environmentDialog;

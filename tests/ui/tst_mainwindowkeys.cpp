@@ -184,8 +184,7 @@ private slots:
         shell.systemVoice->calls.clear();
         QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_A);
         QCOMPARE(shell.systemVoice->calls.size(), std::size_t(1));
-        QCOMPARE(shell.systemVoice->calls[0].flags,
-                 int(speech::SystemVoice::purgeBeforeSpeak));
+        QCOMPARE(shell.systemVoice->calls[0].flags, int(speech::SystemVoice::purgeBeforeSpeak));
     }
 };
 

@@ -115,9 +115,7 @@ private slots:
     void closingDuringTheAnnouncementsKeepsTheDialogWorking() {
         fakes::MemorySettingsStore settings;
         ShellFixture shell(withVoices({{"cs", "Czech"}, {"sk", "Slovak"}}, &settings));
-        shell.enumerator->configure = [](fakes::FakeVoiceEngine& engine) {
-            engine.lengthMs = 300;
-        };
+        shell.enumerator->configure = [](fakes::FakeVoiceEngine& engine) { engine.lengthMs = 300; };
         ui::VoiceDialog& dialog = *shell.voiceDialog;
         shell.mainWindow->show();
         QWindow* mainWindow = shell.mainWindow->windowHandle();
