@@ -64,7 +64,7 @@ int main(int argc, char* argv[]) {
     // waits for a user.
     setenv("ALSOFT_DRIVERS", "null", 0);
     QTemporaryDir workFolder;
-    for (const char* file : {"sounds.dat", "czech.ebt"}) {
+    for (const char* file : {"sounds.dat", "czech.ebt", "czech.eky"}) {
         QFile::copy(QString(PAVENA_RUN_DIR "/") + file, workFolder.filePath(file));
     }
     if (chdir(workFolder.path().toLocal8Bit().constData()) != 0) {

@@ -8,6 +8,11 @@
 #include "runtime/runcontrol.h"
 #include "speech/speaking.h"
 
+#include "speech/echo.h"
+
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,10 +21,14 @@ namespace {
 constexpr int emptyLine = 29;
 }
 
-DataEntryDialog::DataEntryDialog(QWidget* parent) : QDialog(parent) {
+DataEntryDialog::DataEntryDialog(QWidget* parent)
+    : QDialog(parent),
+      inputEdit(new QLineEdit(this)),
+      m_keys([this](const platform::KeyStroke& stroke) { m_entryKeys.keyDown(stroke); },
+             [this](const platform::KeyStroke& stroke) { m_entryKeys.keyUp(stroke); }),
+      m_entryKeys(*inputEdit, m_keys) {
     setModal(true);
     setGeometry(248, 24, 379, 71);
-    inputEdit = new QLineEdit(this);
     inputEdit->setGeometry(8, 16, 153, 21);
     okButton = new QPushButton(this);
     okButton->setGeometry(176, 16, 75, 25);
@@ -35,6 +44,7 @@ DataEntryDialog::DataEntryDialog(QWidget* parent) : QDialog(parent) {
                              static_cast<QWidget*>(exitProgramButton)}) {
         control->installEventFilter(this);
     }
+    installEventFilter(this);
     setUpWindow();
 }
 
@@ -76,16 +86,52 @@ void DataEntryDialog::done(int result) {
     QDialog::done(result);
 }
 
+void DataEntryDialog::reject() {
+    // Escape is a key of the answer field like any other; nothing typed is thrown away.
+}
+
+void DataEntryDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    runtime::endProgram();
+}
+
 void DataEntryDialog::onExitProgramClicked() {
     runtime::endProgram();
 }
 
+bool DataEntryDialog::onInputEditEvent(QEvent* event) {
+    bool swallowed = false;
+    core::reportingErrors([&] {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            m_keys.feed(*key);
+            swallowed = m_entryKeys.typedText(key->text());
+        } else if (event->type() == QEvent::KeyRelease) {
+            m_keys.feed(*static_cast<QKeyEvent*>(event));
+        } else if (event->type() == QEvent::InputMethod) {
+            // A letter composed from a dead key arrives here, not as a key.
+            const QString composed = static_cast<QInputMethodEvent*>(event)->commitString();
+            swallowed = m_entryKeys.typedText(composed);
+            if (!swallowed && !composed.isEmpty()) {
+                speech::speakEcho(core::toCp1250(composed.left(1)));
+            }
+        }
+    });
+    return swallowed;
+}
+
 bool DataEntryDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == inputEdit && onInputEditEvent(event)) {
+        return true;
+    }
+    if (event->type() == QEvent::WindowDeactivate) {
+        m_keys.clear();
+    }
     if (platform::isFocusEntry(event)) {
         core::reportingErrors([&] {
             if (watched == inputEdit) {
                 onInputEditEntered();
-            } else {
+            } else if (watched == okButton || watched == exitProgramButton) {
                 onButtonEntered(static_cast<QPushButton*>(watched));
             }
         });

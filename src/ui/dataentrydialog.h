@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/qt/keytracker.h"
 #include "runtime/dataentry.h"
+#include "ui/dataentrykeys.h"
 
 #include <QDialog>
 
@@ -11,7 +13,9 @@ namespace ui {
 
 // The data-entry dialog: one line for the answer, confirmed with Enter, and a button that ends
 // the whole program. Every move of the focus is spoken, except the automatic one into the edit
-// field when the dialog opens.
+// field when the dialog opens, and every key of the field is heard. It closes only with Enter:
+// Escape leaves the typed answer as it is, and closing the window ends the program as Alt+F4
+// does.
 class DataEntryDialog : public QDialog, public runtime::DataEntry {
     Q_OBJECT
 
@@ -27,6 +31,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void onExitProgramClicked();
@@ -36,7 +42,12 @@ private:
     void onInputEditEntered();
     void onButtonEntered(QPushButton* button);
 
+    // Whether the field's key event is one the field must not receive.
+    bool onInputEditEvent(QEvent* event);
+
     bool m_focusSpeech = false;
+    platform::KeyTracker m_keys;
+    DataEntryKeys m_entryKeys;
 };
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include "runtime/memoryimage.h"
 #include "runtime/screen.h"
 #include "sound/sounds.h"
+#include "speech/echo.h"
 #include "speech/speaking.h"
 #include "ui/environmentdialog.h"
 #include "ui/mainwindowkeys.h"
@@ -154,6 +155,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     braille::brailleTableFileName = "czech.ebt";
     core::reportingErrors(braille::loadBrailleTable);
     braille::braillePrefix.clear();
+    core::reportingErrors(speech::loadEchoTable);
 }
 
 QString MainWindow::programName(const QString& executablePath) {

@@ -42,7 +42,9 @@ public:
     explicit ShellFixture(Options options) : m_profile(m_folder.file("drill.ini").toStdString()) {
         // As at the start of a process, in a folder holding the shipped data files.
         runtime::screenCursor = runtime::ScreenCursor();
-        QFile::copy(QStringLiteral(PAVENA_DATA_DIR "/czech.ebt"), m_folder.file("czech.ebt"));
+        for (const char* name : {"czech.ebt", "czech.eky", "english.eky", "slovak.eky"}) {
+            QFile::copy(QStringLiteral(PAVENA_DATA_DIR "/") + name, m_folder.file(name));
+        }
         QFile::copy(QStringLiteral(PAVENA_RUN_DIR "/sounds.dat"), m_folder.file("sounds.dat"));
         sound::setWaveList(&sounds);
         core::setEventPump(&m_pump);

@@ -69,15 +69,33 @@ private slots:
         QCOMPARE(std::count(spoken.begin(), spoken.end(), "Ok"), 2);
     }
 
-    void closingWithoutConfirmingKeepsTheValue() {
+    // Escape is a key of the field: the dialog stays, and so does what was typed.
+    void escapeLosesNothing() {
         ShellFixture shell;
+        ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
+        bool openAfterEscape = false;
         QTimer::singleShot(0, [&] {
-            QTest::keyClick(shell.dataEntryDialog->windowHandle(), '7');
-            QTest::keyClick(shell.dataEntryDialog->windowHandle(), Qt::Key_Escape);
+            QTest::keyClick(dialog.windowHandle(), '7');
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+            openAfterEscape = dialog.isVisible() && dialog.inputEdit->text() == "7";
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
         });
         double value = 3;
         runtime::inputnumber(value, 0);
-        QCOMPARE(value, 3.0);
+        QVERIFY(openAfterEscape);
+        QCOMPARE(value, 7.0);
+    }
+
+    // The window's close button ends the program as Alt+F4 does, with the memory image saved.
+    void closingTheWindowSavesAndEnds() {
+        ShellFixture shell;
+        QTimer::singleShot(0, [&] {
+            QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded, shell.dataEntryDialog->close());
+            shell.dataEntryDialog->accept();
+        });
+        double value = 0;
+        runtime::inputnumber(value, 0);
+        QCOMPARE(QFileInfo(shell.file("ram.dat")).size(), 65536);
     }
 
     void exitButtonSavesAndEndsTheProgram() {
@@ -85,7 +103,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded,
                                      shell.dataEntryDialog->exitProgramButton->click());
-            shell.dataEntryDialog->reject();
+            shell.dataEntryDialog->accept();
         });
         double value = 0;
         runtime::inputnumber(value, 0);

@@ -81,6 +81,7 @@ bool KeyTracker::feed(const QKeyEvent& event) {
     stroke.virtualKey = virtualKeyOf(event);
     stroke.shift = event.modifiers().testFlag(Qt::ShiftModifier);
     stroke.alt = event.modifiers().testFlag(Qt::AltModifier);
+    stroke.control = event.modifiers().testFlag(Qt::ControlModifier);
     const quint32 id = keyid(event, stroke.virtualKey);
 
     if (event.type() == QEvent::KeyRelease) {

@@ -16,6 +16,7 @@ struct KeyStroke {
     int virtualKey = 0;  // 0 for keys the handlers do not know
     bool shift = false;
     bool alt = false;
+    bool control = false;
     QString text;  // what the press typed; empty for keys that type nothing
 };
 

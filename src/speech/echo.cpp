@@ -1,0 +1,134 @@
+#include "speech/echo.h"
+
+#include "core/codepage.h"
+#include "core/resourcelocalizer.h"
+#include "core/trace.h"
+#include "sound/sounds.h"
+#include "speech/speaking.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <stdexcept>
+
+namespace speech {
+
+std::array<EchoKey, echoTableSize> echoTable;
+
+namespace {
+
+constexpr int echoLanguageName = 24;
+
+// Per code page: the 22 letter pairs, small letter first, then the section sign.
+constexpr std::array<const char*, 4> capitalTables = {
+    "\xA0\x8F\x84\x8E\x87\x80\x83\x85\x82\x90\x88\x89\xA1\x8B\x8D\x8A\x8C\x9C\xA4\xA5\xA2\x95"
+    "\x93\xA7\x94\x99\xAA\xAB\xA9\x9E\xA8\x9B\x9F\x86\xA3\x97\x96\xA6\x81\x9A\x98\x9D\x91\x92"
+    "\xAD",
+    "\xA0\xB5\x84\x8E\x9F\xAC\xD4\xD2\x82\x90\xD8\xB7\xA1\xD6\x92\x91\x96\x95\xE5\xD5\xA2\xE0"
+    "\x93\xE2\x94\x99\xEA\xE8\xFD\xFC\xE7\xE6\x9C\x9B\xA3\xE9\x85\xDE\x81\x9A\xEC\xED\xA7\xA6"
+    "\xF5",
+    "\xE1\xC1\xE4\xC4\xE8\xC8\xEF\xCF\xE9\xC9\xEC\xCC\xED\xCD\xE5\xC5\xBE\xBC\xF2\xD2\xF3\xD3"
+    "\xF4\xD4\xF6\xD6\xE0\xC0\xF8\xD8\x9A\x8A\x9D\x8D\xFA\xDA\xF9\xD9\xFC\xDC\xFD\xDD\x9E\x8E"
+    "\xA7",
+    "\xE1\xC1\xE4\xC4\xE8\xC8\xEF\xCF\xE9\xC9\xEC\xCC\xED\xCD\xE5\xC5\xB5\xA5\xF2\xD2\xF3\xD3"
+    "\xF4\xD4\xF6\xD6\xE0\xC0\xF8\xD8\xB9\xA9\xBB\xAB\xFA\xDA\xF9\xD9\xFC\xDC\xFD\xDD\xBE\xAE"
+    "\xA7",
+};
+
+void playCapitalTone() {
+    constexpr double high = 2000;
+    sound::playtones({high}, 20, 1);
+}
+
+// The code before the "=": a decimal number, of which the low 8 bits count.
+std::uint8_t parseCode(const std::string& written, const std::string& where) {
+    long long value = 0;
+    const char* first = written.data();
+    const char* last = first + written.size();
+    const char* digits = first + ((first != last && (*first == '+' || *first == '-')) ? 1 : 0);
+    const auto [end, error] = std::from_chars(digits, last, value);
+    if (error != std::errc() || end != last || digits == last) {
+        throw std::runtime_error(where + ": \"" + core::cp1250ToUtf8(written) +
+                                 "\" before the \"=\" is not a whole number");
+    }
+    if (*first == '-') {
+        value = -value;
+    }
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+}  // namespace
+
+bool isCapital(std::uint8_t character, CodePage page) {
+    if (character < 128) {
+        return character >= 'A' && character <= 'Z';
+    }
+    const std::string_view table = capitalTables[static_cast<std::size_t>(page)];
+    const auto position = table.find(static_cast<char>(character));
+    // The capitals stand at the even 1-based positions.
+    return position != std::string_view::npos && position % 2 == 1;
+}
+
+std::string echoFileName() {
+    return core::localText(echoLanguageName) + ".eky";
+}
+
+void loadEchoTable() {
+    const std::string name = echoFileName();
+    std::ifstream file(name, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error(name + ": cannot be opened");
+    }
+    std::size_t index = 0;
+    int number = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        const auto equals = line.find('=');
+        const std::string where = name + ":" + std::to_string(number);
+        if (equals == std::string::npos) {
+            throw std::runtime_error(where + ": the line has no \"=\"");
+        }
+        EchoKey& record = echoTable[index % echoTableSize];
+        record.code = parseCode(line.substr(0, equals), where);
+        record.text = line.substr(equals + 1);
+        ++index;
+    }
+    if (file.bad()) {
+        throw std::runtime_error(name + ": cannot be read");
+    }
+}
+
+void speakEcho(const std::string& text) {
+    if (!voiceReady || text.empty() || text == std::string(1, '\0')) {
+        return;
+    }
+    const auto first = static_cast<std::uint8_t>(text.front());
+    if (text.size() == 1 && isCapital(first, CodePage::windows1250)) {
+        playCapitalTone();
+    }
+    const auto record = std::find_if(echoTable.begin(), echoTable.end(),
+                                     [first](const EchoKey& key) { return key.code == first; });
+    if (record == echoTable.end() || record->text.empty()) {
+        return;
+    }
+    if (useSystemVoice) {
+        if (systemVoice) {
+            const std::string utf8 = core::cp1250ToUtf8(record->text);
+            core::trace("speech:system", utf8);
+            systemVoice->speak(utf8, SystemVoice::async | SystemVoice::isMarkup);
+        }
+        return;
+    }
+    if (activeEngine) {
+        core::trace("speech:voice", core::cp1250ToUtf8(record->text));
+        activeEngine->speak(record->text);
+    }
+}
+
+}  // namespace speech

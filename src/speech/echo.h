@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// What is said for a single character: the words of the echo table of the shell's language, and
+// a short high tone before a capital letter.
+namespace speech {
+
+struct EchoKey {
+    std::uint8_t code = 0;  // Windows-1250
+    std::string text;       // the words said for it; may be empty
+};
+
+constexpr std::size_t echoTableSize = 256;
+
+extern std::array<EchoKey, echoTableSize> echoTable;
+
+// The code pages of the capital letter tables.
+enum class CodePage { kamenicky = 0, cp852 = 1, windows1250 = 2, iso88592 = 3 };
+
+// Whether the character is a capital letter in the code page: A to Z, and the capitals of the
+// 22 accented letter pairs of Czech and Slovak.
+bool isCapital(std::uint8_t character, CodePage page);
+
+// The echo file of the current language: the localized name ("czech", "english", "slovak")
+// and ".eky", in the working directory.
+std::string echoFileName();
+
+// Reads the echo file into the table: "code=words" lines in Windows-1250, the code a decimal
+// number of which the low 8 bits count, the words everything after the first "="; empty lines
+// are skipped, and the 257th entry takes record 0 again. Throws std::runtime_error naming the
+// file (and the line) when it cannot be read or a line has no number before its "="; the
+// records read before stay.
+void loadEchoTable();
+
+// Says the echo of the first character of the text (Windows-1250), after the capital tone when
+// the text is that one capital letter. An empty text, or a single NUL character, says nothing;
+// so does a character with no words in the table. Nothing is said before a voice is ready.
+// It does not wait for the words to be heard: it is called from key handlers, and the next key
+// stops the echo before its own begins.
+void speakEcho(const std::string& text);
+
+}  // namespace speech

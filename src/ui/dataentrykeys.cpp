@@ -1,0 +1,167 @@
+#include "ui/dataentrykeys.h"
+
+#include "braille/brailletable.h"
+#include "core/qtext.h"
+#include "core/resourcelocalizer.h"
+#include "core/settings.h"
+#include "runtime/runcontrol.h"
+#include "sound/sounds.h"
+#include "speech/echo.h"
+#include "speech/speaking.h"
+#include "ui/mainwindowkeys.h"
+
+#include <QLineEdit>
+
+namespace ui {
+namespace {
+
+namespace vk = braille::vk;
+
+constexpr int emptyLine = 29;
+constexpr double editClick = 2;
+
+bool isWordSeparator(char c) {
+    return c == '\r' || c == ' ' || c == ',';
+}
+
+std::string characterAt(const std::string& text, int position) {
+    if (position < 0 || position >= static_cast<int>(text.size())) {
+        return {};
+    }
+    return text.substr(static_cast<std::size_t>(position), 1);
+}
+
+}  // namespace
+
+DataEntryKeys::DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held)
+    : m_edit(edit), m_held(held) {}
+
+std::string DataEntryKeys::rightOfCaret() const {
+    return characterAt(core::toCp1250(m_edit.text()), m_edit.cursorPosition());
+}
+
+void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
+    speech::stopspeech();
+    const std::string text = core::toCp1250(m_edit.text());
+    const int caret = m_edit.cursorPosition();
+    if (stroke.virtualKey == vk::backspace) {
+        sound::playclick(editClick);
+        if (caret > 0) {
+            speech::speakEcho(characterAt(text, caret - 1));
+        } else {
+            sound::playbeep();
+        }
+    } else if (stroke.virtualKey == vk::del) {
+        sound::playclick(editClick);
+        if (caret < static_cast<int>(text.size())) {
+            speech::speakEcho(characterAt(text, caret));
+        } else {
+            sound::playbeep();
+        }
+    } else if (stroke.virtualKey == vk::up && stroke.alt) {
+        speech::speaknowait(text.empty() ? core::localText(emptyLine) : text);
+    } else if (!core::brailleKeys) {
+        speech::speakEcho(core::toCp1250(stroke.text));
+    }
+    if (stroke.virtualKey == vk::f4 && stroke.alt) {
+        runtime::endProgram();
+    }
+}
+
+bool DataEntryKeys::typedText(const QString& typed) {
+    if (!core::brailleKeys || typed.isEmpty()) {
+        return false;
+    }
+    m_chordText.clear();
+    m_chordDots = heldDots(m_held);
+    if (m_chordDots.empty() && m_held.isHeld(vk::space)) {
+        m_chordDots.assign(1, ' ');
+    }
+    braille::braillePrefix = m_savedPrefix;
+    braille::dotsToText(m_chordDots, m_chordText);
+    if (!m_chordText.empty()) {
+        speech::speakEcho(std::string(1, m_chordText.front()));
+    }
+    // Control characters (Backspace, Enter, Escape) still reach the field.
+    return typed.front().unicode() >= 32;
+}
+
+void DataEntryKeys::insertChord() {
+    braille::braillePrefix = m_savedPrefix;
+    m_chordText.clear();
+    braille::dotsToText(m_chordDots, m_chordText);
+    m_savedPrefix = braille::braillePrefix;
+    m_chordDots.clear();
+    if (!m_chordText.empty()) {
+        m_edit.deselect();
+        m_edit.insert(core::fromCp1250(m_chordText));
+        m_chordText.clear();
+    }
+}
+
+void DataEntryKeys::keyUp(const platform::KeyStroke& stroke) {
+    if (core::brailleKeys) {
+        insertChord();
+    }
+    const std::string text = core::toCp1250(m_edit.text());
+    const int caret = m_edit.cursorPosition();
+    const bool atEnd = caret >= static_cast<int>(text.size());
+    switch (stroke.virtualKey) {
+        case vk::left:
+            if (text.empty()) {
+                m_atEdge = true;
+            } else if (stroke.control) {
+                readWord();
+            } else {
+                speech::speakEcho(rightOfCaret());
+            }
+            edgeStepAfterLeft();
+            break;
+        case vk::right:
+            if (!atEnd && stroke.control) {
+                readWord();
+            } else if (!atEnd) {
+                m_atEdge = false;
+                speech::speakEcho(rightOfCaret());
+            } else if (!m_atEdge) {
+                m_atEdge = true;
+                sound::playclick(editClick);
+            } else {
+                sound::playclick(editClick);
+                sound::playbeep();
+            }
+            break;
+        case vk::home:
+            speech::speakEcho(rightOfCaret());
+            break;
+        case vk::end:
+            sound::playclick(editClick);
+            sound::playbeep();
+            break;
+        default:
+            break;
+    }
+}
+
+// Arriving at the start is silent; Left at the start a second time beeps.
+void DataEntryKeys::edgeStepAfterLeft() {
+    if (m_edit.cursorPosition() > 0) {
+        m_atEdge = false;
+    } else if (!m_atEdge) {
+        m_atEdge = true;
+    } else {
+        sound::playbeep();
+    }
+}
+
+void DataEntryKeys::readWord() {
+    const std::string text = core::toCp1250(m_edit.text());
+    std::string word;
+    for (auto at = static_cast<std::size_t>(m_edit.cursorPosition());
+         at < text.size() && !isWordSeparator(text[at]); ++at) {
+        word += text[at];
+    }
+    speech::speaknowait(word);
+}
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "braille/keyboardstate.h"
+#include "platform/qt/keytracker.h"
+
+#include <QString>
+#include <string>
+
+class QLineEdit;
+
+namespace ui {
+
+// The keys of the answer field, made usable by ear: every typed or deleted character is echoed,
+// the caret's moves are spoken with clicks and beeps at the edges, and six-key braille chords
+// are echoed while held and inserted at the caret when released.
+// Contract: user-interface thread; keyDown runs before the field acts on the key, typedText
+// right after keyDown for a key that types something, keyUp after the field has moved its
+// caret. Nothing here waits for speech, so the next key is never held up.
+class DataEntryKeys {
+public:
+    DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held);
+
+    void keyDown(const platform::KeyStroke& stroke);
+    // In braille mode the typed characters are chords, not text: true when the field must not
+    // receive what the key typed.
+    bool typedText(const QString& typed);
+    void keyUp(const platform::KeyStroke& stroke);
+
+private:
+    std::string rightOfCaret() const;
+    void readWord();
+    void edgeStepAfterLeft();
+    void insertChord();
+
+    QLineEdit& m_edit;
+    const braille::HeldKeys& m_held;
+    std::string m_chordText;    // what the chord being typed translates to
+    std::string m_chordDots;    // the chord being typed
+    std::string m_savedPrefix;  // the braille prefix after the last chord; kept between answers
+    bool m_atEdge = false;      // the caret was at an end of the line at the last Left or Right
+};
+
+}  // namespace ui
