@@ -363,6 +363,38 @@ def whole_drill(session):
     check(speech > 10, "only %.1f s of sound were captured" % speech)
 
 
+def heard_between(session, start, end):
+    """Seconds of sound captured between two times of the program's trace (milliseconds)."""
+    # The program's clock and the captured audio are lined up by the first words spoken.
+    samples, rate = captured(session)
+    stretches = sounding_stretches(samples, rate)
+    check(stretches, "no sound was captured")
+    offset = stretches[0][0] / rate - session.timed_trace("speech")[0][0] / 1000
+    window = samples[int((start / 1000 + offset) * rate):int((end / 1000 + offset) * rate)]
+    return sum(b - a for a, b in sounding_stretches(window, rate)) / rate
+
+
+def typed_answer_is_heard(session):
+    """Each key typed in the answer field is heard at once: its echo sounds."""
+    fastest_speech(session)
+    session.start()
+    session.keys("ctrl+s")
+    session.wait_dialog()
+    time.sleep(0.5)
+    session.keys("1")
+    time.sleep(0.6)
+    session.keys("BackSpace")
+    time.sleep(0.6)
+    spoken = session.timed_trace("speech")
+    echoes = [(at, text) for at, text in spoken if text == "jedna"]
+    check(len(echoes) == 2, "the echoes of 1 and of its deletion: %r" % spoken[-4:])
+    for at, _ in echoes:
+        heard = heard_between(session, at, at + 400)
+        check(heard > 0.1, "only %.3f s of an echo were heard" % heard)
+    session.keys("2", "Tab", "Tab", "Return")
+    session.ended("the exit button")
+
+
 def subtraction(session):
     """A subtraction: the minus sign between the operands is heard, not passed over."""
     fastest_speech(session)
@@ -379,13 +411,7 @@ def subtraction(session):
     minus = texts.index("-")
     start, end = spoken[minus][0], spoken[minus + 1][0]
     check(end - start > 100, "the minus sign took %d ms to say" % (end - start))
-    # The program's clock and the captured audio are lined up by the first words spoken.
-    samples, rate = captured(session)
-    stretches = sounding_stretches(samples, rate)
-    check(stretches, "no sound was captured")
-    offset = stretches[0][0] / rate - spoken[0][0] / 1000
-    window = samples[int((start / 1000 + offset) * rate):int((end / 1000 + offset) * rate)]
-    heard = sum(b - a for a, b in sounding_stretches(window, rate)) / rate
+    heard = heard_between(session, start, end)
     check(heard > 0.08, "only %.3f s of the minus sign were heard" % heard)
     session.keys("Tab", "Tab", "Return")
     session.ended("the exit button")
@@ -502,6 +528,7 @@ SCENARIOS = {
     "first_start": first_start,
     "whole_drill": whole_drill,
     "subtraction": subtraction,
+    "typed_answer_is_heard": typed_answer_is_heard,
     "braille_switch": braille_switch,
     "exits": exits,
     "language": language,

@@ -1,0 +1,233 @@
+#include "braille/brailletable.h"
+#include "core/codepage.h"
+#include "core/settings.h"
+#include "fakes/shellfixture.h"
+#include "runtime/datainput.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using fakes::ShellFixture;
+
+namespace {
+
+// Keys as a pupil presses them: a character, a named key, "Alt+Up", "Ctrl+Left", or a braille
+// chord "chord:FD" (pressed together, released together) with "chord:Space" for the space bar.
+void press(QWindow* window, const QString& key) {
+    static const std::map<QString, Qt::Key> named = {
+        {"Backspace", Qt::Key_Backspace},
+        {"Delete", Qt::Key_Delete},
+        {"Left", Qt::Key_Left},
+        {"Right", Qt::Key_Right},
+        {"Home", Qt::Key_Home},
+        {"End", Qt::Key_End},
+        {"Up", Qt::Key_Up},
+        {"Space", Qt::Key_Space},
+    };
+    if (key.startsWith("chord:")) {
+        const QString keys = key.mid(6);
+        std::vector<Qt::Key> chord;
+        if (keys == "Space") {
+            chord.push_back(Qt::Key_Space);
+        } else {
+            for (const QChar letter : keys) {
+                chord.push_back(Qt::Key(Qt::Key_A + (letter.unicode() - 'A')));
+            }
+        }
+        for (const Qt::Key held : chord) {
+            QTest::keyPress(window, held);
+        }
+        for (auto held = chord.rbegin(); held != chord.rend(); ++held) {
+            QTest::keyRelease(window, *held);
+        }
+    } else if (key.startsWith("Alt+")) {
+        QTest::keyClick(window, named.at(key.mid(4)), Qt::AltModifier);
+    } else if (key.startsWith("Ctrl+")) {
+        QTest::keyClick(window, named.at(key.mid(5)), Qt::ControlModifier);
+    } else if (named.count(key) != 0) {
+        QTest::keyClick(window, named.at(key));
+    } else {
+        QTest::keyClick(window, key.front().toLatin1());
+    }
+}
+
+// The clicks, beeps and capital tones of the sound log, in order.
+QStringList cues(const std::vector<std::string>& log) {
+    QStringList heard;
+    for (const std::string& entry : log) {
+        if (entry == "click2 play wait") {
+            heard << "click2";
+        } else if (entry == "beep play wait") {
+            heard << "beep";
+        } else if (entry == "snd11 play") {
+            heard << "tone";
+        }
+    }
+    return heard;
+}
+
+}  // namespace
+
+class TestDataEntryKeys : public QObject {
+    Q_OBJECT
+
+    struct Result {
+        QString text;
+        int caret = -1;
+        QStringList spoken;
+        QStringList cues;
+    };
+
+    // Types the keys into the answer field during one INPUT, as a pupil would.
+    static Result typeInto(ShellFixture& shell, const QStringList& keys) {
+        Result result;
+        ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(dialog.isActiveWindow());
+            shell.enumerator->active()->texts.clear();
+            shell.sounds.log.clear();
+            for (const QString& key : keys) {
+                press(dialog.windowHandle(), key);
+            }
+            result.text = dialog.inputEdit->text();
+            result.caret = dialog.inputEdit->cursorPosition();
+            for (const std::string& text : shell.enumerator->active()->texts) {
+                result.spoken << QString::fromStdString(core::cp1250ToUtf8(text));
+            }
+            result.cues = cues(shell.sounds.log);
+            dialog.inputEdit->setText("0");
+            dialog.accept();
+        });
+        double value = 0;
+        runtime::inputnumber(value, 0);
+        return result;
+    }
+
+    static void speakWithAVoice(ShellFixture& shell) {
+        speech::selectedMode = shell.enumerator->voices.front();
+        speech::selectVoice();
+    }
+
+private slots:
+    // A chord is echoed in its current shape at every key press: F then D says "a", then "b".
+    void keysAreHeard_data() {
+        QTest::addColumn<bool>("braille");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<QStringList>("cues");
+
+        QTest::newRow("a digit is echoed")
+            << false << QStringList{"5"} << "5" << 1 << QStringList{"pět"} << QStringList{};
+        QTest::newRow("backspace says what it deletes")
+            << false << QStringList{"1", "2", "Backspace"} << "1" << 1
+            << QStringList{"jedna", "dva", "dva"} << QStringList{"click2"};
+        QTest::newRow("backspace on an empty line")
+            << false << QStringList{"Backspace"} << "" << 0 << QStringList{}
+            << QStringList{"click2", "beep"};
+        QTest::newRow("delete says what it deletes")
+            << false << QStringList{"1", "2", "Home", "Delete"} << "2" << 0
+            << QStringList{"jedna", "dva", "jedna", "jedna"} << QStringList{"click2"};
+        QTest::newRow("delete at the end") << false << QStringList{"1", "Delete"} << "1" << 1
+                                           << QStringList{"jedna"} << QStringList{"click2", "beep"};
+        QTest::newRow("left at the start beeps the second time")
+            << false << QStringList{"1", "2", "Home", "Left", "Left"} << "12" << 0
+            << QStringList{"jedna", "dva", "jedna", "jedna", "jedna"} << QStringList{"beep"};
+        QTest::newRow("left on an empty line beeps")
+            << false << QStringList{"Left"} << "" << 0 << QStringList{} << QStringList{"beep"};
+        QTest::newRow("right at the end clicks, then clicks and beeps")
+            << false << QStringList{"1", "Right", "Right"} << "1" << 1 << QStringList{"jedna"}
+            << QStringList{"click2", "click2", "beep"};
+        QTest::newRow("right reads the next character")
+            << false << QStringList{"1", "2", "Home", "Right"} << "12" << 1
+            << QStringList{"jedna", "dva", "jedna", "dva"} << QStringList{};
+        QTest::newRow("end clicks and beeps")
+            << false << QStringList{"1", "End"} << "1" << 1 << QStringList{"jedna"}
+            << QStringList{"click2", "beep"};
+        QTest::newRow("home on an empty line says nothing")
+            << false << QStringList{"Home"} << "" << 0 << QStringList{} << QStringList{};
+        QTest::newRow("alt up reads the line")
+            << false << QStringList{"4", "2", "Alt+Up"} << "42" << 2
+            << QStringList{"čtyři", "dva", "42"} << QStringList{};
+        QTest::newRow("alt up on an empty line") << false << QStringList{"Alt+Up"} << "" << 0
+                                                 << QStringList{"prázdný řádek"} << QStringList{};
+        QTest::newRow("ctrl left reads the word")
+            << false << QStringList{"1", "2", ",", "3", "4", "Ctrl+Left"} << "12,34" << 3
+            << QStringList{"jedna", "dva", "čárka", "tři", "čtyři", "34"} << QStringList{};
+        QTest::newRow("a chord is echoed and inserted")
+            << true << QStringList{"chord:F"} << "a" << 1 << QStringList{"á"} << QStringList{};
+        QTest::newRow("the capital sign gives one capital")
+            << true << QStringList{"chord:L", "chord:F", "chord:F"} << "Aa" << 2
+            << QStringList{"á", "á"} << QStringList{"tone"};
+        QTest::newRow("the space bar inserts a blank")
+            << true << QStringList{"chord:F", "chord:Space", "chord:FD"} << "a b" << 3
+            << QStringList{"á", "mezera", "á", "bé"} << QStringList{};
+        QTest::newRow("a chord in the middle of the line")
+            << true << QStringList{"chord:F", "chord:FD", "Left", "chord:DJ"} << "aib" << 2
+            << QStringList{"á", "á", "bé", "bé", "čárka", "í"} << QStringList{};
+        QTest::newRow("letters typed in braille mode do not reach the field")
+            << true << QStringList{"1", "x"} << "" << 0 << QStringList{} << QStringList{};
+    }
+
+    void keysAreHeard() {
+        QFETCH(bool, braille);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QStringList, spoken);
+        QFETCH(QStringList, cues);
+        ShellFixture shell;
+        speakWithAVoice(shell);
+        core::brailleKeys = braille;
+        const Result result = typeInto(shell, keys);
+        core::brailleKeys = false;
+        QCOMPARE(result.text, text);
+        QCOMPARE(result.caret, caret);
+        QCOMPARE(result.spoken.join("|"), spoken.join("|"));
+        QCOMPARE(result.cues, cues);
+    }
+
+    void altF4SavesAndEndsTheProgram() {
+        ShellFixture shell;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(shell.dataEntryDialog->isActiveWindow());
+            QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded,
+                                     QTest::keyClick(shell.dataEntryDialog->windowHandle(),
+                                                     Qt::Key_F4, Qt::AltModifier));
+            shell.dataEntryDialog->accept();
+        });
+        double value = 0;
+        runtime::inputnumber(value, 0);
+        QCOMPARE(QFileInfo(shell.file("ram.dat")).size(), 65536);
+    }
+
+    void enterOnAnEmptyLineAnswersZero() {
+        ShellFixture shell;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(shell.dataEntryDialog->isActiveWindow());
+            QTest::keyClick(shell.dataEntryDialog->windowHandle(), Qt::Key_Return);
+        });
+        double value = 7;
+        runtime::inputnumber(value, 0);
+        QCOMPARE(value, 0.0);
+    }
+
+    // A prefix that stays in force, such as the number sign, still holds at the next answer.
+    void numberSignCarriesOverToTheNextAnswer() {
+        ShellFixture shell;
+        speakWithAVoice(shell);
+        core::brailleKeys = true;
+        const Result first = typeInto(shell, {"chord:SJKL", "chord:F"});
+        const Result second = typeInto(shell, {"chord:FD"});
+        core::brailleKeys = false;
+        braille::braillePrefix.clear();
+        QCOMPARE(first.text, QString("1"));
+        QCOMPARE(second.text, QString("2"));
+    }
+};
+
+QTEST_MAIN(TestDataEntryKeys)
+#include "tst_dataentrykeys.moc"
