@@ -325,13 +325,18 @@ def fastest_speech(session):
         ini.write("[voice]\nvoiceallowed=1\nperson=Czech\nspeed=450\nvolume=255\n")
 
 
-def whole_drill(session):
+def start_drill(session, operation, exercises):
+    """Starts the drill with the fastest speech and numbers up to 9."""
     fastest_speech(session)
     session.start()
     session.keys("ctrl+s")
-    answer(session, "1")      # addition
-    answer(session, "3")      # three exercises
-    answer(session, "9")      # numbers up to 9
+    answer(session, operation)
+    answer(session, exercises)
+    answer(session, "9")
+
+
+def whole_drill(session):
+    start_drill(session, "1", "3")  # three additions
     results = []
     for right in (True, False, True):
         session.wait_dialog()
@@ -397,12 +402,7 @@ def typed_answer_is_heard(session):
 
 def subtraction(session):
     """A subtraction: the minus sign between the operands is heard, not passed over."""
-    fastest_speech(session)
-    session.start()
-    session.keys("ctrl+s")
-    answer(session, "2")      # subtraction
-    answer(session, "1")      # one exercise
-    answer(session, "9")      # numbers up to 9
+    start_drill(session, "2", "1")  # one subtraction
     session.wait_dialog()
     time.sleep(0.3)
     spoken = session.timed_trace("speech")

@@ -86,24 +86,31 @@ private slots:
         QCOMPARE(value, 7.0);
     }
 
-    // The window's close button ends the program as Alt+F4 does, with the memory image saved.
-    void closingTheWindowSavesAndEnds() {
-        ShellFixture shell;
-        QTimer::singleShot(0, [&] {
-            QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded, shell.dataEntryDialog->close());
-            shell.dataEntryDialog->accept();
-        });
-        double value = 0;
-        runtime::inputnumber(value, 0);
-        QCOMPARE(QFileInfo(shell.file("ram.dat")).size(), 65536);
+    // Every way out of the dialog saves the memory image and ends the program: the exit
+    // button, Alt+F4, and the window's close button, which does what Alt+F4 does.
+    void waysOutSaveAndEnd_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("exit button") << "exit button";
+        QTest::newRow("Alt+F4") << "Alt+F4";
+        QTest::newRow("window closed") << "window closed";
     }
 
-    void exitButtonSavesAndEndsTheProgram() {
+    void waysOutSaveAndEnd() {
+        QFETCH(QString, way);
         ShellFixture shell;
+        ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
         QTimer::singleShot(0, [&] {
-            QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded,
-                                     shell.dataEntryDialog->exitProgramButton->click());
-            shell.dataEntryDialog->accept();
+            QTRY_VERIFY(dialog.isActiveWindow());
+            if (way == "exit button") {
+                QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded, dialog.exitProgramButton->click());
+            } else if (way == "Alt+F4") {
+                QVERIFY_THROWS_EXCEPTION(
+                    fakes::ProcessEnded,
+                    QTest::keyClick(dialog.windowHandle(), Qt::Key_F4, Qt::AltModifier));
+            } else {
+                QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded, dialog.close());
+            }
+            dialog.accept();
         });
         double value = 0;
         runtime::inputnumber(value, 0);

@@ -4,7 +4,6 @@
 #include "fakes/shellfixture.h"
 #include "runtime/datainput.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -188,20 +187,6 @@ private slots:
         QCOMPARE(result.caret, caret);
         QCOMPARE(result.spoken.join("|"), spoken.join("|"));
         QCOMPARE(result.cues, cues);
-    }
-
-    void altF4SavesAndEndsTheProgram() {
-        ShellFixture shell;
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(shell.dataEntryDialog->isActiveWindow());
-            QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded,
-                                     QTest::keyClick(shell.dataEntryDialog->windowHandle(),
-                                                     Qt::Key_F4, Qt::AltModifier));
-            shell.dataEntryDialog->accept();
-        });
-        double value = 0;
-        runtime::inputnumber(value, 0);
-        QCOMPARE(QFileInfo(shell.file("ram.dat")).size(), 65536);
     }
 
     void enterOnAnEmptyLineAnswersZero() {
