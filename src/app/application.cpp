@@ -11,14 +11,11 @@
 #include "platform/openal/openalwavelist.h"
 #include "platform/speechd/speechdvoice.h"
 #include "program/drillprogram.h"
-#include "runtime/datainput.h"
 #include "runtime/numberformat.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
-#include "ui/dataentrydialog.h"
-#include "ui/environmentdialog.h"
 #include "ui/mainwindow.h"
-#include "ui/voicedialog.h"
+#include "ui/windowset.h"
 
 #include <QMessageBox>
 
@@ -46,29 +43,20 @@ Application::Application(const QString& executablePath)
     core::setSettingsFile(&m_settings);
     runtime::decimalSeparator = runtime::localeDecimalSeparator();
     core::setMessageShower([this](const std::string& text) {
-        QMessageBox box(QMessageBox::NoIcon, m_mainWindow ? m_mainWindow->windowTitle() : QString(),
-                        QString::fromStdString(text), QMessageBox::Ok, m_mainWindow.get());
+        ui::MainWindow* parent = m_windows ? m_windows->mainWindow.get() : nullptr;
+        QMessageBox box(QMessageBox::NoIcon, parent ? parent->windowTitle() : QString(),
+                        QString::fromStdString(text), QMessageBox::Ok, parent);
         box.exec();
     });
     // The language decides the messages of the facilities opened before the main window.
     core::readLanguage();
     openSound();
     wireSpeech();
-    m_mainWindow = std::make_unique<ui::MainWindow>(executablePath, program::drillProgram);
-    m_dataEntryDialog = std::make_unique<ui::DataEntryDialog>(m_mainWindow.get());
-    runtime::setDataEntry(m_dataEntryDialog.get());
-    m_environmentDialog = std::make_unique<ui::EnvironmentDialog>(m_mainWindow.get());
-    m_voiceDialog = std::make_unique<ui::VoiceDialog>(m_mainWindow.get());
-    m_mainWindow->setEnvironmentDialog(m_environmentDialog.get());
-    m_mainWindow->setVoiceDialog(m_voiceDialog.get());
+    m_windows = std::make_unique<ui::WindowSet>(executablePath, program::drillProgram);
 }
 
 Application::~Application() {
-    m_voiceDialog.reset();
-    m_environmentDialog.reset();
-    runtime::setDataEntry(nullptr);
-    m_dataEntryDialog.reset();
-    m_mainWindow.reset();
+    m_windows.reset();
     speech::releaseSpeech();
     speech::setEngineFactories(nullptr, nullptr);
     m_synthesizer.reset();
@@ -82,7 +70,7 @@ Application::~Application() {
 }
 
 ui::MainWindow& Application::mainWindow() {
-    return *m_mainWindow;
+    return *m_windows->mainWindow;
 }
 
 // Without a sound device or without eSpeak NG the program still runs, silent, after saying so:

@@ -12,10 +12,8 @@ class OpenalDevice;
 class OpenalWaveList;
 }  // namespace platform
 namespace ui {
-class DataEntryDialog;
-class EnvironmentDialog;
 class MainWindow;
-class VoiceDialog;
+class WindowSet;
 }  // namespace ui
 
 namespace app {
@@ -38,10 +36,7 @@ private:
     std::unique_ptr<platform::OpenalDevice> m_soundDevice;
     std::unique_ptr<platform::OpenalWaveList> m_waveList;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
-    std::unique_ptr<ui::MainWindow> m_mainWindow;
-    std::unique_ptr<ui::DataEntryDialog> m_dataEntryDialog;
-    std::unique_ptr<ui::EnvironmentDialog> m_environmentDialog;
-    std::unique_ptr<ui::VoiceDialog> m_voiceDialog;
+    std::unique_ptr<ui::WindowSet> m_windows;
 };
 
 }  // namespace app

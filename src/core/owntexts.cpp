@@ -38,6 +38,10 @@ Translations translationsOf(OwnText text) {
                     "the table has more than 10 prefixes or 255 characters; the extra ones are "
                     "not used.",
                     "tabuľka má viac ako 10 prefixov alebo 255 znakov; tie navyše sa nepoužijú."};
+        case OwnText::checked:
+            return {"zaškrtnuto", "checked", "začiarknuté"};
+        case OwnText::notChecked:
+            return {"nezaškrtnuto", "not checked", "nezačiarknuté"};
         case OwnText::soundMissing:
             return {"Ve zvukové bance sounds.dat chybí zvuk",
                     "The wave bank sounds.dat has no sound named",

@@ -13,6 +13,8 @@ enum class OwnText {
     systemVoiceUnavailable,
     brailleTableTooLarge,
     soundMissing,
+    checked,
+    notChecked,
 };
 
 // The text in the language of languageBase, UTF-8.

@@ -9,6 +9,7 @@
 #include "speech/speaking.h"
 
 #include "speech/echo.h"
+#include "ui/reviewwindow.h"
 
 #include <QCloseEvent>
 #include <QInputMethodEvent>
@@ -26,7 +27,11 @@ DataEntryDialog::DataEntryDialog(QWidget* parent)
       inputEdit(new QLineEdit(this)),
       m_keys([this](const platform::KeyStroke& stroke) { m_entryKeys.keyDown(stroke); },
              [this](const platform::KeyStroke& stroke) { m_entryKeys.keyUp(stroke); }),
-      m_entryKeys(*inputEdit, m_keys) {
+      m_entryKeys(*inputEdit, m_keys, [this] {
+          if (m_reviewWindow != nullptr) {
+              m_reviewWindow->openReview();
+          }
+      }) {
     setModal(true);
     setGeometry(248, 24, 379, 71);
     inputEdit->setGeometry(8, 16, 153, 21);
@@ -84,6 +89,10 @@ void DataEntryDialog::done(int result) {
     m_focusSpeech = false;
     speech::stopspeech();
     QDialog::done(result);
+}
+
+void DataEntryDialog::setReviewWindow(ReviewWindow* window) {
+    m_reviewWindow = window;
 }
 
 void DataEntryDialog::reject() {

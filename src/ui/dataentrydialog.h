@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace ui {
 
+class ReviewWindow;
+
 // The data-entry dialog: one line for the answer, confirmed with Enter, and a button that ends
 // the whole program. Every move of the focus is spoken, except the automatic one into the edit
 // field when the dialog opens, and every key of the field is heard. It closes only with Enter:
@@ -23,6 +25,9 @@ public:
     explicit DataEntryDialog(QWidget* parent = nullptr);
 
     std::optional<std::string> askLine() override;
+
+    // The review of the screen that Up and Down open from the field. Not owned.
+    void setReviewWindow(ReviewWindow* window);
 
     QLineEdit* inputEdit;
     QPushButton* okButton;
@@ -48,6 +53,7 @@ private:
     bool m_focusSpeech = false;
     platform::KeyTracker m_keys;
     DataEntryKeys m_entryKeys;
+    ReviewWindow* m_reviewWindow = nullptr;
 };
 
 }  // namespace ui

@@ -33,8 +33,9 @@ std::string characterAt(const std::string& text, int position) {
 
 }  // namespace
 
-DataEntryKeys::DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held)
-    : m_edit(edit), m_held(held) {}
+DataEntryKeys::DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held,
+                             std::function<void()> openReview)
+    : m_edit(edit), m_held(held), m_openReview(std::move(openReview)) {}
 
 std::string DataEntryKeys::rightOfCaret() const {
     return characterAt(core::toCp1250(m_edit.text()), m_edit.cursorPosition());
@@ -62,6 +63,9 @@ void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
         speech::speaknowait(text.empty() ? core::localText(emptyLine) : text);
     } else if (!core::brailleKeys) {
         speech::speakEcho(core::toCp1250(stroke.text));
+    }
+    if ((stroke.virtualKey == vk::up || stroke.virtualKey == vk::down) && !stroke.alt) {
+        m_openReview();
     }
     if (stroke.virtualKey == vk::f4 && stroke.alt) {
         runtime::endProgram();

@@ -4,6 +4,7 @@
 #include "platform/qt/keytracker.h"
 
 #include <QString>
+#include <functional>
 #include <string>
 
 class QLineEdit;
@@ -18,7 +19,8 @@ namespace ui {
 // caret. Nothing here waits for speech, so the next key is never held up.
 class DataEntryKeys {
 public:
-    DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held);
+    // openReview opens the review of the screen, which Up and Down do from the field.
+    DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held, std::function<void()> openReview);
 
     void keyDown(const platform::KeyStroke& stroke);
     // In braille mode the typed characters are chords, not text: true when the field must not
@@ -34,6 +36,7 @@ private:
 
     QLineEdit& m_edit;
     const braille::HeldKeys& m_held;
+    std::function<void()> m_openReview;
     std::string m_chordText;    // what the chord being typed translates to
     std::string m_chordDots;    // the chord being typed
     std::string m_savedPrefix;  // the braille prefix after the last chord; kept between answers

@@ -13,11 +13,15 @@
 #include "sound/sounds.h"
 #include "speech/echo.h"
 #include "speech/speaking.h"
+#include "ui/aboutbox.h"
 #include "ui/environmentdialog.h"
 #include "ui/mainwindowkeys.h"
+#include "ui/reviewwindow.h"
+#include "ui/soundsdialog.h"
 #include "ui/voicedialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -26,6 +30,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QTimer>
 
 namespace ui {
@@ -101,6 +106,8 @@ void MainWindow::createMenu() {
     connect(environmentAction, &QAction::triggered, this, &MainWindow::onEnvironmentTriggered);
     connect(voiceAction, &QAction::triggered, this, &MainWindow::onVoiceTriggered);
     connect(systemVoiceAction, &QAction::triggered, this, &MainWindow::onSystemVoiceTriggered);
+    connect(soundsAction, &QAction::triggered, this, &MainWindow::onSoundsTriggered);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::onAboutTriggered);
     connect(brailleKeyboardAction, &QAction::triggered, this,
             &MainWindow::onBrailleKeyboardToggled);
 }
@@ -169,6 +176,18 @@ void MainWindow::setEnvironmentDialog(EnvironmentDialog* dialog) {
 
 void MainWindow::setVoiceDialog(ui::VoiceDialog* dialog) {
     m_voiceDialog = dialog;
+}
+
+void MainWindow::setSoundsDialog(SoundsDialog* dialog) {
+    m_soundsDialog = dialog;
+}
+
+void MainWindow::setReviewWindow(ReviewWindow* window) {
+    m_reviewWindow = window;
+}
+
+void MainWindow::setAboutBox(AboutBox* box) {
+    m_aboutBox = box;
 }
 
 void MainWindow::showScreen() {
@@ -251,7 +270,10 @@ void MainWindow::onKeyDown(const platform::KeyStroke& stroke) {
             runtime::saveRamOnExit();
             runtime::endProcess();
         case ui::KeyDownAction::openVirtualScreen:
-            // The screen review window arrives with its own part of the program.
+            if (m_reviewWindow != nullptr) {
+                m_reviewWindow->openReview();
+            }
+            break;
         case ui::KeyDownAction::none:
             break;
     }
@@ -321,6 +343,44 @@ void MainWindow::onVoiceTriggered() {
             speech::speaktext(core::toCp1250(windowTitle()));
         }
     });
+}
+
+void MainWindow::onSoundsTriggered() {
+    constexpr int noVoicesAvailable = 40;
+    core::reportingErrors([this] {
+        SoundsDialog& dialog = *m_soundsDialog;
+        dialog.voiceCheckBox->setChecked(core::voiceAllowed);
+        dialog.soundsCheckBox->setChecked(core::soundCuesOn);
+        // Stored volumes between the steps of the bar fall to the step below.
+        const std::int32_t stored = core::soundVolume;
+        dialog.volumeSlider->setValue((stored + 10000) / 100);
+        core::soundVolume = dialog.volumeSlider->value() * 100 - 10000;
+        dialog.volumeSlider->setEnabled(core::soundCuesOn);
+        const std::int32_t remembered = core::soundVolume;
+        dialog.voiceCheckBox->setFocus();
+        if (dialog.exec() != QDialog::Accepted) {
+            core::soundVolume = remembered;
+            return;
+        }
+        if (dialog.voiceCheckBox->isChecked() && !core::voiceAllowed) {
+            if (!speech::voiceEnumerator) {
+                dialog.voiceCheckBox->setChecked(false);
+                core::showMessage(core::cp1250ToUtf8(core::localText(noVoicesAvailable)));
+            } else {
+                m_voiceDialog->fillVoiceList();
+                speech::selectVoice();
+                m_voiceDialog->saveVoice();
+            }
+        }
+        core::voiceAllowed = dialog.voiceCheckBox->isChecked();
+        voiceAction->setEnabled(core::voiceAllowed);
+        core::soundCuesOn = dialog.soundsCheckBox->isChecked();
+        core::writeSettings();
+    });
+}
+
+void MainWindow::onAboutTriggered() {
+    core::reportingErrors([this] { m_aboutBox->exec(); });
 }
 
 void MainWindow::onSystemVoiceTriggered() {

@@ -15,7 +15,10 @@ class QTimer;
 
 namespace ui {
 
+class AboutBox;
 class EnvironmentDialog;
+class ReviewWindow;
+class SoundsDialog;
 class VoiceDialog;
 
 // The main window: the 24-line screen of the BASIC program and the menu of every command.
@@ -30,6 +33,9 @@ public:
     // The dialogs the menu opens, created after the main window. Not owned.
     void setEnvironmentDialog(EnvironmentDialog* dialog);
     void setVoiceDialog(ui::VoiceDialog* dialog);
+    void setSoundsDialog(SoundsDialog* dialog);
+    void setReviewWindow(ReviewWindow* window);
+    void setAboutBox(AboutBox* box);
 
     void setRunCommandsEnabled(bool enabled) override;
     void prepareVoice() override;
@@ -59,6 +65,8 @@ public slots:
     void onExitTriggered();
     void onEnvironmentTriggered();
     void onVoiceTriggered();
+    void onSoundsTriggered();
+    void onAboutTriggered();
     void onSystemVoiceTriggered();
     void onBrailleKeyboardToggled(bool checked);
 
@@ -79,6 +87,9 @@ private:
     platform::KeyTracker m_keys;
     EnvironmentDialog* m_environmentDialog = nullptr;
     ui::VoiceDialog* m_voiceDialog = nullptr;
+    SoundsDialog* m_soundsDialog = nullptr;
+    ReviewWindow* m_reviewWindow = nullptr;
+    AboutBox* m_aboutBox = nullptr;
 };
 
 }  // namespace ui

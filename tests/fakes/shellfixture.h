@@ -14,10 +14,14 @@
 #include "runtime/screen.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
+#include "ui/aboutbox.h"
 #include "ui/dataentrydialog.h"
 #include "ui/environmentdialog.h"
 #include "ui/mainwindow.h"
+#include "ui/reviewwindow.h"
+#include "ui/soundsdialog.h"
 #include "ui/voicedialog.h"
+#include "ui/windowset.h"
 
 #include <memory>
 
@@ -67,21 +71,18 @@ public:
                 systemVoice = made.get();
                 return made;
             });
-        mainWindow = std::make_unique<ui::MainWindow>(m_folder.file("drill.exe"), options.program);
-        dataEntryDialog = std::make_unique<ui::DataEntryDialog>(mainWindow.get());
-        runtime::setDataEntry(dataEntryDialog.get());
-        environmentDialog = std::make_unique<ui::EnvironmentDialog>(mainWindow.get());
-        voiceDialog = std::make_unique<ui::VoiceDialog>(mainWindow.get());
-        mainWindow->setEnvironmentDialog(environmentDialog.get());
-        mainWindow->setVoiceDialog(voiceDialog.get());
+        m_windows = std::make_unique<ui::WindowSet>(m_folder.file("drill.exe"), options.program);
+        mainWindow = m_windows->mainWindow.get();
+        dataEntryDialog = m_windows->dataEntryDialog.get();
+        environmentDialog = m_windows->environmentDialog.get();
+        voiceDialog = m_windows->voiceDialog.get();
+        soundsDialog = m_windows->soundsDialog.get();
+        reviewWindow = m_windows->reviewWindow.get();
+        aboutBox = m_windows->aboutBox.get();
     }
 
     ~ShellFixture() {
-        voiceDialog.reset();
-        environmentDialog.reset();
-        runtime::setDataEntry(nullptr);
-        dataEntryDialog.reset();
-        mainWindow.reset();
+        m_windows.reset();
         speech::releaseSpeech();
         speech::setEngineFactories(nullptr, nullptr);
         sound::setWaveList(nullptr);
@@ -111,12 +112,17 @@ public:
     RecordingWaveList sounds;
     FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech::voiceEnumerator
     FakeSystemVoice* systemVoice = nullptr;     // owned by speech::systemVoice
-    std::unique_ptr<ui::MainWindow> mainWindow;
-    std::unique_ptr<ui::DataEntryDialog> dataEntryDialog;
-    std::unique_ptr<ui::EnvironmentDialog> environmentDialog;
-    std::unique_ptr<ui::VoiceDialog> voiceDialog;
+    // The windows, as the program has them; owned by the window set.
+    ui::MainWindow* mainWindow = nullptr;
+    ui::DataEntryDialog* dataEntryDialog = nullptr;
+    ui::EnvironmentDialog* environmentDialog = nullptr;
+    ui::VoiceDialog* voiceDialog = nullptr;
+    ui::SoundsDialog* soundsDialog = nullptr;
+    ui::ReviewWindow* reviewWindow = nullptr;
+    ui::AboutBox* aboutBox = nullptr;
 
 private:
+    std::unique_ptr<ui::WindowSet> m_windows;
     WorkFolder m_folder;
     platform::QtEventPump m_pump;
     platform::ProfileFile m_profile;

@@ -68,7 +68,7 @@ class TestDrill : public QObject {
         entry.answerer = [] { return std::optional<std::string>("1"); };
         runtime::setDataEntry(&entry);
         shell.mainWindow->onStartTriggered();
-        runtime::setDataEntry(shell.dataEntryDialog.get());
+        runtime::setDataEntry(shell.dataEntryDialog);
         return screenText().split('\n', Qt::SkipEmptyParts);
     }
 
@@ -93,7 +93,7 @@ private slots:
                                 {"1", "3", "10", "right", "wrong", "right", "0", "x", "4", "2", "9",
                                  "right", "wrong", "1"});
         shell.mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow));
         QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(robot.finished());
         QVERIFY(shell.mainWindow->startAction->isEnabled());

@@ -224,7 +224,7 @@ private slots:
     void keyPressEndsAToneWait() {
         fakes::ShellFixture shell;
         shell.mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow.get()));
+        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
         shell.sounds.log.clear();
         QTimer::singleShot(50,
                            [&] { QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_A); });

@@ -140,7 +140,7 @@ private slots:
         }));
         current = &shell;
         shell.mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow));
         QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(duringRun,
                  (std::vector<bool>{false, false, false, false, false, false, true, true}));

@@ -141,7 +141,7 @@ private slots:
         QFETCH(QStringList, buffers);
         fakes::ShellFixture shell;
         shell.mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow.get()));
+        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
         core::brailleKeys = brailleMode;
         runtime::keyBuffer.clear();
         ui::pendingKey.clear();
@@ -163,7 +163,7 @@ private slots:
         };
         fakes::ShellFixture shell(options);
         shell.mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow.get()));
+        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
         window = shell.mainWindow->windowHandle();
         QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
         QVERIFY(core::brailleKeys);
@@ -180,7 +180,7 @@ private slots:
         fakes::ShellFixture shell;
         speech::useSystemVoice = true;
         shell.mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow.get()));
+        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
         shell.systemVoice->calls.clear();
         QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_A);
         QCOMPARE(shell.systemVoice->calls.size(), std::size_t(1));

@@ -1,0 +1,69 @@
+#include "ui/aboutbox.h"
+
+#include "core/captions.h"
+#include "core/messages.h"
+#include "core/qtext.h"
+#include "speech/speaking.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+namespace {
+
+constexpr int aboutCaption = 36;
+constexpr int productCaption = 1;
+constexpr int versionWord = 37;
+constexpr int okCaption = 7;
+
+}  // namespace
+
+AboutBox::AboutBox(QWidget* parent)
+    : QDialog(parent),
+      productName(new QLabel(this)),
+      versionLine(new QLabel(this)),
+      authorLine(new QLabel(this)),
+      okButton(new QPushButton(this)) {
+    setModal(true);
+    setFixedSize(298, 213);
+    auto* layout = new QVBoxLayout(this);
+    for (QLabel* label : {productName, versionLine, authorLine}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(label);
+    }
+    layout->addWidget(okButton, 0, Qt::AlignCenter);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    setWindowTitle(core::captionText(aboutCaption));
+    productName->setText(core::captionText(productCaption));
+    versionLine->setText(core::captionText(versionWord) + QLatin1Char(' ') + version());
+    authorLine->setText(QStringLiteral("2026"));
+    okButton->setText(core::captionText(okCaption));
+}
+
+QString AboutBox::version() {
+    return QStringLiteral(PAVENA_VERSION);
+}
+
+bool AboutBox::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        core::reportingErrors([this] {
+            speech::stopspeech();
+            for (const QString& text :
+                 {windowTitle(), productName->text(), versionLine->text(), okButton->text()}) {
+                speech::speaknowait(core::spokenCaption(text));
+            }
+        });
+    }
+    return QDialog::event(event);
+}
+
+void AboutBox::done(int result) {
+    speech::stopspeech();
+    QDialog::done(result);
+}
+
+}  // namespace ui

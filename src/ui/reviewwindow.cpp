@@ -1,0 +1,177 @@
+#include "ui/reviewwindow.h"
+
+#include "core/captions.h"
+#include "core/codepage.h"
+#include "core/messages.h"
+#include "core/qtext.h"
+#include "core/resourcelocalizer.h"
+#include "runtime/keypolling.h"
+#include "runtime/memoryimage.h"
+#include "runtime/screen.h"
+#include "sound/sounds.h"
+#include "speech/echo.h"
+#include "speech/speaking.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace ui {
+namespace {
+
+constexpr int screenWord = 26;
+constexpr int emptyLine = 29;
+constexpr int endOfScreen = 30;
+constexpr int lineWord = 31;
+constexpr int columnWord = 32;
+constexpr int closeCaption = 17;
+constexpr double reviewGate = 50730;
+constexpr double edgeClick = 16;
+
+void playSignal() {
+    constexpr double low = 300;
+    constexpr double high = 450;
+    sound::playtones({low, high}, 100, 5);
+}
+
+bool isWordSeparator(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(' ') ||
+           c == QLatin1Char(',') || c == QChar::ParagraphSeparator;
+}
+
+}  // namespace
+
+ReviewWindow::ReviewWindow(QWidget* parent)
+    : QDialog(parent), screenCopy(new QPlainTextEdit(this)), closeButton(new QPushButton(this)) {
+    setModal(true);
+    resize(700, 480);
+    screenCopy->setReadOnly(true);
+    // A read-only field shows no caret unless asked to; the pupil moves one all the same.
+    screenCopy->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    screenCopy->setLineWrapMode(QPlainTextEdit::NoWrap);
+    screenCopy->setFont(QFont(QStringLiteral("Monospace")));
+    closeButton->setFocusPolicy(Qt::NoFocus);
+    closeButton->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(screenCopy);
+    layout->addWidget(closeButton, 0, Qt::AlignRight);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    screenCopy->installEventFilter(this);
+    setWindowTitle(core::captionText(screenWord));
+    closeButton->setText(core::captionText(closeCaption));
+    screenCopy->setAccessibleName(core::captionText(screenWord));
+    closeButton->setAccessibleName(
+        core::fromCp1250(core::spokenCaption(core::captionText(closeCaption))));
+}
+
+void ReviewWindow::openReview() {
+    if (runtime::peek(reviewGate) == 1) {
+        return;
+    }
+    runtime::keyBuffer.clear();
+    QString copy;
+    for (const std::string& line : runtime::screenLines) {
+        copy += core::fromCp1250(line) + QLatin1Char('\n');
+    }
+    screenCopy->setPlainText(copy);
+    screenCopy->moveCursor(QTextCursor::Start);
+    screenCopy->setFocus();
+    playSignal();
+    speech::speaknowait(core::localText(screenWord));
+    exec();
+    playSignal();
+    speech::speaktext(core::localText(endOfScreen));
+}
+
+std::string ReviewWindow::lineAtCaret() const {
+    return core::toCp1250(screenCopy->textCursor().block().text());
+}
+
+void ReviewWindow::onKeyPressed(int key) {
+    if (!speech::voiceReady) {
+        return;
+    }
+    speech::stopspeech();
+    if (key == Qt::Key_F2) {
+        const QTextCursor caret = screenCopy->textCursor();
+        speech::speaknowait(
+            core::localText(lineWord) + " " + std::to_string(caret.blockNumber() + 1) + ", " +
+            core::localText(columnWord) + " " + std::to_string(caret.positionInBlock() + 1));
+    }
+}
+
+void ReviewWindow::edgeCheck(bool atEdge) {
+    if (!atEdge) {
+        m_atEdge = false;
+    } else if (!m_atEdge) {
+        m_atEdge = true;
+    } else {
+        sound::playclick(edgeClick);
+    }
+}
+
+void ReviewWindow::readWord() {
+    const QString text = screenCopy->toPlainText();
+    QString word;
+    for (int at = screenCopy->textCursor().position();
+         at < text.size() && !isWordSeparator(text[at]); ++at) {
+        word += text[at];
+    }
+    speech::speaknowait(core::toCp1250(word));
+}
+
+void ReviewWindow::onKeyReleased(int key, bool control) {
+    if (!speech::voiceReady) {
+        return;
+    }
+    const QTextCursor caret = screenCopy->textCursor();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        // The empty line after the last screen line is the bottom edge.
+        edgeCheck(caret.blockNumber() == 0 || caret.blockNumber() >= runtime::screenRows);
+        const std::string line = lineAtCaret();
+        speech::speaknowait(line.empty() ? core::localText(emptyLine) : line);
+        return;
+    }
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Home && key != Qt::Key_End) {
+        return;
+    }
+    edgeCheck(caret.atStart() || caret.atEnd());
+    const QString text = screenCopy->toPlainText();
+    if (text.isEmpty()) {
+        return;
+    }
+    if (control) {
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            readWord();
+        }
+        return;
+    }
+    const int at = caret.position();
+    if (at < text.size()) {
+        // The line break is said as the key that makes it.
+        const QChar next = text[at] == QLatin1Char('\n') ? QLatin1Char('\r') : text[at];
+        speech::speakEcho(core::toCp1250(QString(next)));
+    }
+}
+
+bool ReviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == screenCopy &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            core::reportingErrors([&] { onKeyPressed(key->key()); });
+            if (key->key() == Qt::Key_Escape) {
+                reject();
+                return true;
+            }
+        } else if (!key->isAutoRepeat()) {
+            core::reportingErrors(
+                [&] { onKeyReleased(key->key(), key->modifiers().testFlag(Qt::ControlModifier)); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace ui

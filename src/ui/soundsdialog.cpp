@@ -1,0 +1,144 @@
+#include "ui/soundsdialog.h"
+
+#include "core/captions.h"
+#include "core/codepage.h"
+#include "core/messages.h"
+#include "core/owntexts.h"
+#include "core/qtext.h"
+#include "core/resourcelocalizer.h"
+#include "core/settings.h"
+#include "platform/qt/focusentry.h"
+#include "sound/sounds.h"
+#include "speech/speaking.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+namespace ui {
+namespace {
+
+constexpr int dialogCaption = 21;
+constexpr int voiceCaption = 22;
+constexpr int soundsCaption = 39;
+constexpr int volumeCaption = 28;
+constexpr int okCaption = 7;
+constexpr int cancelCaption = 8;
+
+void previewTone() {
+    constexpr double preview = 1000;
+    sound::playtones({preview}, 100, 1);
+}
+
+}  // namespace
+
+SoundsDialog::SoundsDialog(QWidget* parent)
+    : QDialog(parent),
+      voiceCheckBox(new QCheckBox(this)),
+      soundsCheckBox(new QCheckBox(this)),
+      volumeSlider(new QSlider(Qt::Horizontal, this)),
+      volumeLabel(new QLabel(this)),
+      okButton(new QPushButton(this)),
+      cancelButton(new QPushButton(this)) {
+    setModal(true);
+    setFixedSize(398, 256);
+    voiceCheckBox->setGeometry(24, 16, 300, 25);
+    soundsCheckBox->setGeometry(24, 48, 300, 25);
+    volumeLabel->setGeometry(24, 88, 300, 21);
+    volumeSlider->setGeometry(24, 112, 300, 45);
+    volumeSlider->setRange(0, 100);
+    volumeSlider->setTickPosition(QSlider::TicksBelow);
+    volumeSlider->setTickInterval(10);
+    volumeLabel->setBuddy(volumeSlider);
+    okButton->setGeometry(80, 200, 97, 25);
+    okButton->setDefault(true);
+    cancelButton->setGeometry(216, 200, 97, 25);
+    setTabOrder(voiceCheckBox, soundsCheckBox);
+    setTabOrder(soundsCheckBox, volumeSlider);
+    setTabOrder(volumeSlider, okButton);
+    setTabOrder(okButton, cancelButton);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(soundsCheckBox, &QCheckBox::toggled, this, [this] { onSoundsToggled(); });
+    connect(volumeSlider, &QSlider::valueChanged, this,
+            [this](int position) { core::reportingErrors([&] { onVolumeChanged(position); }); });
+    connect(voiceCheckBox, &QCheckBox::toggled, this, [this] { announce(voiceCheckBox); });
+    for (QWidget* control :
+         {static_cast<QWidget*>(voiceCheckBox), static_cast<QWidget*>(soundsCheckBox),
+          static_cast<QWidget*>(volumeSlider), static_cast<QWidget*>(okButton),
+          static_cast<QWidget*>(cancelButton)}) {
+        control->installEventFilter(this);
+    }
+    setWindowTitle(core::captionText(dialogCaption));
+    voiceCheckBox->setText(core::captionText(voiceCaption));
+    soundsCheckBox->setText(core::captionText(soundsCaption));
+    volumeLabel->setText(core::captionText(volumeCaption));
+    okButton->setText(core::captionText(okCaption));
+    cancelButton->setText(core::captionText(cancelCaption));
+    volumeSlider->setAccessibleName(core::fromCp1250(core::spokenCaption(volumeLabel->text())));
+}
+
+void SoundsDialog::onSoundsToggled() {
+    volumeSlider->setEnabled(soundsCheckBox->isChecked());
+    announce(soundsCheckBox);
+}
+
+void SoundsDialog::onVolumeChanged(int position) {
+    constexpr std::int32_t silent = -10000;
+    core::soundVolume = position * 100 + silent;
+    if (isActiveWindow()) {
+        speech::stopspeech();
+        previewTone();
+        speech::speaknowait(std::to_string(position));
+    }
+}
+
+// The control's name and its state: ticked or not, or the position of the bar.
+std::string SoundsDialog::spokenState(QWidget* control) const {
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        const auto state = box->isChecked() ? core::OwnText::checked : core::OwnText::notChecked;
+        return core::spokenCaption(box->text()) + " " + core::utf8ToCp1250(core::ownText(state));
+    }
+    if (control == volumeSlider) {
+        return core::spokenCaption(volumeLabel->text()) + " " +
+               std::to_string(volumeSlider->value());
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        return core::spokenCaption(button->text());
+    }
+    return {};
+}
+
+void SoundsDialog::announce(QWidget* control) {
+    if (isActiveWindow()) {
+        speech::stopspeech();
+        speech::speaknowait(spokenState(control));
+    }
+}
+
+bool SoundsDialog::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        core::reportingErrors([this] {
+            speech::stopspeech();
+            speech::speaknowait(core::toCp1250(windowTitle()));
+            speech::speaknowait(spokenState(focusWidget()));
+        });
+    }
+    return QDialog::event(event);
+}
+
+bool SoundsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (platform::isFocusEntry(event)) {
+        core::reportingErrors([&] { announce(static_cast<QWidget*>(watched)); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SoundsDialog::done(int result) {
+    speech::stopspeech();
+    QDialog::done(result);
+}
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+class AboutBox;
+class DataEntryDialog;
+class EnvironmentDialog;
+class MainWindow;
+class ReviewWindow;
+class SoundsDialog;
+class VoiceDialog;
+
+// Every window of the program, created once in their fixed order and wired to each other; the
+// main window's creation runs the start-up sequence of the shell. The data-entry dialog is the
+// one the program's INPUT asks with while the set lives.
+class WindowSet {
+public:
+    // executablePath names the main window; program is what Start runs.
+    WindowSet(const QString& executablePath, std::function<void()> program);
+    ~WindowSet();
+    WindowSet(const WindowSet&) = delete;
+    WindowSet& operator=(const WindowSet&) = delete;
+
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<DataEntryDialog> dataEntryDialog;
+    std::unique_ptr<EnvironmentDialog> environmentDialog;
+    std::unique_ptr<VoiceDialog> voiceDialog;
+    std::unique_ptr<SoundsDialog> soundsDialog;
+    std::unique_ptr<ReviewWindow> reviewWindow;
+    std::unique_ptr<AboutBox> aboutBox;
+};
+
+}  // namespace ui
