@@ -2,6 +2,7 @@
 #include "core/resourcelocalizer.h"
 #include "fakes/memorysettingsstore.h"
 #include "fakes/shellfixture.h"
+#include "fakes/whenactive.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QWindow>
 
 using fakes::ShellFixture;
+using fakes::whenActive;
 
 namespace {
 
@@ -21,20 +23,6 @@ ShellFixture::Options withVoices(std::vector<speech::VoiceMode> voices,
     options.voices = std::move(voices);
     options.settings = settings;
     return options;
-}
-
-// Runs the action once the window has become the active one, as a user acts on a window only
-// when it is there.
-void whenActive(QWidget& window, std::function<void()> action) {
-    auto* poll = new QTimer(&window);
-    QObject::connect(poll, &QTimer::timeout, [poll, &window, action = std::move(action)] {
-        if (window.isActiveWindow()) {
-            poll->deleteLater();
-            poll->stop();
-            action();
-        }
-    });
-    poll->start(10);
 }
 
 std::string utf8(const std::string& cp1250) {

@@ -1,0 +1,142 @@
+#include "core/codepage.h"
+#include "core/resourcelocalizer.h"
+#include "core/settings.h"
+#include "fakes/memorysettingsstore.h"
+#include "fakes/shellfixture.h"
+#include "fakes/whenactive.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+using fakes::ShellFixture;
+
+class TestSoundsDialog : public QObject {
+    Q_OBJECT
+
+    // Opens the sounds dialog from the menu and acts on it once it is there.
+    static void withDialog(ShellFixture& shell, std::function<void(ui::SoundsDialog&)> act) {
+        fakes::whenActive(*shell.soundsDialog, [&shell, act] { act(*shell.soundsDialog); });
+        shell.mainWindow->onSoundsTriggered();
+    }
+
+private slots:
+    // The bar sets the volume at once and plays the preview at it; Cancel puts the old volume
+    // back and writes nothing.
+    void volumePreviewAndCancel() {
+        fakes::MemorySettingsStore settings;
+        ShellFixture::Options options;
+        options.settings = &settings;
+        ShellFixture shell(options);
+        core::soundVolume = -1000;
+        const auto before = settings.values;
+        std::int32_t whileOpen = 0;
+        withDialog(shell, [&](ui::SoundsDialog& dialog) {
+            shell.sounds.log.clear();
+            dialog.volumeSlider->setValue(50);
+            whileOpen = core::soundVolume;
+            dialog.cancelButton->click();
+        });
+        QCOMPARE(whileOpen, -5000);
+        const auto& log = shell.sounds.log;
+        QVERIFY(std::find(log.begin(), log.end(), "snd11 volume -5000") != log.end());
+        QVERIFY(std::find(log.begin(), log.end(), "snd11 play") != log.end());
+        QCOMPARE(core::soundVolume, -1000);
+        QVERIFY(settings.values == before);
+    }
+
+    // A stored volume between two steps of the bar falls to the step below, and stays there.
+    void volumeBetweenStepsFallsToTheStepBelow() {
+        ShellFixture shell;
+        core::soundVolume = -150;
+        int position = 0;
+        withDialog(shell, [&](ui::SoundsDialog& dialog) {
+            position = dialog.volumeSlider->value();
+            dialog.cancelButton->click();
+        });
+        QCOMPARE(position, 98);
+        QCOMPARE(core::soundVolume, -200);
+    }
+
+    // With the cues off the bar is disabled and moving it plays nothing; OK stores the choices.
+    void okStoresTheChoices() {
+        fakes::MemorySettingsStore settings;
+        ShellFixture::Options options;
+        options.settings = &settings;
+        ShellFixture shell(options);
+        core::voiceAllowed = true;
+        core::soundCuesOn = true;
+        bool barEnabled = true;
+        withDialog(shell, [&](ui::SoundsDialog& dialog) {
+            dialog.soundsCheckBox->setChecked(false);
+            barEnabled = dialog.volumeSlider->isEnabled();
+            dialog.voiceCheckBox->setChecked(false);
+            dialog.okButton->click();
+        });
+        QVERIFY(!barEnabled);
+        QCOMPARE(settings.read("sounds", "pavenasounds").value_or(""), std::string("0"));
+        QCOMPARE(settings.read("voice", "voiceallowed").value_or(""), std::string("0"));
+        QVERIFY(!shell.mainWindow->voiceAction->isEnabled());
+        core::soundCuesOn = true;
+        core::voiceAllowed = false;
+        core::readSettings(true);
+        QVERIFY(!core::soundCuesOn);
+    }
+
+    // Switching speech on without any voices is refused with its message; the rest is stored.
+    void speechWithoutVoicesIsRefused() {
+        fakes::MemorySettingsStore settings;
+        ShellFixture::Options options;
+        options.settings = &settings;
+        options.enumeratedVoices = false;
+        ShellFixture shell(options);
+        core::voiceAllowed = false;
+        withDialog(shell, [&](ui::SoundsDialog& dialog) {
+            dialog.voiceCheckBox->setChecked(true);
+            dialog.soundsCheckBox->setChecked(false);
+            dialog.okButton->click();
+        });
+        QCOMPARE(shell.messages, std::vector<std::string>{core::cp1250ToUtf8(core::localText(40))});
+        QVERIFY(!core::voiceAllowed);
+        QCOMPARE(settings.read("sounds", "pavenasounds").value_or(""), std::string("0"));
+        core::soundCuesOn = true;
+    }
+
+    // The dialog says what it is and its focused control, and each control its state.
+    void dialogSpeaksForItself() {
+        ShellFixture shell;
+        speech::selectedMode = shell.enumerator->voices.front();
+        speech::selectVoice();
+        core::voiceAllowed = true;
+        std::vector<std::string> spoken;
+        withDialog(shell, [&](ui::SoundsDialog& dialog) {
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Space);
+            spoken = shell.enumerator->active()->texts;
+            dialog.cancelButton->click();
+        });
+        std::vector<std::string> said;
+        for (const std::string& text : spoken) {
+            said.push_back(core::cp1250ToUtf8(text));
+        }
+        QCOMPARE(said, (std::vector<std::string>{"Nastavení zvuků", "Povolit hlas zaškrtnuto",
+                                                 "Zvuky Paveny zaškrtnuto",
+                                                 "Zvuky Paveny nezaškrtnuto"}));
+        core::soundCuesOn = true;
+    }
+
+    void aboutBoxShowsTheBuildsVersion() {
+        ShellFixture shell;
+        QCOMPARE(shell.aboutBox->versionLine->text(),
+                 QString::fromStdString(core::cp1250ToUtf8(core::localText(37))) + " " +
+                     QStringLiteral(PAVENA_VERSION));
+        fakes::whenActive(*shell.aboutBox, [&] { shell.aboutBox->okButton->click(); });
+        shell.mainWindow->onAboutTriggered();
+        QVERIFY(!shell.aboutBox->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSoundsDialog)
+#include "tst_soundsdialog.moc"
