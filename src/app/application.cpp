@@ -15,9 +15,9 @@
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 #include "ui/mainwindow.h"
+#include "ui/messagebox.h"
 #include "ui/windowset.h"
 
-#include <QMessageBox>
 
 namespace app {
 namespace {
@@ -43,10 +43,7 @@ Application::Application(const QString& executablePath)
     core::setSettingsFile(&m_settings);
     runtime::decimalSeparator = runtime::localeDecimalSeparator();
     core::setMessageShower([this](const std::string& text) {
-        ui::MainWindow* parent = m_windows ? m_windows->mainWindow.get() : nullptr;
-        QMessageBox box(QMessageBox::NoIcon, parent ? parent->windowTitle() : QString(),
-                        QString::fromStdString(text), QMessageBox::Ok, parent);
-        box.exec();
+        ui::showMessageBox(m_windows ? m_windows->mainWindow.get() : nullptr, text);
     });
     // The language decides the messages of the facilities opened before the main window.
     core::readLanguage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 #include <vector>
 
 class QButtonGroup;
@@ -28,12 +29,18 @@ public:
     QPushButton* okButton;
     QPushButton* cancelButton;
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
 private slots:
     void onLanguageClicked();
 
 private:
     void setUpWindow();
     void setCaptions();
+    std::string spokenName(QWidget* control) const;
 
     QButtonGroup* m_languageButtonGroup;
 };

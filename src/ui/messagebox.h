@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace ui {
+
+// Shows a message in a modal box with one OK button, and says its text and then the button, so
+// that a pupil without a screen reader hears it too. UTF-8 text.
+void showMessageBox(QWidget* parent, const std::string& text);
+
+}  // namespace ui

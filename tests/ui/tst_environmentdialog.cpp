@@ -1,0 +1,66 @@
+#include "core/codepage.h"
+#include "fakes/shellfixture.h"
+#include "fakes/whenactive.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+using fakes::ShellFixture;
+
+namespace {
+
+std::vector<std::string> inUtf8(const std::vector<std::string>& texts) {
+    std::vector<std::string> converted;
+    for (const std::string& text : texts) {
+        converted.push_back(core::cp1250ToUtf8(text));
+    }
+    return converted;
+}
+
+}  // namespace
+
+// Windows that speak for themselves, for a pupil with no screen reader running.
+class TestEnvironmentDialog : public QObject {
+    Q_OBJECT
+
+    static void speakWithAVoice(ShellFixture& shell) {
+        speech::selectedMode = shell.enumerator->voices.front();
+        speech::selectVoice();
+    }
+
+private slots:
+    // Opening says the caption and the chosen language; each move says the next one.
+    void choicesAreSpoken() {
+        ShellFixture shell;
+        speakWithAVoice(shell);
+        std::vector<std::string> spoken;
+        fakes::whenActive(*shell.environmentDialog, [&] {
+            QTest::keyClick(shell.environmentDialog->windowHandle(), Qt::Key_Down);
+            spoken = shell.enumerator->active()->texts;
+            QTest::keyClick(shell.environmentDialog->windowHandle(), Qt::Key_Escape);
+        });
+        shell.mainWindow->onEnvironmentTriggered();
+        QCOMPARE(inUtf8(spoken),
+                 (std::vector<std::string>{"Nastavení prostředí", "Čeština", "English"}));
+    }
+
+    // A message box says its text and then its button.
+    void messageBoxSaysItsTextAndButton() {
+        ShellFixture shell;
+        speakWithAVoice(shell);
+        QTimer::singleShot(0, [] {
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            QApplication::activeModalWidget()->close();
+        });
+        ui::showMessageBox(shell.mainWindow, "Nelze nalézt soubor sounds.dat");
+        const std::vector<std::string> spoken = inUtf8(shell.enumerator->active()->texts);
+        QCOMPARE(spoken.size(), std::size_t(2));
+        QCOMPARE(spoken[0], std::string("Nelze nalézt soubor sounds.dat"));
+        QVERIFY(spoken[1].find('&') == std::string::npos);
+    }
+};
+
+QTEST_MAIN(TestEnvironmentDialog)
+#include "tst_environmentdialog.moc"
