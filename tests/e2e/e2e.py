@@ -417,6 +417,57 @@ def subtraction(session):
     session.ended("the exit button")
 
 
+def screen_review(session):
+    """Up in the answer field opens the review, which reads lines and the position by ear."""
+    start_drill(session, "1", "1")  # one addition
+    session.wait_dialog()
+    time.sleep(0.3)
+    session.keys("Up")
+    window = wait_until(lambda: session.visible_window("Obrazovka"), "the review")
+    session.focus(window)
+    time.sleep(0.4)
+    session.keys("Down")
+    time.sleep(0.4)
+    session.keys("Up")
+    time.sleep(0.4)
+    session.keys("Up")
+    time.sleep(0.4)
+    session.keys("F2")
+    time.sleep(0.6)
+    session.keys("Escape")
+    wait_until(lambda: not session.visible_window("Obrazovka"), "the review to close")
+    time.sleep(0.8)
+    spoken = session.timed_trace("speech")
+    texts = [text.strip() for _, text in spoken]
+    first_line = session.screen()[0].strip()
+    for expected in ("Obrazovka", first_line, "řádek 1, sloupec 1", "konec obrazovky"):
+        check(expected in texts, "%r was not said: %r" % (expected, texts[-8:]))
+    position = [at for at, text in spoken if text == "řádek 1, sloupec 1"][0]
+    heard = heard_between(session, position, position + 500)
+    check(heard > 0.2, "only %.3f s of the position were heard" % heard)
+    check(session.visible_window("Vlož data"), "the answer dialog is not back")
+    session.stop()
+
+
+def sounds_choice_is_kept(session):
+    """Sound cues switched off in the sounds dialog stay off after a restart."""
+    fastest_speech(session)
+    session.start()
+    session.keys("ctrl+d")
+    session.wait_dialog("Nastavení zvuků")
+    session.keys("Tab", "space", "Return")
+    wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
+    check("pavenasounds=0" in read_ini(session), "settings: %r" % read_ini(session))
+    session.stop()
+    session.start()
+    session.keys("ctrl+d")
+    session.wait_dialog("Nastavení zvuků")
+    box = session.find(session.accessible, lambda node: node.name == "Zvuky Paveny")
+    check(box is not None, "no check box for the sound cues")
+    check(not box.getState().contains(pyatspi.STATE_CHECKED), "the sound cues are on again")
+    session.keys("Escape")
+
+
 def braille_switch(session):
     session.start()
     time.sleep(0.3)
@@ -517,6 +568,8 @@ def focusables_are_named(session):
     session.keys("Escape")
     walk_dialog(["ctrl+h"], "Nastavení hlasu", 6)
     session.keys("Escape")
+    walk_dialog(["ctrl+d"], "Nastavení zvuků", 5)
+    session.keys("Escape")
     # The data-entry dialog of a run: Tab goes round to the exit button, which ends it all.
     walk_dialog(["ctrl+s"], "Vlož data", 5)
     session.keys("Return")
@@ -529,6 +582,8 @@ SCENARIOS = {
     "whole_drill": whole_drill,
     "subtraction": subtraction,
     "typed_answer_is_heard": typed_answer_is_heard,
+    "screen_review": screen_review,
+    "sounds_choice_is_kept": sounds_choice_is_kept,
     "braille_switch": braille_switch,
     "exits": exits,
     "language": language,
