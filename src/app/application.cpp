@@ -18,7 +18,6 @@
 #include "ui/messagebox.h"
 #include "ui/windowset.h"
 
-
 namespace app {
 namespace {
 

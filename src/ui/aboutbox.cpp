@@ -1,11 +1,8 @@
 #include "ui/aboutbox.h"
 
 #include "core/captions.h"
-#include "core/messages.h"
 #include "core/qtext.h"
-#include "speech/speaking.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,7 +18,7 @@ constexpr int okCaption = 7;
 }  // namespace
 
 AboutBox::AboutBox(QWidget* parent)
-    : QDialog(parent),
+    : SpeakingDialog(parent),
       productName(new QLabel(this)),
       versionLine(new QLabel(this)),
       authorLine(new QLabel(this)),
@@ -48,22 +45,8 @@ QString AboutBox::version() {
     return QStringLiteral(PAVENA_VERSION);
 }
 
-bool AboutBox::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        core::reportingErrors([this] {
-            speech::stopspeech();
-            for (const QString& text :
-                 {windowTitle(), productName->text(), versionLine->text(), okButton->text()}) {
-                speech::speaknowait(core::spokenCaption(text));
-            }
-        });
-    }
-    return QDialog::event(event);
-}
-
-void AboutBox::done(int result) {
-    speech::stopspeech();
-    QDialog::done(result);
+std::vector<std::string> AboutBox::introduction() const {
+    return {core::toCp1250(productName->text()), core::toCp1250(versionLine->text())};
 }
 
 }  // namespace ui

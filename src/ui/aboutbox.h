@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/speakingdialog.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QPushButton;
 namespace ui {
 
 // The about box: the program's name and version, read out when it opens.
-class AboutBox : public QDialog {
+class AboutBox : public SpeakingDialog {
     Q_OBJECT
 
 public:
@@ -23,8 +23,7 @@ public:
     QPushButton* okButton;
 
 protected:
-    bool event(QEvent* event) override;
-    void done(int result) override;
+    std::vector<std::string> introduction() const override;
 };
 
 }  // namespace ui

@@ -5,12 +5,7 @@
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
 
-#include "core/messages.h"
-#include "platform/qt/focusentry.h"
-#include "speech/speaking.h"
-
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,7 +13,7 @@
 
 namespace ui {
 
-EnvironmentDialog::EnvironmentDialog(QWidget* parent) : QDialog(parent) {
+EnvironmentDialog::EnvironmentDialog(QWidget* parent) : SpeakingDialog(parent) {
     setModal(true);
     resize(481, 315);
     languageGroup = new QGroupBox(this);
@@ -33,44 +28,8 @@ EnvironmentDialog::EnvironmentDialog(QWidget* parent) : QDialog(parent) {
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     setUpWindow();
-    for (QWidget* control :
-         {static_cast<QWidget*>(okButton), static_cast<QWidget*>(cancelButton)}) {
-        control->installEventFilter(this);
-    }
-}
-
-// What a control says when it has the focus: a language its name, a button its caption.
-std::string EnvironmentDialog::spokenName(QWidget* control) const {
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        return core::spokenCaption(button->text());
-    }
-    return {};
-}
-
-bool EnvironmentDialog::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        core::reportingErrors([this] {
-            speech::stopspeech();
-            speech::speaknowait(core::toCp1250(windowTitle()));
-            speech::speaknowait(spokenName(focusWidget()));
-        });
-    }
-    return QDialog::event(event);
-}
-
-bool EnvironmentDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (platform::isFocusEntry(event)) {
-        core::reportingErrors([&] {
-            speech::stopspeech();
-            speech::speaknowait(spokenName(static_cast<QWidget*>(watched)));
-        });
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void EnvironmentDialog::done(int result) {
-    speech::stopspeech();
-    QDialog::done(result);
+    speakOnFocus(okButton);
+    speakOnFocus(cancelButton);
 }
 
 void EnvironmentDialog::setUpWindow() {
@@ -80,7 +39,7 @@ void EnvironmentDialog::setUpWindow() {
         languageGroup->layout()->addWidget(item);
         m_languageButtonGroup->addButton(item, static_cast<int>(languageButtons.size()));
         languageButtons.push_back(item);
-        item->installEventFilter(this);
+        speakOnFocus(item);
         // A selection made by the program counts as a click, as in the old toolkit.
         connect(item, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked) {

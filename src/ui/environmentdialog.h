@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <string>
+#include "ui/speakingdialog.h"
+
 #include <vector>
 
 class QButtonGroup;
@@ -12,7 +12,7 @@ class QRadioButton;
 namespace ui {
 
 // The environment dialog: the language of the shell.
-class EnvironmentDialog : public QDialog {
+class EnvironmentDialog : public SpeakingDialog {
     Q_OBJECT
 
 public:
@@ -29,18 +29,12 @@ public:
     QPushButton* okButton;
     QPushButton* cancelButton;
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int result) override;
-
 private slots:
     void onLanguageClicked();
 
 private:
     void setUpWindow();
     void setCaptions();
-    std::string spokenName(QWidget* control) const;
 
     QButtonGroup* m_languageButtonGroup;
 };

@@ -7,12 +7,10 @@
 #include "core/qtext.h"
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
-#include "platform/qt/focusentry.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -35,7 +33,7 @@ void previewTone() {
 }  // namespace
 
 SoundsDialog::SoundsDialog(QWidget* parent)
-    : QDialog(parent),
+    : SpeakingDialog(parent),
       voiceCheckBox(new QCheckBox(this)),
       soundsCheckBox(new QCheckBox(this)),
       volumeSlider(new QSlider(Qt::Horizontal, this)),
@@ -69,7 +67,7 @@ SoundsDialog::SoundsDialog(QWidget* parent)
          {static_cast<QWidget*>(voiceCheckBox), static_cast<QWidget*>(soundsCheckBox),
           static_cast<QWidget*>(volumeSlider), static_cast<QWidget*>(okButton),
           static_cast<QWidget*>(cancelButton)}) {
-        control->installEventFilter(this);
+        speakOnFocus(control);
     }
     setWindowTitle(core::captionText(dialogCaption));
     voiceCheckBox->setText(core::captionText(voiceCaption));
@@ -105,40 +103,7 @@ std::string SoundsDialog::spokenState(QWidget* control) const {
         return core::spokenCaption(volumeLabel->text()) + " " +
                std::to_string(volumeSlider->value());
     }
-    if (auto* button = qobject_cast<QPushButton*>(control)) {
-        return core::spokenCaption(button->text());
-    }
-    return {};
-}
-
-void SoundsDialog::announce(QWidget* control) {
-    if (isActiveWindow()) {
-        speech::stopspeech();
-        speech::speaknowait(spokenState(control));
-    }
-}
-
-bool SoundsDialog::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        core::reportingErrors([this] {
-            speech::stopspeech();
-            speech::speaknowait(core::toCp1250(windowTitle()));
-            speech::speaknowait(spokenState(focusWidget()));
-        });
-    }
-    return QDialog::event(event);
-}
-
-bool SoundsDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (platform::isFocusEntry(event)) {
-        core::reportingErrors([&] { announce(static_cast<QWidget*>(watched)); });
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void SoundsDialog::done(int result) {
-    speech::stopspeech();
-    QDialog::done(result);
+    return SpeakingDialog::spokenState(control);
 }
 
 }  // namespace ui

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-#include <string>
+#include "ui/speakingdialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,7 +12,7 @@ namespace ui {
 // The sounds dialog: whether speech is allowed, whether the sound cues are on, and their volume,
 // which a preview tone lets the pupil hear while the bar moves. Every control says its name and
 // state when it gets the focus, so that it can be used by ear alone.
-class SoundsDialog : public QDialog {
+class SoundsDialog : public SpeakingDialog {
     Q_OBJECT
 
 public:
@@ -27,15 +26,11 @@ public:
     QPushButton* cancelButton;
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int result) override;
+    std::string spokenState(QWidget* control) const override;
 
 private:
     void onSoundsToggled();
     void onVolumeChanged(int position);
-    std::string spokenState(QWidget* control) const;
-    void announce(QWidget* control);
 };
 
 }  // namespace ui
