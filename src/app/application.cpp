@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "core/atomicfile.h"
+#include "core/datafiles.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
 #include "core/owntexts.h"
@@ -11,6 +13,7 @@
 #include "platform/openal/openalwavelist.h"
 #include "platform/speechd/speechdvoice.h"
 #include "program/drillprogram.h"
+#include "runtime/memoryimage.h"
 #include "runtime/numberformat.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
@@ -40,6 +43,12 @@ Application::Application(const QString& executablePath)
     : m_settings(core::settingsPathFor(executablePath.toStdString())) {
     core::setEventPump(&m_eventPump);
     core::setSettingsFile(&m_settings);
+    core::removeStaleTemporaries(m_settings.path());
+    core::removeStaleTemporaries(runtime::ramFileName);
+    // The language is not read yet: this is said in Czech, as the program starts.
+    if (const std::string why = core::notRegularFile(m_settings.path()); !why.empty()) {
+        core::showMessage(m_settings.path() + ": " + why);
+    }
     runtime::decimalSeparator = runtime::localeDecimalSeparator();
     core::setMessageShower([this](const std::string& text) {
         ui::showMessageBox(m_windows ? m_windows->mainWindow.get() : nullptr, text);

@@ -1,5 +1,7 @@
 #include "braille/brailletable.h"
 
+#include "core/datafiles.h"
+
 #include "core/messages.h"
 #include "core/owntexts.h"
 
@@ -40,6 +42,7 @@ std::pair<std::string, std::string> splitEntry(const std::string& line) {
 
 void loadBrailleTable() {
     brailleCharCount = 0;
+    core::requireRegularFile(brailleTableFileName);
     std::ifstream file(brailleTableFileName, std::ios::binary);
     if (!file) {
         unreadable();

@@ -11,6 +11,9 @@
 namespace core {
 namespace {
 
+// mkstemp's pattern, which marks the temporary files as ours for removeStaleTemporaries.
+constexpr const char* temporarySuffix = ".pavena-tmp-XXXXXX";
+
 [[noreturn]] void fail(const std::filesystem::path& path, int error) {
     throw FileWriteError("Unable to write to " + path.string() + ": " + std::strerror(error));
 }
@@ -24,11 +27,23 @@ mode_t modeFor(const std::filesystem::path& path) {
     return 0644;
 }
 
+// Where the bytes go: through a symbolic link to the file it names, so the link stays a link.
+std::filesystem::path writeTarget(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::absolute(path) : resolved;
+}
+
 }  // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path target = std::filesystem::absolute(path);
-    std::string temporary = target.string() + ".XXXXXX";
+    const std::filesystem::path target = writeTarget(path);
+    struct stat existing {};
+    // A file the user made read-only is not replaced, whoever runs the program.
+    if (::stat(target.c_str(), &existing) == 0 && (existing.st_mode & 0222) == 0) {
+        fail(target, EACCES);
+    }
+    std::string temporary = target.string() + temporarySuffix;
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         fail(target, errno);
@@ -61,6 +76,22 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         const int error = errno;
         ::unlink(temporary.c_str());
         fail(target, error);
+    }
+}
+
+void removeStaleTemporaries(const std::filesystem::path& path) {
+    const std::filesystem::path target = writeTarget(path);
+    const std::string suffix = temporarySuffix;
+    const std::string prefix = target.filename().string() + suffix.substr(0, suffix.size() - 6);
+    const std::size_t length = prefix.size() + 6;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code ignored;
+        if (name.size() == length && name.starts_with(prefix) && entry.is_regular_file(ignored) &&
+            !entry.is_symlink(ignored)) {
+            std::filesystem::remove(entry.path(), ignored);
+        }
     }
 }
 

@@ -14,6 +14,11 @@ public:
 // Replaces the file's content as one step: the bytes go to a temporary file in the same
 // folder, reach the disk, and only then take the file's name. A crash or a full disk leaves
 // the old file as it was. Throws FileWriteError "Unable to write to <path>: <reason>".
+// The bytes go to the file a symbolic link names, and a file the user made read-only is not
+// replaced (the write fails with "Permission denied").
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files a write killed halfway left beside the file.
+void removeStaleTemporaries(const std::filesystem::path& path);
 
 }  // namespace core

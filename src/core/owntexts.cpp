@@ -38,6 +38,12 @@ Translations translationsOf(OwnText text) {
                     "the table has more than 10 prefixes or 255 characters; the extra ones are "
                     "not used.",
                     "tabuľka má viac ako 10 prefixov alebo 255 znakov; tie navyše sa nepoužijú."};
+        case OwnText::fileIsFolder:
+            return {"je složka, ne soubor", "is a folder, not a file", "je priečinok, nie súbor"};
+        case OwnText::fileIsNotRegular:
+            return {"není obyčejný soubor, a proto se neotevře",
+                    "is not a regular file, so it is not opened",
+                    "nie je obyčajný súbor, a preto sa neotvorí"};
         case OwnText::checked:
             return {"zaškrtnuto", "checked", "začiarknuté"};
         case OwnText::notChecked:

@@ -13,6 +13,8 @@ enum class OwnText {
     systemVoiceUnavailable,
     brailleTableTooLarge,
     soundMissing,
+    fileIsFolder,
+    fileIsNotRegular,
     checked,
     notChecked,
 };

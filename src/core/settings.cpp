@@ -42,8 +42,8 @@ SettingsMarks readSettings(bool speechAvailable) {
     SettingsStore& store = settingsFile();
     SettingsMarks marks;
     if (!store.exists()) {
+        writeBool(store, "voice", "voiceallowed", true);
         voiceAllowed = speechAvailable;
-        writeBool(store, "voice", "voiceallowed", voiceAllowed);
         return marks;
     }
     voiceAllowed = readBool(store, "voice", "voiceallowed", true);

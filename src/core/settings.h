@@ -29,8 +29,10 @@ struct SettingsMarks {
 void readLanguage();
 void writeLanguage();
 
-// Reads the general settings. When the file is missing it only records whether speech is
-// allowed (speechAvailable), which creates the file; the rest keep their start-up values.
+// Reads the general settings. When the file is missing it records speech as allowed, which
+// creates the file, and the rest keep their start-up values. Speech missing at this start
+// (speechAvailable false) is a fact of this start, told to the user then, not a choice: it turns
+// speech off for this start only, so that it is heard again once an engine is there.
 SettingsMarks readSettings(bool speechAvailable);
 
 void writeSettings();

@@ -1,6 +1,7 @@
 #include "runtime/memoryimage.h"
 
 #include "core/atomicfile.h"
+#include "core/datafiles.h"
 
 #include <cerrno>
 #include <cmath>
@@ -39,6 +40,10 @@ void loadRam() {
     keepRamFile = false;
     if (!std::filesystem::exists(ramFileName)) {
         return;
+    }
+    if (const std::string why = core::notRegularFile(ramFileName); !why.empty()) {
+        keepRamFile = true;
+        throw std::runtime_error(std::string(ramFileName) + ": " + why);
     }
     std::FILE* file = std::fopen(ramFileName, "rb");
     if (file == nullptr) {

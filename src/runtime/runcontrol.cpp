@@ -1,5 +1,7 @@
 #include "runtime/runcontrol.h"
 
+#include "core/datafiles.h"
+
 #include "core/messages.h"
 #include "core/resourcelocalizer.h"
 #include "core/trace.h"
@@ -31,6 +33,7 @@ void openDataFile() {
     if (!std::filesystem::exists(dataFileName)) {
         return;
     }
+    core::requireRegularFile(dataFileName);
     dataFile.open(dataFileName);
     if (!dataFile) {
         throw std::runtime_error(std::string(dataFileName) +

@@ -1,6 +1,7 @@
 #include "sound/sounds.h"
 
 #include "core/codepage.h"
+#include "core/datafiles.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
 #include "core/owntexts.h"
@@ -82,6 +83,7 @@ bool loadWaveBank() {
             core::cp1250ToUtf8(core::localText(cannotFindTheFile) + " " + waveBankFileName));
         return false;
     }
+    core::requireRegularFile(waveBankFileName);
     std::ifstream file(waveBankFileName, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 #include "speech/echo.h"
 
 #include "core/codepage.h"
+#include "core/datafiles.h"
 #include "core/resourcelocalizer.h"
 #include "core/trace.h"
 #include "sound/sounds.h"
@@ -75,6 +76,7 @@ std::string echoFileName() {
 
 void loadEchoTable() {
     const std::string name = echoFileName();
+    core::requireRegularFile(name);
     std::ifstream file(name, std::ios::binary);
     if (!file) {
         throw std::runtime_error(name + ": cannot be opened");

@@ -119,7 +119,10 @@ void VoiceDialog::setUpWindow() {
     pitchSlider->setAccessibleName(pitchLabel->text().remove(QLatin1Char('&')));
     speedSlider->setAccessibleName(speedLabel->text().remove(QLatin1Char('&')));
     volumeSlider->setAccessibleName(volumeLabel->text().remove(QLatin1Char('&')));
-    core::voiceAllowed = core::readBool(core::settingsFile(), "voice", "voiceallowed", true);
+    // Without voices at this start speech stays off for it, whatever the file allows: the user
+    // was told why at start-up.
+    core::voiceAllowed = core::readBool(core::settingsFile(), "voice", "voiceallowed", true) &&
+                         speech::voiceEnumerator != nullptr;
     if (core::voiceAllowed) {
         fillVoiceList();
     }

@@ -62,11 +62,13 @@ private slots:
         QTest::newRow("no speech") << false;
     }
 
+    // Speech missing at the first start is not stored as the user's choice: the next start,
+    // with an engine there, speaks.
     void missingFileIsCreatedWithOnlyTheVoiceKey() {
         QFETCH(bool, speechAvailable);
         const core::SettingsMarks marks = core::readSettings(speechAvailable);
         QCOMPARE(QString::fromLatin1(fakes::readFile(iniPath())),
-                 QString("[voice]\nvoiceallowed=%1\n").arg(speechAvailable));
+                 QString("[voice]\nvoiceallowed=1\n"));
         QCOMPARE(core::voiceAllowed, speechAvailable);
         QVERIFY(!marks.useSystemVoice && !marks.brailleKeyboard);
         QVERIFY(core::soundCuesOn);

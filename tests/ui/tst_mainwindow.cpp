@@ -88,11 +88,13 @@ private slots:
         QVERIFY(form.voiceAction->isEnabled());
     }
 
-    void withoutVoicesSpeechIsRecordedAsNotAllowed() {
+    // Speech missing at the first start is off for that start, but not stored as a choice: the
+    // next start, with voices there, speaks.
+    void withoutVoicesSpeechIsOffForThisStartOnly() {
         fakes::ShellFixture::Options options;
         options.enumeratedVoices = false;
         fakes::ShellFixture shell(options);
-        QCOMPARE(shell.ini(), QString("[voice]\nvoiceallowed=0\n"));
+        QCOMPARE(shell.ini(), QString("[voice]\nvoiceallowed=1\n"));
         QVERIFY(!shell.mainWindow->voiceAction->isEnabled());
         shell.mainWindow->onStartTriggered();
         QVERIFY(shell.messages.empty());

@@ -1,6 +1,7 @@
 #include "platform/posix/profilefile.h"
 
 #include "core/atomicfile.h"
+#include "core/datafiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -92,6 +93,9 @@ std::string ProfileFile::path() const {
 }
 
 std::optional<std::vector<std::string>> ProfileFile::readLines() const {
+    if (!core::notRegularFile(m_path).empty()) {
+        return std::nullopt;
+    }
     std::ifstream file(m_path, std::ios::binary);
     if (!file) {
         return std::nullopt;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace core {
+
+// Why the path cannot be opened as a data file, in the user's language: it is a folder, or not a
+// regular file at all (opening a FIFO would block the program for good). Empty when it is a
+// regular file or does not exist. It looks without opening, so it never blocks.
+std::string notRegularFile(const std::filesystem::path& path);
+
+// Throws std::runtime_error "<file>: <why>" when the path exists and is not a regular file.
+void requireRegularFile(const std::filesystem::path& path);
+
+}  // namespace core

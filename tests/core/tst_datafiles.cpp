@@ -1,0 +1,131 @@
+#include "braille/brailletable.h"
+#include "core/atomicfile.h"
+#include "core/datafiles.h"
+#include "core/resourcelocalizer.h"
+#include "fakes/files.h"
+#include "fakes/workfolder.h"
+#include "platform/posix/profilefile.h"
+#include "runtime/memoryimage.h"
+#include "sound/sounds.h"
+#include "speech/echo.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+using Loader = std::function<void()>;
+
+const std::map<QString, Loader>& loaders() {
+    static const std::map<QString, Loader> all = {
+        {"ram.dat", runtime::loadRam},
+        {"sounds.dat", [] { sound::loadWaveBank(); }},
+        {"czech.ebt",
+         [] {
+             braille::brailleTableFileName = "czech.ebt";
+             braille::loadBrailleTable();
+         }},
+        {"czech.eky", speech::loadEchoTable},
+    };
+    return all;
+}
+
+}  // namespace
+
+// Files the user owns or the program reads: what is not a regular file is refused at once and
+// named, and saving never replaces what the user protected or linked.
+class TestDataFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { core::languageBase = 1000; }
+
+    // A FIFO or a folder in place of a data file is refused without blocking, by its name.
+    void notARegularFileIsRefusedByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("said");
+        for (const auto& [name, loader] : loaders()) {
+            QTest::newRow(qPrintable(name + " as a FIFO"))
+                << name << false << name + ": není obyčejný soubor, a proto se neotevře";
+            QTest::newRow(qPrintable(name + " as a folder"))
+                << name << true << name + ": je složka, ne soubor";
+        }
+    }
+
+    void notARegularFileIsRefusedByName() {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(QString, said);
+        fakes::WorkFolder work;
+        if (folder) {
+            QVERIFY(QDir(work.path()).mkdir(name));
+        } else {
+            QCOMPARE(::mkfifo(name.toLocal8Bit().constData(), 0644), 0);
+        }
+        try {
+            loaders().at(name)();
+            QFAIL("no error");
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), said);
+        }
+    }
+
+    // A FIFO named as the settings file reads as no values and is never replaced by a save.
+    void settingsFileThatIsAFifoIsLeftAlone() {
+        fakes::WorkFolder work;
+        QCOMPARE(::mkfifo("pavena.ini", 0644), 0);
+        platform::ProfileFile settings(work.file("pavena.ini").toStdString());
+        QVERIFY(!settings.read("voice", "voiceallowed"));
+        QVERIFY_THROWS_EXCEPTION(core::FileWriteError, settings.write("voice", "person", "x"));
+        struct stat after {};
+        QCOMPARE(::stat("pavena.ini", &after), 0);
+        QVERIFY(S_ISFIFO(after.st_mode));
+    }
+
+    // A save goes through a symbolic link to the file it names, and the link stays.
+    void saveWritesThroughALink() {
+        fakes::WorkFolder work;
+        QVERIFY(QDir(work.path()).mkdir("kept"));
+        QVERIFY(fakes::writeFile(work.file("kept/ram.dat"), "old"));
+        QVERIFY(QFile::link("kept/ram.dat", work.file("ram.dat")));
+        core::writeFileAtomically("ram.dat", "new");
+        QVERIFY(QFileInfo(work.file("ram.dat")).isSymLink());
+        QCOMPARE(fakes::readFile(work.file("kept/ram.dat")), QByteArray("new"));
+    }
+
+    // A file the user made read-only is not replaced, even by root, and the failure is told.
+    void saveLeavesAReadOnlyFileAlone() {
+        fakes::WorkFolder work;
+        QVERIFY(fakes::writeFile(work.file("ram.dat"), "protected"));
+        QCOMPARE(::chmod("ram.dat", 0444), 0);
+        try {
+            core::writeFileAtomically("ram.dat", "new");
+            QFAIL("no error");
+        } catch (const core::FileWriteError& error) {
+            QVERIFY2(QString(error.what()).contains("Permission denied"), error.what());
+        }
+        QCOMPARE(fakes::readFile(work.file("ram.dat")), QByteArray("protected"));
+        QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList{"ram.dat"});
+    }
+
+    // What a save killed halfway left is removed at the next start; nothing else is.
+    void staleTemporariesAreRemoved() {
+        fakes::WorkFolder work;
+        for (const char* name : {"ram.dat", "ram.dat.pavena-tmp-Ab12Cd", "ram.dat.backup",
+                                 "ram.dat.pavena-tmp-toolong1", "pavena.ini.pavena-tmp-xY9zQ1"}) {
+            QVERIFY(fakes::writeFile(work.file(name), "x"));
+        }
+        core::removeStaleTemporaries("ram.dat");
+        QCOMPARE(QDir(work.path()).entryList(QDir::Files),
+                 (QStringList{"pavena.ini.pavena-tmp-xY9zQ1", "ram.dat", "ram.dat.backup",
+                              "ram.dat.pavena-tmp-toolong1"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFiles)
+#include "tst_datafiles.moc"
