@@ -1,0 +1,21 @@
+// The braille table loader on any file, then dot translation of every single-dot and a few
+// chord patterns under whatever prefix the table leaves pending.
+#include "braille/brailletable.h"
+#include "fuzzfolder.h"
+
+#include <stdexcept>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::writeInput("czech.ebt", data, size);
+    braille::brailleTableFileName = "czech.ebt";
+    braille::braillePrefix.clear();
+    try {
+        braille::loadBrailleTable();
+    } catch (const std::runtime_error&) {
+    }
+    for (const char* dots : {"1", "12", "6", "3456", " ", "123456", "", "7"}) {
+        std::string text;
+        braille::dotsToText(dots, text);
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+// The memory image loader on any file: it holds at most 64 KiB, the rest of the image zero.
+#include "fuzzfolder.h"
+#include "runtime/memoryimage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::writeInput(runtime::ramFileName, data, size);
+    runtime::loadRam();
+    const std::size_t kept = std::min(size, runtime::ramSize);
+    if (std::memcmp(runtime::ramImage.data(), data, kept) != 0 ||
+        std::any_of(runtime::ramImage.begin() + static_cast<std::ptrdiff_t>(kept),
+                    runtime::ramImage.end(), [](std::uint8_t byte) { return byte != 0; })) {
+        std::abort();
+    }
+    (void)runtime::peek(static_cast<double>(size));
+    return 0;
+}
