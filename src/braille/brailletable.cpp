@@ -35,7 +35,8 @@ std::pair<std::string, std::string> splitEntry(const std::string& line) {
 }
 
 [[noreturn]] void unreadable() {
-    throw std::runtime_error(brailleTableFileName + ": cannot be read: " + std::strerror(errno));
+    throw std::runtime_error(core::fileMessage(
+        brailleTableFileName, core::FileProblem::cannotBeRead, std::strerror(errno)));
 }
 
 }  // namespace

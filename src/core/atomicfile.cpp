@@ -1,5 +1,7 @@
 #include "core/atomicfile.h"
 
+#include "core/datafiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +17,8 @@ namespace {
 constexpr const char* temporarySuffix = ".pavena-tmp-XXXXXX";
 
 [[noreturn]] void fail(const std::filesystem::path& path, int error) {
-    throw FileWriteError("Unable to write to " + path.string() + ": " + std::strerror(error));
+    throw FileWriteError(
+        fileMessage(path.string(), FileProblem::cannotBeWritten, std::strerror(error)));
 }
 
 // The file keeps its permissions; a new one gets the usual ones for user files.

@@ -28,4 +28,12 @@ void requireRegularFile(const std::filesystem::path& path) {
     }
 }
 
+std::string fileMessage(const std::string& file, FileProblem problem, const std::string& detail) {
+    const OwnText said = problem == FileProblem::cannotBeOpened    ? OwnText::fileCannotBeOpened
+                         : problem == FileProblem::cannotBeRead    ? OwnText::fileCannotBeRead
+                         : problem == FileProblem::cannotBeWritten ? OwnText::fileCannotBeWritten
+                                                                   : OwnText::fileDamaged;
+    return file + ": " + ownText(said) + (detail.empty() ? "" : " (" + detail + ")");
+}
+
 }  // namespace core

@@ -13,4 +13,11 @@ std::string notRegularFile(const std::filesystem::path& path);
 // Throws std::runtime_error "<file>: <why>" when the path exists and is not a regular file.
 void requireRegularFile(const std::filesystem::path& path);
 
+enum class FileProblem { cannotBeOpened, cannotBeRead, cannotBeWritten, damaged };
+
+// A message about a file: its name, what is wrong in the user's language, and the detail (the
+// system's or the format's own words) in brackets where there is one.
+std::string fileMessage(const std::string& file, FileProblem problem,
+                        const std::string& detail = {});
+
 }  // namespace core

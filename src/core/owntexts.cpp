@@ -44,6 +44,17 @@ Translations translationsOf(OwnText text) {
             return {"není obyčejný soubor, a proto se neotevře",
                     "is not a regular file, so it is not opened",
                     "nie je obyčajný súbor, a preto sa neotvorí"};
+        case OwnText::fileCannotBeOpened:
+            return {"nelze otevřít", "cannot be opened", "nedá sa otvoriť"};
+        case OwnText::fileCannotBeRead:
+            return {"nelze přečíst", "cannot be read", "nedá sa prečítať"};
+        case OwnText::fileCannotBeWritten:
+            return {"nelze zapsat, zůstává, jak byl", "cannot be written, it stays as it was",
+                    "nedá sa zapísať, zostáva, ako bol"};
+        case OwnText::fileDamaged:
+            return {"je poškozený", "is damaged", "je poškodený"};
+        case OwnText::fileLeftAsItIs:
+            return {"soubor zůstane, jak je", "the file is left as it is", "súbor zostane, ako je"};
         case OwnText::checked:
             return {"zaškrtnuto", "checked", "začiarknuté"};
         case OwnText::notChecked:

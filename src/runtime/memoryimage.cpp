@@ -2,6 +2,7 @@
 
 #include "core/atomicfile.h"
 #include "core/datafiles.h"
+#include "core/owntexts.h"
 
 #include <cerrno>
 #include <cmath>
@@ -21,8 +22,9 @@ bool keepRamFile = false;
 [[noreturn]] void unreadable(int error) {
     ramImage.fill(0);
     keepRamFile = true;
-    throw std::runtime_error(std::string(ramFileName) + ": cannot be read: " +
-                             std::strerror(error) + "; it will be left as it is");
+    throw std::runtime_error(
+        core::fileMessage(ramFileName, core::FileProblem::cannotBeRead, std::strerror(error)) +
+        "; " + core::ownText(core::OwnText::fileLeftAsItIs));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ void openDataFile() {
     core::requireRegularFile(dataFileName);
     dataFile.open(dataFileName);
     if (!dataFile) {
-        throw std::runtime_error(std::string(dataFileName) +
-                                 ": cannot be opened: " + std::strerror(errno));
+        throw std::runtime_error(core::fileMessage(dataFileName, core::FileProblem::cannotBeOpened,
+                                                   std::strerror(errno)));
     }
 }
 

@@ -88,7 +88,7 @@ bool loadWaveBank() {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
     if (!file.good() && !file.eof()) {
-        throw SoundFileError(std::string(waveBankFileName) + ": cannot be read");
+        throw SoundFileError(core::fileMessage(waveBankFileName, core::FileProblem::cannotBeRead));
     }
     try {
         const std::vector<WaveItem> items = readWaveBank(bytes);
@@ -97,7 +97,8 @@ bool loadWaveBank() {
         }
         bankUnusable = false;
     } catch (const SoundFileError& error) {
-        throw SoundFileError(std::string(waveBankFileName) + ": " + error.what());
+        throw SoundFileError(
+            core::fileMessage(waveBankFileName, core::FileProblem::damaged, error.what()));
     }
     return true;
 }

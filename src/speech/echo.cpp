@@ -49,8 +49,9 @@ std::uint8_t parseCode(const std::string& written, const std::string& where) {
     const char* digits = first + ((first != last && (*first == '+' || *first == '-')) ? 1 : 0);
     const auto [end, error] = std::from_chars(digits, last, value);
     if (error != std::errc() || end != last || digits == last) {
-        throw std::runtime_error(where + ": \"" + core::cp1250ToUtf8(written) +
-                                 "\" before the \"=\" is not a whole number");
+        throw std::runtime_error(core::fileMessage(
+            where, core::FileProblem::damaged,
+            "\"" + core::cp1250ToUtf8(written) + "\" before the \"=\" is not a whole number"));
     }
     if (*first == '-') {
         value = -value;
@@ -79,7 +80,7 @@ void loadEchoTable() {
     core::requireRegularFile(name);
     std::ifstream file(name, std::ios::binary);
     if (!file) {
-        throw std::runtime_error(name + ": cannot be opened");
+        throw std::runtime_error(core::fileMessage(name, core::FileProblem::cannotBeOpened));
     }
     std::size_t index = 0;
     int number = 0;
@@ -94,7 +95,8 @@ void loadEchoTable() {
         const auto equals = line.find('=');
         const std::string where = name + ":" + std::to_string(number);
         if (equals == std::string::npos) {
-            throw std::runtime_error(where + ": the line has no \"=\"");
+            throw std::runtime_error(
+                core::fileMessage(where, core::FileProblem::damaged, "the line has no \"=\""));
         }
         EchoKey& record = echoTable[index % echoTableSize];
         record.code = parseCode(line.substr(0, equals), where);
@@ -102,7 +104,7 @@ void loadEchoTable() {
         ++index;
     }
     if (file.bad()) {
-        throw std::runtime_error(name + ": cannot be read");
+        throw std::runtime_error(core::fileMessage(name, core::FileProblem::cannotBeRead));
     }
 }
 

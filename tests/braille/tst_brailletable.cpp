@@ -124,7 +124,8 @@ private slots:
             braille::loadBrailleTable();
             QFAIL("no error");
         } catch (const std::runtime_error& error) {
-            QVERIFY(QString(error.what()).startsWith("/nonexistent/czech.ebt: cannot be read"));
+            QVERIFY(QString::fromUtf8(error.what())
+                        .startsWith("/nonexistent/czech.ebt: nelze přečíst (No such file"));
         }
     }
 

@@ -146,7 +146,10 @@ private slots:
             core::writeLanguage();
             QFAIL("the write did not fail");
         } catch (const core::FileWriteError& error) {
-            QVERIFY(QString(error.what()).startsWith("Unable to write to " + iniPath()));
+            // In the language of the moment, Slovak here.
+            QVERIFY2(QString::fromUtf8(error.what())
+                         .startsWith(iniPath() + ": nedá sa zapísať, zostáva, ako bol ("),
+                     error.what());
         }
         QCOMPARE(QString::fromLatin1(fakes::readFile(iniPath())), old);
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{"drill.ini"});

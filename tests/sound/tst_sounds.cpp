@@ -215,7 +215,9 @@ private slots:
             sound::loadWaveBank();
             QFAIL("no error");
         } catch (const sound::SoundFileError& error) {
-            QVERIFY(QString(error.what()).startsWith("sounds.dat: at byte"));
+            // Named, said in the user's language, with the format's own words in brackets.
+            QVERIFY(
+                QString::fromUtf8(error.what()).startsWith("sounds.dat: je poškozený (at byte"));
         }
         core::setMessageShower(nullptr);
     }

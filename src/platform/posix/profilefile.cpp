@@ -140,8 +140,9 @@ void ProfileFile::write(const std::string& section, const std::string& key,
         auto existing = readLines();
         if (!existing) {
             // Writing over a file we could not read would lose what it holds.
-            throw core::FileWriteError("Unable to write to " + path() +
-                                       ": it cannot be read: " + std::strerror(errno));
+            throw core::FileWriteError(
+                core::fileMessage(path(), core::FileProblem::cannotBeWritten,
+                                  core::fileMessage(path(), core::FileProblem::cannotBeRead)));
         }
         lines = std::move(*existing);
     }
