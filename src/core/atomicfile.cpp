@@ -13,6 +13,13 @@
 namespace core {
 namespace {
 
+long systemWrite(int fd, const void* bytes, unsigned long count) {
+    return ::write(fd, bytes, count);
+}
+
+constexpr SaveSteps systemSteps = {::mkstemp, systemWrite, ::fsync, ::close, ::rename};
+const SaveSteps* steps = &systemSteps;
+
 // mkstemp's pattern, which marks the temporary files as ours for removeStaleTemporaries.
 constexpr const char* temporarySuffix = ".pavena-tmp-XXXXXX";
 
@@ -47,18 +54,18 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         fail(target, EACCES);
     }
     std::string temporary = target.string() + temporarySuffix;
-    const int fd = ::mkstemp(temporary.data());
+    const int fd = steps->createTemporary(temporary.data());
     if (fd < 0) {
         fail(target, errno);
     }
     auto abandon = [&](int error) {
-        ::close(fd);
+        steps->close(fd);
         ::unlink(temporary.c_str());
         fail(target, error);
     };
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const long n = steps->write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -67,19 +74,23 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd, modeFor(target)) != 0 || ::fsync(fd) != 0) {
+    if (::fchmod(fd, modeFor(target)) != 0 || steps->flush(fd) != 0) {
         abandon(errno);
     }
-    if (::close(fd) != 0) {
+    if (steps->close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         fail(target, error);
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (steps->rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         fail(target, error);
     }
+}
+
+void setSaveSteps(const SaveSteps* replaced) {
+    steps = replaced != nullptr ? replaced : &systemSteps;
 }
 
 void removeStaleTemporaries(const std::filesystem::path& path) {

@@ -18,6 +18,18 @@ public:
 // replaced (the write fails with "Permission denied").
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// The system calls of a save, one per step; tests replace them to make each step fail.
+struct SaveSteps {
+    int (*createTemporary)(char* pattern);
+    long (*write)(int fd, const void* bytes, unsigned long count);
+    int (*flush)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+
+// The steps saves use from now on; the system's own when none are given.
+void setSaveSteps(const SaveSteps* steps);
+
 // Removes the temporary files a write killed halfway left beside the file.
 void removeStaleTemporaries(const std::filesystem::path& path);
 
