@@ -131,8 +131,10 @@ int main(int argc, char* argv[]) {
         }
         pupil.script.push_back("1");  // the end
         shell.mainWindow->onStartTriggered();
-        // What the voice was given is kept by the fake; a real engine keeps nothing.
+        // What the voice was given and the cues played are kept by the fakes; the real engine
+        // and sound device keep nothing.
         shell.enumerator->active()->texts.clear();
+        shell.sounds.log.clear();
         if (run == 100) {
             afterFirstHundred = residentKilobytes();
         }

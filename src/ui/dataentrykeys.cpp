@@ -9,6 +9,7 @@
 #include "speech/echo.h"
 #include "speech/speaking.h"
 #include "ui/mainwindowkeys.h"
+#include "ui/wordseparators.h"
 
 #include <QLineEdit>
 
@@ -19,10 +20,6 @@ namespace vk = braille::vk;
 
 constexpr int emptyLine = 29;
 constexpr double editClick = 2;
-
-bool isWordSeparator(char c) {
-    return c == '\r' || c == ' ' || c == ',';
-}
 
 std::string characterAt(const std::string& text, int position) {
     if (position < 0 || position >= static_cast<int>(text.size())) {
@@ -162,7 +159,7 @@ void DataEntryKeys::readWord() {
     const std::string text = core::toCp1250(m_edit.text());
     std::string word;
     for (auto at = static_cast<std::size_t>(m_edit.cursorPosition());
-         at < text.size() && !isWordSeparator(text[at]); ++at) {
+         at < text.size() && !isWordSeparator(QLatin1Char(text[at])); ++at) {
         word += text[at];
     }
     speech::speaknowait(word);

@@ -1,5 +1,7 @@
 #include "ui/reviewwindow.h"
 
+#include "ui/wordseparators.h"
+
 #include "core/captions.h"
 #include "core/codepage.h"
 #include "core/messages.h"
@@ -34,11 +36,6 @@ void playSignal() {
     constexpr double low = 300;
     constexpr double high = 450;
     sound::playtones({low, high}, 100, 5);
-}
-
-bool isWordSeparator(QChar c) {
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(' ') ||
-           c == QLatin1Char(',') || c == QChar::ParagraphSeparator;
 }
 
 }  // namespace
