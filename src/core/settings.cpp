@@ -7,6 +7,14 @@
 #include <QtGlobal>
 
 namespace core {
+namespace {
+
+// Where users' files keep the choice of the system voice; the key's name is older than this
+// program and stays as their files have it.
+constexpr const char* systemVoiceSection = "Voice";
+constexpr const char* systemVoiceKey = "SAPI5";
+
+}  // namespace
 
 bool voiceAllowed = false;
 bool soundCuesOn = true;
@@ -38,6 +46,10 @@ void writeLanguage() {
     writeInteger(settingsFile(), "environment", "language", languageBase);
 }
 
+void writeSystemVoiceChoice(bool useSystemVoice) {
+    writeBool(settingsFile(), systemVoiceSection, systemVoiceKey, useSystemVoice);
+}
+
 SettingsMarks readSettings(bool speechAvailable) {
     SettingsStore& store = settingsFile();
     SettingsMarks marks;
@@ -50,7 +62,7 @@ SettingsMarks readSettings(bool speechAvailable) {
     soundCuesOn = readBool(store, "sounds", "pavenasounds", true);
     soundVolume = readInteger(store, "sounds", "sndvolume", 0);
     brailleKeys = readBool(store, "keyboard", "braillekeys", false);
-    marks.useSystemVoice = readBool(store, "Voice", "sapi5", false);
+    marks.useSystemVoice = readBool(store, systemVoiceSection, systemVoiceKey, false);
     marks.brailleKeyboard = brailleKeys;
     return marks;
 }

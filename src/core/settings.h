@@ -37,4 +37,7 @@ SettingsMarks readSettings(bool speechAvailable);
 
 void writeSettings();
 
+// Stores whether speech goes through the system voice.
+void writeSystemVoiceChoice(bool useSystemVoice);
+
 }  // namespace core

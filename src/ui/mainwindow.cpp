@@ -4,7 +4,6 @@
 #include "core/captions.h"
 #include "core/codepage.h"
 #include "core/messages.h"
-#include "core/profilevalues.h"
 #include "core/qtext.h"
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
@@ -390,9 +389,7 @@ void MainWindow::onSystemVoiceTriggered() {
     speech::voiceReady = systemVoiceChosen;
     voiceAction->setEnabled(!systemVoiceChosen);
     core::reportingErrors([systemVoiceChosen] { playSwitchTones(systemVoiceChosen); });
-    core::reportingErrors([systemVoiceChosen] {
-        core::writeBool(core::settingsFile(), "Voice", "SAPI5", systemVoiceChosen);
-    });
+    core::reportingErrors([systemVoiceChosen] { core::writeSystemVoiceChoice(systemVoiceChosen); });
 }
 
 }  // namespace ui
