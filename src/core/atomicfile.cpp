@@ -89,6 +89,10 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
 }
 
+const SaveSteps& systemSaveSteps() {
+    return systemSteps;
+}
+
 void setSaveSteps(const SaveSteps* replaced) {
     steps = replaced != nullptr ? replaced : &systemSteps;
 }

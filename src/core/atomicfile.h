@@ -27,6 +27,9 @@ struct SaveSteps {
     int (*rename)(const char* from, const char* to);
 };
 
+// The system's own steps, which saves use unless a test replaces them.
+const SaveSteps& systemSaveSteps();
+
 // The steps saves use from now on; the system's own when none are given.
 void setSaveSteps(const SaveSteps* steps);
 

@@ -52,12 +52,8 @@ int failedRename(const char*, const char*) {
     return -1;
 }
 
-long systemWrite(int fd, const void* bytes, unsigned long count) {
-    return ::write(fd, bytes, count);
-}
-
 core::SaveSteps failingAt(const QString& step) {
-    core::SaveSteps steps{::mkstemp, systemWrite, ::fsync, ::close, ::rename};
+    core::SaveSteps steps = core::systemSaveSteps();
     if (step == "create") {
         steps.createTemporary = failedCreate;
     } else if (step == "partial write") {
