@@ -3,7 +3,6 @@
 #include "core/codepage.h"
 #include "core/datafiles.h"
 #include "core/resourcelocalizer.h"
-#include "core/trace.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 
@@ -118,20 +117,8 @@ void speakEcho(const std::string& text) {
     }
     const auto record = std::find_if(echoTable.begin(), echoTable.end(),
                                      [first](const EchoKey& key) { return key.code == first; });
-    if (record == echoTable.end() || record->text.empty()) {
-        return;
-    }
-    if (useSystemVoice) {
-        if (systemVoice) {
-            const std::string utf8 = core::cp1250ToUtf8(record->text);
-            core::trace("speech:system", utf8);
-            systemVoice->speak(utf8, SystemVoice::async | SystemVoice::isMarkup);
-        }
-        return;
-    }
-    if (activeEngine) {
-        core::trace("speech:voice", core::cp1250ToUtf8(record->text));
-        activeEngine->speak(record->text);
+    if (record != echoTable.end()) {
+        speakMarkupNoWait(record->text);
     }
 }
 

@@ -70,11 +70,11 @@ void speakThroughEngine(const std::string& text) {
     }
 }
 
-void speakThroughSystemVoice(const std::string& text) {
+void speakThroughSystemVoice(const std::string& text, int flags = 0) {
     const std::string utf8 = core::cp1250ToUtf8(text);
     core::trace("speech:system", utf8);
     const int reading = needsCharacterNames(text) ? SystemVoice::characterNames : 0;
-    systemVoice->speak(utf8, SystemVoice::async | reading);
+    systemVoice->speak(utf8, SystemVoice::async | reading | flags);
 }
 
 void tellNoVoiceOnce() {
@@ -171,6 +171,19 @@ void speaknowait(const std::string& text) {
         return;
     }
     if (core::voiceAllowed && voiceReady && activeEngine && !text.empty()) {
+        speakThroughEngine(text);
+    }
+}
+
+void speakMarkupNoWait(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    if (useSystemVoice) {
+        if (systemVoice) {
+            speakThroughSystemVoice(text, SystemVoice::isMarkup);
+        }
+    } else if (activeEngine) {
         speakThroughEngine(text);
     }
 }

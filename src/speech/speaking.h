@@ -63,6 +63,11 @@ void speaktext(const std::string& text);
 // Queues the text and returns at once.
 void speaknowait(const std::string& text);
 
+// Queues words of the program's own (the echo table's), which the system voice reads as markup,
+// and returns at once. They are said whenever an engine is there, whether or not speech is
+// allowed.
+void speakMarkupNoWait(const std::string& text);
+
 // Cuts off the current speech and everything queued. It neither waits nor touches the flags:
 // the engine's report of the stop ends any wait in progress.
 void stopspeech();
