@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     platform::QtEventPump pump;
     core::setEventPump(&pump);
     platform::OpenalDevice device;
-    platform::OpenalWaveList list;
+    platform::OpenalWaveList list(device);
     const QByteArray bank = fakes::readFile(PAVENA_RUN_DIR "/sounds.dat");
     list.setItems(sound::readWaveBank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
     fakes::QtToneTimer timer;

@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     platform::QtEventPump pump;
     core::setEventPump(&pump);
     platform::OpenalDevice device;
-    platform::EspeakSynthesizer synthesizer;
+    platform::EspeakSynthesizer synthesizer(device);
     speech::setEngineFactories(
         [&] { return std::make_unique<platform::EspeakEnumerator>(synthesizer, [] {}); }, nullptr);
     speech::initSpeech();

@@ -87,10 +87,10 @@ void Application::openSound() {
         core::showMessage(core::ownText(core::OwnText::noSoundDevice));
         return;
     }
-    m_waveList = std::make_unique<platform::OpenalWaveList>();
+    m_waveList = std::make_unique<platform::OpenalWaveList>(*m_soundDevice);
     sound::setWaveList(m_waveList.get());
     try {
-        m_synthesizer = std::make_unique<platform::EspeakSynthesizer>();
+        m_synthesizer = std::make_unique<platform::EspeakSynthesizer>(*m_soundDevice);
     } catch (const std::exception&) {
         core::showMessage(core::ownText(core::OwnText::noSpeechEngine));
     }

@@ -30,10 +30,10 @@ bool loadWaveBank();
 // the tone items of the octave; returns when the time is up or a key ended the wait.
 void playtones(const std::vector<double>& tones, double duration, double octave);
 
-// Plays the beep and returns when it ended.
+// Plays the beep; the next beep or click is heard after it ended. Returns at once.
 void playbeep();
 
-// Plays click n and returns when it ended.
+// Plays click n; the next beep or click is heard after it ended. Returns at once.
 void playclick(double n);
 
 // The timer's event: the tone wait is over.

@@ -20,10 +20,11 @@ public:
     virtual void setRate(int samplesPerSecond) = 0;
     // Hundredths of a decibel: 0 full, -10000 silent.
     virtual void setVolume(std::int32_t hundredths) = 0;
-    // A looped item restarts and loops, and the call returns at once. An item played once
-    // sounds on a copy that is free (making one while fewer than its maximum playing count
-    // exist, otherwise taking the oldest); with wait the call returns when that sound ended,
-    // sleeping meanwhile, and handles no events.
+    // A looped item restarts and loops. An item played once sounds on a copy that is free
+    // (making one while fewer than its maximum playing count exist, otherwise taking the
+    // oldest). Items played with wait are heard one after another: each starts when the one
+    // played with wait before it has ended. The call always returns at once, so that a key
+    // handler that plays a cue never holds up the keys after it.
     virtual void play(bool wait) = 0;
     // Stops the item and all its copies at once.
     virtual void stop() = 0;

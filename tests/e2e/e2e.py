@@ -12,6 +12,7 @@ import math
 import os
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -45,6 +46,25 @@ def wait_until(condition, what, timeout=20.0):
             return result
         time.sleep(0.05)
     raise Failure("timed out waiting for " + what)
+
+
+def accepts_connections(path):
+    """A server listens on the socket: a socket left by a server that died takes no one."""
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            probe.connect(path)
+        return True
+    except OSError:
+        return False
+
+
+def lock_holder(number):
+    """The process that holds an X display: two tests may try the same number at once."""
+    try:
+        with open("/tmp/.X%d-lock" % number) as lock:
+            return int(lock.read().strip())
+    except (OSError, ValueError):
+        return None
 
 
 class Session:
@@ -83,7 +103,8 @@ class Session:
                                          "-nolisten", "tcp"], stderr=errors)
             deadline = time.monotonic() + 10
             while xvfb.poll() is None and time.monotonic() < deadline:
-                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                if (accepts_connections("/tmp/.X11-unix/X%d" % number)
+                        and lock_holder(number) == xvfb.pid):
                     return xvfb, ":%d" % number
                 time.sleep(0.02)
             xvfb.kill()

@@ -53,7 +53,7 @@ class TestEspeak : public QObject {
 private slots:
     void initTestCase() {
         m_device = std::make_unique<platform::OpenalDevice>();
-        m_synthesizer = std::make_unique<platform::EspeakSynthesizer>();
+        m_synthesizer = std::make_unique<platform::EspeakSynthesizer>(*m_device);
         core::setEventPump(&m_pump);
         speech::setEngineFactories(
             [this] {

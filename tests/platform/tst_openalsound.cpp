@@ -56,7 +56,7 @@ class TestOpenalSound : public QObject {
 private slots:
     void initTestCase() {
         m_device = std::make_unique<platform::OpenalDevice>();
-        m_list = std::make_unique<platform::OpenalWaveList>();
+        m_list = std::make_unique<platform::OpenalWaveList>(*m_device);
         const QByteArray bank = fakes::readFile(PAVENA_RUN_DIR "/sounds.dat");
         m_list->setItems(sound::readWaveBank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
         core::setEventPump(&m_pump);

@@ -50,13 +50,13 @@ struct EspeakCallback {
     }
 };
 
-EspeakSynthesizer::EspeakSynthesizer() {
+EspeakSynthesizer::EspeakSynthesizer(OpenalDevice& device) {
     if (activeSynthesizer != nullptr) {
         throw std::logic_error("eSpeak NG can be set up only once in a process");
     }
     std::promise<void> ready;
     auto started = ready.get_future();
-    m_worker = std::thread([this, &ready] {
+    m_worker = std::thread([this, &ready, &device] {
         m_sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkMilliseconds, nullptr,
                                          espeakINITIALIZE_DONT_EXIT);
         if (m_sampleRate <= 0) {
@@ -68,7 +68,7 @@ EspeakSynthesizer::EspeakSynthesizer() {
         m_variants = listVoices("variant");
         activeSynthesizer = this;
         espeak_SetSynthCallback(EspeakCallback::synthesized);
-        m_stream = std::make_unique<OpenalStream>(m_sampleRate);
+        m_stream = std::make_unique<OpenalStream>(device, m_sampleRate);
         ready.set_value();
         run();
     });

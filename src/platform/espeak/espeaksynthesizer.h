@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class OpenalDevice;
 class OpenalStream;
 
 // One text to speak, with the voice and the settings it is spoken with.
@@ -52,7 +53,7 @@ public:
     static constexpr std::chrono::milliseconds watchdogMargin{3000};
 
     // Throws std::runtime_error when eSpeak NG or its data cannot be set up.
-    EspeakSynthesizer();
+    explicit EspeakSynthesizer(OpenalDevice& device);
     ~EspeakSynthesizer();
     EspeakSynthesizer(const EspeakSynthesizer&) = delete;
     EspeakSynthesizer& operator=(const EspeakSynthesizer&) = delete;

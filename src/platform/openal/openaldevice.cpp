@@ -1,19 +1,37 @@
 #include "platform/openal/openaldevice.h"
 
+#include "core/trace.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <stdexcept>
 
 namespace platform {
+namespace {
+
+constexpr std::chrono::milliseconds idleCheckInterval{250};
+
+}  // namespace
+
+OpenalDevice::Probe::Probe(OpenalDevice& device, std::function<bool()> sounding)
+    : m_device(device) {
+    std::lock_guard lock(m_device.m_probesMutex);
+    m_entry = m_device.m_probes.insert(m_device.m_probes.end(), std::move(sounding));
+}
+
+OpenalDevice::Probe::~Probe() {
+    std::lock_guard lock(m_device.m_probesMutex);
+    m_device.m_probes.erase(m_entry);
+}
 
 OpenalDevice::OpenalDevice() {
     m_device = alcOpenDevice(nullptr);
     if (m_device == nullptr) {
         throw std::runtime_error("No sound device can be opened (OpenAL)");
     }
-    const ALCint attributes[] = {ALC_REFRESH, refreshRate, 0};
-    m_context = alcCreateContext(m_device, attributes);
+    m_context = alcCreateContext(m_device, nullptr);
     if (m_context == nullptr || alcMakeContextCurrent(m_context) == ALC_FALSE) {
         if (m_context != nullptr) {
             alcDestroyContext(m_context);
@@ -21,12 +39,91 @@ OpenalDevice::OpenalDevice() {
         alcCloseDevice(m_device);
         throw std::runtime_error("The sound device cannot be set up (OpenAL)");
     }
+    traceMixing();
+    if (alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device") == ALC_TRUE) {
+        m_pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+            alcGetProcAddress(m_device, "alcDevicePauseSOFT"));
+        m_resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+            alcGetProcAddress(m_device, "alcDeviceResumeSOFT"));
+    }
+    m_lastBusy = std::chrono::steady_clock::now();
+    if (m_pause != nullptr && m_resume != nullptr) {
+        m_watcher = std::thread([this] { watchIdle(); });
+    }
 }
 
 OpenalDevice::~OpenalDevice() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    if (m_watcher.joinable()) {
+        m_watcher.join();
+    }
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(m_context);
     alcCloseDevice(m_device);
+}
+
+void OpenalDevice::traceMixing() {
+    ALCint frequency = 0;
+    ALCint refresh = 0;
+    alcGetIntegerv(m_device, ALC_FREQUENCY, 1, &frequency);
+    alcGetIntegerv(m_device, ALC_REFRESH, 1, &refresh);
+    m_periodMilliseconds = refresh > 0 ? 1000.0 / refresh : 0;
+    const ALCchar* name = alcGetString(m_device, ALC_ALL_DEVICES_SPECIFIER);
+    core::trace("sound:device", std::string(name != nullptr ? name : "") + ", " +
+                                    std::to_string(frequency) + " Hz, " + std::to_string(refresh) +
+                                    " periods a second");
+}
+
+void OpenalDevice::wake() {
+    std::lock_guard lock(m_mutex);
+    m_lastBusy = std::chrono::steady_clock::now();
+    if (m_sleeping) {
+        m_resume(m_device);
+        m_sleeping = false;
+        m_changed.notify_all();
+    }
+}
+
+bool OpenalDevice::sleeping() {
+    std::lock_guard lock(m_mutex);
+    return m_sleeping;
+}
+
+bool OpenalDevice::anythingSounds() {
+    std::lock_guard lock(m_probesMutex);
+    for (const auto& sounding : m_probes) {
+        if (sounding()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void OpenalDevice::watchIdle() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_quit || !m_sleeping; });
+        m_changed.wait_for(lock, idleCheckInterval, [this] { return m_quit; });
+        if (m_quit) {
+            return;
+        }
+        const auto busySince = m_lastBusy;
+        // The players' probes take their own locks, which they may hold while waking us.
+        lock.unlock();
+        const bool sounds = anythingSounds();
+        lock.lock();
+        const auto now = std::chrono::steady_clock::now();
+        if (sounds) {
+            m_lastBusy = now;
+        } else if (m_lastBusy == busySince && now - m_lastBusy >= idleBeforeSleep) {
+            m_pause(m_device);
+            m_sleeping = true;
+        }
+    }
 }
 
 }  // namespace platform

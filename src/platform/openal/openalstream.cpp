@@ -4,12 +4,15 @@
 
 namespace platform {
 
-OpenalStream::OpenalStream(int sampleRate) : m_sampleRate(sampleRate) {
+OpenalStream::OpenalStream(OpenalDevice& device, int sampleRate)
+    : m_device(device), m_sampleRate(sampleRate) {
     alGenSources(1, &m_source);
     alSourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
+    m_probe.emplace(device, [this] { return !drained(); });
 }
 
 OpenalStream::~OpenalStream() {
+    m_probe.reset();
     stop();
     alDeleteSources(1, &m_source);
     if (!m_free.empty()) {
@@ -33,6 +36,7 @@ void OpenalStream::write(const std::int16_t* samples, std::size_t count) {
     if (m_stopped || count == 0) {
         return;
     }
+    m_device.wake();
     reclaimPlayed();
     ALuint buffer = 0;
     if (m_free.empty()) {

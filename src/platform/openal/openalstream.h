@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/openal/openaldevice.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -10,10 +13,10 @@ namespace platform {
 // One source that plays 16-bit mono samples as they are written, for speech.
 // Contract: write and drained are called by one producer thread; stop may be called from any
 // thread at any time and cuts the sound off at once. A stopped stream drops what is written
-// until restart. Needs a current OpenAL context (OpenalDevice).
+// until restart. Wakes the device before it plays.
 class OpenalStream {
 public:
-    explicit OpenalStream(int sampleRate);
+    OpenalStream(OpenalDevice& device, int sampleRate);
     ~OpenalStream();
     OpenalStream(const OpenalStream&) = delete;
     OpenalStream& operator=(const OpenalStream&) = delete;
@@ -31,12 +34,14 @@ public:
 private:
     void reclaimPlayed();
 
+    OpenalDevice& m_device;
     std::mutex m_mutex;
     unsigned int m_source = 0;
     std::vector<unsigned int> m_free;
     int m_sampleRate;
     bool m_stopped = false;
     std::size_t m_written = 0;
+    std::optional<OpenalDevice::Probe> m_probe;
 };
 
 }  // namespace platform

@@ -4,9 +4,7 @@
 
 #include <QString>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace platform {
 namespace {
@@ -21,16 +19,22 @@ bool playing(ALuint source) {
     return state == AL_PLAYING;
 }
 
+}  // namespace
+
 class OpenalSoundItem : public sound::SoundItem {
 public:
-    OpenalSoundItem(OpenalSourcePool& pool, const sound::WaveItem& item)
-        : m_pool(pool), m_maxPlaying(item.maxPlayingCount) {
+    OpenalSoundItem(OpenalDevice& device, OpenalSourcePool& pool, OpenalCueSequence& cues,
+                    const sound::WaveItem& item)
+        : m_device(device), m_pool(pool), m_cues(cues), m_maxPlaying(item.maxPlayingCount) {
         const sound::PcmWave wave = sound::readWave(item.wave);
         const bool mono = wave.channels == 1;
         const ALenum format = wave.bitsPerSample == 8
                                   ? (mono ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8)
                                   : (mono ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16);
-        m_sampleRate = wave.sampleRate;
+        m_sampleRate = std::max(1, static_cast<int>(wave.sampleRate));
+        const std::size_t frameBytes =
+            std::max<std::size_t>(1, std::size_t(wave.channels) * wave.bitsPerSample / 8);
+        m_frames = wave.samples.size() / frameBytes;
         alGenBuffers(1, &m_buffer);
         alBufferData(m_buffer, format, wave.samples.data(),
                      static_cast<ALsizei>(wave.samples.size()), wave.sampleRate);
@@ -66,25 +70,15 @@ public:
             const ALuint source = start(m_pool.acquire(), true);
             m_pool.hold(source);
             m_sounding.push_back(source);
-            return;
-        }
-        forgetFinished();
-        ALuint source = 0;
-        if (m_maxPlaying > 0 && static_cast<int>(m_sounding.size()) >= m_maxPlaying) {
-            // As many copies sound as may: the oldest starts over.
-            source = m_sounding.front();
-            m_sounding.erase(m_sounding.begin());
+        } else if (wait) {
+            m_cues.play(*this);
         } else {
-            source = m_pool.acquire();
-        }
-        start(source, false);
-        m_sounding.push_back(source);
-        while (wait && playing(source)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            playOnce();
         }
     }
 
     void stop() override {
+        m_cues.forget(*this);
         for (ALuint source : m_sounding) {
             alSourceStop(source);
             m_pool.release(source);
@@ -92,19 +86,35 @@ public:
         m_sounding.clear();
     }
 
+    // Sounds once on a free copy, or on the oldest when as many copies sound as may.
+    void playOnce() {
+        std::erase_if(m_sounding, [](ALuint source) { return !playing(source); });
+        ALuint source = 0;
+        if (m_maxPlaying > 0 && static_cast<int>(m_sounding.size()) >= m_maxPlaying) {
+            source = m_sounding.front();
+            m_sounding.erase(m_sounding.begin());
+        } else {
+            source = m_pool.acquire();
+        }
+        start(source, false);
+        m_sounding.push_back(source);
+    }
+
+    // How long one playing lasts at the rate set now.
+    std::chrono::microseconds length() const {
+        return std::chrono::microseconds(static_cast<long long>(
+            double(m_frames) * 1e6 / (double(m_sampleRate) * std::max(m_pitch, 1e-6f))));
+    }
+
 private:
     ALuint start(ALuint source, bool looping) {
+        m_device.wake();
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, static_cast<ALint>(m_buffer));
         alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
         apply(source);
         alSourcePlay(source);
         return source;
-    }
-
-    // Sources whose sound ended may serve other items now.
-    void forgetFinished() {
-        std::erase_if(m_sounding, [](ALuint source) { return !playing(source); });
     }
 
     void apply(ALuint source) const {
@@ -118,17 +128,63 @@ private:
         }
     }
 
+    OpenalDevice& m_device;
     OpenalSourcePool& m_pool;
+    OpenalCueSequence& m_cues;
     ALuint m_buffer = 0;
     std::vector<ALuint> m_sounding;
     int m_sampleRate = 1;
+    std::size_t m_frames = 0;
     int m_maxPlaying;
     bool m_looped = false;
     float m_pitch = 1.0f;
     float m_gain = 1.0f;
 };
 
-}  // namespace
+OpenalCueSequence::OpenalCueSequence() {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { startDue(); });
+}
+
+void OpenalCueSequence::play(OpenalSoundItem& item) {
+    const auto now = Clock::now();
+    if (m_pending.empty() && m_freeAt <= now) {
+        item.playOnce();
+        m_freeAt = now + item.length();
+        return;
+    }
+    const auto due = std::max(now, m_freeAt);
+    m_pending.push_back({&item, due});
+    m_freeAt = due + item.length();
+    if (!m_timer.isActive()) {
+        startDue();
+    }
+}
+
+void OpenalCueSequence::forget(const OpenalSoundItem& item) {
+    std::erase_if(m_pending, [&item](const Pending& pending) { return pending.item == &item; });
+}
+
+void OpenalCueSequence::clear() {
+    m_pending.clear();
+    m_timer.stop();
+}
+
+void OpenalCueSequence::startDue() {
+    // A timer counts whole milliseconds: a cue due within one starts now.
+    const auto now = Clock::now() + std::chrono::microseconds(500);
+    while (!m_pending.empty() && m_pending.front().due <= now) {
+        OpenalSoundItem* item = m_pending.front().item;
+        m_pending.pop_front();
+        item->playOnce();
+    }
+    if (!m_pending.empty()) {
+        const auto wait =
+            std::chrono::ceil<std::chrono::milliseconds>(m_pending.front().due - Clock::now());
+        m_timer.start(std::max<int>(0, static_cast<int>(wait.count())));
+    }
+}
 
 OpenalSourcePool::~OpenalSourcePool() {
     for (ALuint source : m_sources) {
@@ -144,6 +200,7 @@ unsigned int OpenalSourcePool::acquire() {
     const auto isHeld = [this](ALuint source) {
         return std::find(m_held.begin(), m_held.end(), source) != m_held.end();
     };
+    std::lock_guard lock(m_sourcesMutex);
     auto chosen = std::find_if(m_sources.begin(), m_sources.end(),
                                [&](ALuint source) { return !isHeld(source) && !playing(source); });
     ALuint source = 0;
@@ -175,16 +232,27 @@ void OpenalSourcePool::release(unsigned int source) {
     std::erase(m_held, source);
 }
 
-OpenalWaveList::OpenalWaveList() = default;
+bool OpenalSourcePool::anySounding() {
+    std::lock_guard lock(m_sourcesMutex);
+    return std::any_of(m_sources.begin(), m_sources.end(), playing);
+}
+
+OpenalWaveList::OpenalWaveList(OpenalDevice& device) : m_device(device) {
+    m_probe.emplace(device, [this] { return m_pool.anySounding(); });
+}
 
 OpenalWaveList::~OpenalWaveList() {
+    m_probe.reset();
+    m_cues.clear();
     m_items.clear();
 }
 
 void OpenalWaveList::setItems(const std::vector<sound::WaveItem>& items) {
+    m_cues.clear();
     m_items.clear();
     for (const sound::WaveItem& item : items) {
-        m_items.emplace(lowercase(item.name), std::make_unique<OpenalSoundItem>(m_pool, item));
+        m_items.emplace(lowercase(item.name),
+                        std::make_unique<OpenalSoundItem>(m_device, m_pool, m_cues, item));
     }
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 
+#include "platform/openal/openaldevice.h"
 #include "sound/wavelist.h"
 
+#include <QTimer>
+#include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace platform {
 
 // Sources shared by every item: a bank holds thousands of items, a device plays a few hundred
 // sources at most. A source is free when nothing sounds on it and no looping item holds it.
+// Contract: the user-interface thread acquires, holds and releases; any thread may ask whether
+// something sounds.
 class OpenalSourcePool {
 public:
     // OpenAL Soft mixes 256 sources; one is left for speech.
@@ -25,17 +33,44 @@ public:
     // Held sources are not handed out until released.
     void hold(unsigned int source);
     void release(unsigned int source);
+    bool anySounding();
 
 private:
+    std::mutex m_sourcesMutex;
     std::vector<unsigned int> m_sources;  // oldest start first
     std::vector<unsigned int> m_held;
 };
 
+class OpenalSoundItem;
+
+// Cues played with wait sound one after another: each starts when the one before has been
+// heard to its end, on a timer, so that the user-interface thread never waits for a cue.
+class OpenalCueSequence {
+public:
+    OpenalCueSequence();
+    void play(OpenalSoundItem& item);
+    // The item's cues that have not started yet are dropped.
+    void forget(const OpenalSoundItem& item);
+    void clear();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Pending {
+        OpenalSoundItem* item;
+        Clock::time_point due;
+    };
+    void startDue();
+
+    std::deque<Pending> m_pending;
+    Clock::time_point m_freeAt;  // when the last cue in sequence has been heard
+    QTimer m_timer;
+};
+
 // The wave list over OpenAL: every item a buffer, played on sources from the pool.
-// Needs a current OpenAL context (OpenalDevice).
+// Contract: created and used on the user-interface thread, while the device is open.
 class OpenalWaveList : public sound::WaveList {
 public:
-    OpenalWaveList();
+    explicit OpenalWaveList(OpenalDevice& device);
     ~OpenalWaveList() override;
     OpenalWaveList(const OpenalWaveList&) = delete;
     OpenalWaveList& operator=(const OpenalWaveList&) = delete;
@@ -44,8 +79,11 @@ public:
     sound::SoundItem* find(const std::string& name) override;
 
 private:
+    OpenalDevice& m_device;
     OpenalSourcePool m_pool;
-    std::map<std::string, std::unique_ptr<sound::SoundItem>> m_items;  // by lower-case name
+    OpenalCueSequence m_cues;
+    std::map<std::string, std::unique_ptr<OpenalSoundItem>> m_items;  // by lower-case name
+    std::optional<OpenalDevice::Probe> m_probe;
 };
 
 }  // namespace platform
