@@ -1,21 +1,24 @@
-// Prints the time from process start to the main window shown, and the peak memory then.
-// The program starts itself again and again as a child, which wires the real application,
-// shows its window and reports when the window is on the screen.
-#include "app/application.h"
-#include "ui/mainwindow.h"
+// Prints how long a real start takes, from the process started to its main window mapped on an
+// X server (Xvfb), with the sound device on a private PulseAudio, and the peak memory then;
+// beside it, in the same run and in turn, a trivial Qt window with a menu.
+// Usage: bench_startup [RUNS]
+#include "fakes/privatespeechd.h"
 
+#include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,92 +26,157 @@ extern char** environ;
 
 namespace {
 
-constexpr int runs = 15;
-
 long long monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-int child(int argc, char* argv[]) {
-    QApplication qapplication(argc, argv);
-    app::Application application(QCoreApplication::applicationFilePath());
-    application.mainWindow().show();
-    // Runs once the show and its first paint have been handled.
-    QTimer::singleShot(0, [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%lld %ld\n", monotonicNanoseconds(), usage.ru_maxrss);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
-    return qapplication.exec();
+int trivialWindow(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&Program"))->addAction(QStringLiteral("&Start"));
+    window.setWindowTitle(QStringLiteral("trivial"));
+    window.show();
+    return application.exec();
+}
+
+// An X server of the benchmark's own, on the first free display.
+struct XServer {
+    pid_t pid = -1;
+    std::string display;
+
+    XServer() {
+        for (int number = 50; number < 100 && display.empty(); ++number) {
+            if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) {
+                continue;
+            }
+            const std::string name = ":" + std::to_string(number);
+            char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>(name.c_str()),
+                            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+            if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv, environ) != 0) {
+                return;
+            }
+            for (int waited = 0; waited < 200; ++waited) {
+                if (xcb_connection_t* probe = xcb_connect(name.c_str(), nullptr);
+                    !xcb_connection_has_error(probe)) {
+                    xcb_disconnect(probe);
+                    display = name;
+                    break;
+                } else {
+                    xcb_disconnect(probe);
+                }
+                usleep(20000);
+            }
+        }
+    }
+    ~XServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+struct Start {
+    double milliseconds = -1;
+    double peakMegabytes = 0;
+};
+
+long peakKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
+// Starts the program and waits for the first top-level window it maps.
+Start timeStart(xcb_connection_t* x, const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const long long started = monotonicNanoseconds();
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return {};
+    }
+    Start start;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
+        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+        std::free(event);
+        if (mapped) {
+            start.milliseconds = double(monotonicNanoseconds() - started) / 1e6;
+            break;
+        }
+    }
+    start.peakMegabytes = double(peakKilobytes(pid)) / 1024;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return start;
 }
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values.empty() ? -1 : values[values.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "--child") == 0) {
-        return child(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--trivial") == 0) {
+        return trivialWindow(argc, argv);
     }
-    if (getenv("QT_QPA_PLATFORM") == nullptr && getenv("DISPLAY") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    // A machine without a sound card still has OpenAL's silent device, and no message box
-    // waits for a user.
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    QTemporaryDir workFolder;
-    for (const char* file : {"sounds.dat", "czech.ebt", "czech.eky"}) {
-        QFile::copy(QString(PAVENA_RUN_DIR "/") + file, workFolder.filePath(file));
-    }
-    if (chdir(workFolder.path().toLocal8Bit().constData()) != 0) {
+    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    fakes::PrivateSpeechDispatcher sound;
+    XServer server;
+    if (server.display.empty()) {
+        std::fprintf(stderr, "no X server could be started\n");
         return 1;
     }
-    std::vector<double> milliseconds;
-    std::vector<double> megabytes;
-    for (int run = 0; run < runs; ++run) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) {
-            return 1;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        char childFlag[] = "--child";
-        char* childArgv[] = {argv[0], childFlag, nullptr};
-        pid_t pid = 0;
-        const long long started = monotonicNanoseconds();
-        if (posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, childArgv, environ) != 0) {
-            return 1;
-        }
-        close(pipeFds[1]);
-        char line[128] = {};
-        const ssize_t length = read(pipeFds[0], line, sizeof line - 1);
-        close(pipeFds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        long long shown = 0;
-        long peakKilobytes = 0;
-        if (length <= 0 || std::sscanf(line, "%lld %ld", &shown, &peakKilobytes) != 2) {
-            std::fprintf(stderr, "the child did not report\n");
-            return 1;
-        }
-        milliseconds.push_back(double(shown - started) / 1e6);
-        megabytes.push_back(double(peakKilobytes) / 1024.0);
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    xcb_connection_t* x = xcb_connect(server.display.c_str(), nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(x);
+
+    // A pupil's first start: a fresh folder with the data files, no settings yet.
+    QTemporaryDir folder;
+    for (const char* file : {"sounds.dat", "czech.ebt", "czech.eky"}) {
+        QFile::copy(QString(PAVENA_RUN_DIR "/") + file, folder.filePath(file));
     }
+    if (chdir(folder.path().toLocal8Bit().constData()) != 0) {
+        return 1;
+    }
+    const std::string self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toStdString();
+    std::vector<double> ours;
+    std::vector<double> trivial;
+    std::vector<double> megabytes;
+    std::vector<double> trivialMegabytes;
+    for (int run = 0; run < runs; ++run) {
+        std::remove("drill.ini");
+        const Start program = timeStart(x, {PAVENA_RUN_DIR "/pavena"});
+        ours.push_back(program.milliseconds);
+        megabytes.push_back(program.peakMegabytes);
+        const Start plain = timeStart(x, {self, "--trivial"});
+        trivial.push_back(plain.milliseconds);
+        trivialMegabytes.push_back(plain.peakMegabytes);
+    }
+    xcb_disconnect(x);
     std::printf(
-        "start-up to main window shown: median %.1f ms, min %.1f ms, max %.1f ms (%d runs, %s)\n",
-        median(milliseconds), *std::min_element(milliseconds.begin(), milliseconds.end()),
-        *std::max_element(milliseconds.begin(), milliseconds.end()), runs,
-        getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "xcb");
-    std::printf("peak memory at window shown: median %.1f MiB\n", median(megabytes));
+        "start to main window mapped under Xvfb, median of %d runs: %.1f ms (min %.1f, max "
+        "%.1f)\n",
+        runs, median(ours), *std::min_element(ours.begin(), ours.end()),
+        *std::max_element(ours.begin(), ours.end()));
+    std::printf("  beside a trivial Qt window with a menu: %.1f ms; ratio %.2f\n", median(trivial),
+                median(ours) / median(trivial));
+    std::printf("peak memory at the window mapped: %.1f MiB (the trivial window: %.1f MiB)\n",
+                median(megabytes), median(trivialMegabytes));
     return 0;
 }

@@ -39,7 +39,24 @@ std::function<void()> tellonce(core::OwnText text) {
 
 }  // namespace
 
-Application::Application(const QString& executablePath)
+SoundFacilities::SoundFacilities() = default;
+SoundFacilities::SoundFacilities(SoundFacilities&&) noexcept = default;
+SoundFacilities::~SoundFacilities() = default;
+
+std::future<SoundFacilities> openSoundInBackground() {
+    return std::async(std::launch::async, [] {
+        SoundFacilities sound;
+        try {
+            sound.device = std::make_unique<platform::OpenalDevice>();
+            sound.synthesizer = std::make_unique<platform::EspeakSynthesizer>(*sound.device);
+        } catch (const std::exception&) {
+            // Told once the language of the messages is known.
+        }
+        return sound;
+    });
+}
+
+Application::Application(const QString& executablePath, std::future<SoundFacilities> sound)
     : m_settings(core::settingsPathFor(executablePath.toStdString())) {
     core::setEventPump(&m_eventPump);
     core::setSettingsFile(&m_settings);
@@ -55,7 +72,7 @@ Application::Application(const QString& executablePath)
     });
     // The language decides the messages of the facilities opened before the main window.
     core::readLanguage();
-    openSound();
+    openSound(std::move(sound));
     wireSpeech();
     m_windows = std::make_unique<ui::WindowSet>(executablePath, program::drillProgram);
 }
@@ -80,18 +97,17 @@ ui::MainWindow& Application::mainWindow() {
 
 // Without a sound device or without eSpeak NG the program still runs, silent, after saying so:
 // the screen and the keyboard work without them.
-void Application::openSound() {
-    try {
-        m_soundDevice = std::make_unique<platform::OpenalDevice>();
-    } catch (const std::exception&) {
+void Application::openSound(std::future<SoundFacilities> sound) {
+    SoundFacilities opened = sound.get();
+    m_soundDevice = std::move(opened.device);
+    m_synthesizer = std::move(opened.synthesizer);
+    if (!m_soundDevice) {
         core::showMessage(core::ownText(core::OwnText::noSoundDevice));
         return;
     }
     m_waveList = std::make_unique<platform::OpenalWaveList>(*m_soundDevice);
     sound::setWaveList(m_waveList.get());
-    try {
-        m_synthesizer = std::make_unique<platform::EspeakSynthesizer>(*m_soundDevice);
-    } catch (const std::exception&) {
+    if (!m_synthesizer) {
         core::showMessage(core::ownText(core::OwnText::noSpeechEngine));
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/qt/qteventpump.h"
 
 #include <QString>
+#include <future>
 #include <memory>
 
 namespace platform {
@@ -18,17 +19,30 @@ class WindowSet;
 
 namespace app {
 
+// The sound device and the speech engine; none where one could not be opened.
+struct SoundFacilities {
+    std::unique_ptr<platform::OpenalDevice> device;
+    std::unique_ptr<platform::EspeakSynthesizer> synthesizer;
+    SoundFacilities();
+    SoundFacilities(SoundFacilities&&) noexcept;
+    ~SoundFacilities();
+};
+
+// Opening the sound device and setting up the speech engine take as long as the toolkit takes
+// to start: they are done on a thread of their own meanwhile. Needs no QApplication.
+std::future<SoundFacilities> openSoundInBackground();
+
 // The one place that picks the implementations of the program's facilities, wires them
 // together and creates the windows in their fixed order. Needs a QApplication.
 class Application {
 public:
-    explicit Application(const QString& executablePath);
+    Application(const QString& executablePath, std::future<SoundFacilities> sound);
     ~Application();
 
     ui::MainWindow& mainWindow();
 
 private:
-    void openSound();
+    void openSound(std::future<SoundFacilities> sound);
     void wireSpeech();
 
     platform::QtEventPump m_eventPump;

@@ -5,9 +5,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    QApplication qapplication(argc, argv);
     core::setTraceFile(qEnvironmentVariable("PAVENA_TRACE").toStdString());
-    app::Application application(QCoreApplication::applicationFilePath());
+    auto sound = app::openSoundInBackground();
+    QApplication qapplication(argc, argv);
+    app::Application application(QCoreApplication::applicationFilePath(), std::move(sound));
     application.mainWindow().show();
     return qapplication.exec();
 }

@@ -2,16 +2,20 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 
 namespace core {
 namespace {
 
+// The sound device traces from the thread that opens it.
+std::mutex traceMutex;
 std::ofstream traceFile;
 const auto started = std::chrono::steady_clock::now();
 
 }  // namespace
 
 void setTraceFile(const std::string& path) {
+    std::lock_guard lock(traceMutex);
     traceFile.close();
     if (!path.empty()) {
         traceFile.open(path, std::ios::app);
@@ -19,6 +23,7 @@ void setTraceFile(const std::string& path) {
 }
 
 void trace(const char* kind, const std::string& text) {
+    std::lock_guard lock(traceMutex);
     if (!traceFile.is_open()) {
         return;
     }

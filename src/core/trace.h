@@ -8,7 +8,7 @@ namespace core {
 
 void setTraceFile(const std::string& path);
 
-// Appends "milliseconds since start, kind, text" as one line. UTF-8 text.
+// Appends "milliseconds since start, kind, text" as one line. UTF-8 text. Any thread.
 void trace(const char* kind, const std::string& text);
 
 }  // namespace core

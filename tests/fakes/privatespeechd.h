@@ -19,6 +19,9 @@ public:
         for (const char* sub : {"home", "run", "log", "conf"}) {
             QDir(root).mkpath(sub);
         }
+        // A runtime folder others may read is refused by the libraries that use it.
+        QFile::setPermissions(root + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
         qputenv("HOME", (root + "/home").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (root + "/run").toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (root + "/home/.config").toLocal8Bit());

@@ -11,6 +11,7 @@
 #include "sound/wavebank.h"
 
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -43,6 +44,11 @@ class TestOpenalSound : public QObject {
     std::unique_ptr<platform::OpenalDevice> m_device;
     std::unique_ptr<platform::OpenalWaveList> m_list;
     fakes::QtToneTimer m_timer;
+
+    std::size_t frames() const {
+        const auto audio = m_capture.read();
+        return audio.samples.size() / std::size_t(std::max(1, audio.channels));
+    }
 
     std::vector<float> playAndCapture(const std::vector<double>& tones, double octave) {
         QTest::qWait(100);
@@ -98,13 +104,20 @@ private slots:
         QVERIFY(audio.empty());
     }
 
-    void clickAndBeepSound() {
-        const auto before = m_capture.read();
-        const std::size_t from = before.samples.size() / std::size_t(std::max(1, before.channels));
+    void cuesFollowOneAnotherWithoutHoldingUpTheCaller() {
+        QTest::qWait(50);
+        const std::size_t from = frames();
         sound::playclick(2);
         sound::playbeep();
-        QTest::qWait(150);
-        QVERIFY(!soundingPart(m_capture.read(), from).empty());
+        // No event is handled meanwhile: the beep, due when the click has ended, is started by
+        // a timer. A call that waited for its cue would have played both by now.
+        QThread::msleep(300);
+        const auto clickOnly = soundingPart(m_capture.read(), from);
+        QTest::qWait(400);
+        const auto clickThenBeep = soundingPart(m_capture.read(), from);
+        QVERIFY(!clickOnly.empty());
+        QVERIFY2(clickThenBeep.size() > clickOnly.size() + std::size_t(m_capture.read().rate / 10),
+                 qPrintable(QString("%1 %2").arg(clickOnly.size()).arg(clickThenBeep.size())));
     }
 };
 

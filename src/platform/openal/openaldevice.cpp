@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace platform {
 namespace {
@@ -40,7 +41,11 @@ OpenalDevice::OpenalDevice() {
         throw std::runtime_error("The sound device cannot be set up (OpenAL)");
     }
     traceMixing();
-    if (alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device") == ALC_TRUE) {
+    // The wave-file writer, which tests record with, rewrites its file's header when paused and
+    // goes on writing over it when resumed: it never sleeps.
+    const ALCchar* name = alcGetString(m_device, ALC_DEVICE_SPECIFIER);
+    const bool writesFile = name != nullptr && std::string(name) == "Wave File Writer";
+    if (!writesFile && alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device") == ALC_TRUE) {
         m_pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
             alcGetProcAddress(m_device, "alcDevicePauseSOFT"));
         m_resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
@@ -72,7 +77,7 @@ void OpenalDevice::traceMixing() {
     alcGetIntegerv(m_device, ALC_FREQUENCY, 1, &frequency);
     alcGetIntegerv(m_device, ALC_REFRESH, 1, &refresh);
     m_periodMilliseconds = refresh > 0 ? 1000.0 / refresh : 0;
-    const ALCchar* name = alcGetString(m_device, ALC_ALL_DEVICES_SPECIFIER);
+    const ALCchar* name = alcGetString(m_device, ALC_DEVICE_SPECIFIER);
     core::trace("sound:device", std::string(name != nullptr ? name : "") + ", " +
                                     std::to_string(frequency) + " Hz, " + std::to_string(refresh) +
                                     " periods a second");

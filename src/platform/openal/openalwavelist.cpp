@@ -27,22 +27,21 @@ public:
                     const sound::WaveItem& item)
         : m_device(device), m_pool(pool), m_cues(cues), m_maxPlaying(item.maxPlayingCount) {
         const sound::PcmWave wave = sound::readWave(item.wave);
-        const bool mono = wave.channels == 1;
-        const ALenum format = wave.bitsPerSample == 8
-                                  ? (mono ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8)
-                                  : (mono ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16);
-        m_sampleRate = std::max(1, static_cast<int>(wave.sampleRate));
+        m_samples.assign(wave.samples.begin(), wave.samples.end());
+        m_format = wave.bitsPerSample == 8
+                       ? (wave.channels == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8)
+                       : (wave.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16);
+        m_sampleRate = std::max(1, wave.sampleRate);
         const std::size_t frameBytes =
             std::max<std::size_t>(1, std::size_t(wave.channels) * wave.bitsPerSample / 8);
-        m_frames = wave.samples.size() / frameBytes;
-        alGenBuffers(1, &m_buffer);
-        alBufferData(m_buffer, format, wave.samples.data(),
-                     static_cast<ALsizei>(wave.samples.size()), wave.sampleRate);
+        m_frames = m_samples.size() / frameBytes;
     }
 
     ~OpenalSoundItem() override {
         stop();
-        alDeleteBuffers(1, &m_buffer);
+        if (m_buffer != 0) {
+            alDeleteBuffers(1, &m_buffer);
+        }
     }
 
     void setLooped(bool looped) override {
@@ -107,10 +106,22 @@ public:
     }
 
 private:
+    // A bank holds thousands of items and a session plays a few of them: each item's buffer is
+    // made when it first sounds, which keeps them from delaying the start.
+    ALuint buffer() {
+        if (m_buffer == 0) {
+            alGenBuffers(1, &m_buffer);
+            alBufferData(m_buffer, m_format, m_samples.data(),
+                         static_cast<ALsizei>(m_samples.size()), m_sampleRate);
+            m_samples = {};
+        }
+        return m_buffer;
+    }
+
     ALuint start(ALuint source, bool looping) {
         m_device.wake();
         alSourceStop(source);
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(m_buffer));
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer()));
         alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
         apply(source);
         alSourcePlay(source);
@@ -131,6 +142,8 @@ private:
     OpenalDevice& m_device;
     OpenalSourcePool& m_pool;
     OpenalCueSequence& m_cues;
+    std::vector<std::uint8_t> m_samples;  // until the buffer is made
+    ALenum m_format = AL_FORMAT_MONO16;
     ALuint m_buffer = 0;
     std::vector<ALuint> m_sounding;
     int m_sampleRate = 1;
