@@ -10,6 +10,7 @@
 #include "sound/sounds.h"
 #include "sound/wavebank.h"
 
+#include <AL/al.h>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -118,6 +119,15 @@ private slots:
         QVERIFY(!clickOnly.empty());
         QVERIFY2(clickThenBeep.size() > clickOnly.size() + std::size_t(m_capture.read().rate / 10),
                  qPrintable(QString("%1 %2").arg(clickOnly.size()).arg(clickThenBeep.size())));
+    }
+
+    void replacingTheItemsLetsGoOfTheirBuffers() {
+        sound::playclick(2);
+        QTest::qWait(100);
+        alGetError();
+        const QByteArray bank = fakes::readFile(PAVENA_RUN_DIR "/sounds.dat");
+        m_list->setItems(sound::readWaveBank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
+        QCOMPARE(alGetError(), AL_NO_ERROR);
     }
 };
 

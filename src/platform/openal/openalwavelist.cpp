@@ -200,13 +200,19 @@ void OpenalCueSequence::startDue() {
 }
 
 OpenalSourcePool::~OpenalSourcePool() {
+    releaseBuffers();
+    if (!m_sources.empty()) {
+        alDeleteSources(static_cast<ALsizei>(m_sources.size()), m_sources.data());
+    }
+}
+
+void OpenalSourcePool::releaseBuffers() {
+    std::lock_guard lock(m_sourcesMutex);
     for (ALuint source : m_sources) {
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, 0);
     }
-    if (!m_sources.empty()) {
-        alDeleteSources(static_cast<ALsizei>(m_sources.size()), m_sources.data());
-    }
+    m_held.clear();
 }
 
 unsigned int OpenalSourcePool::acquire() {
@@ -257,11 +263,13 @@ OpenalWaveList::OpenalWaveList(OpenalDevice& device) : m_device(device) {
 OpenalWaveList::~OpenalWaveList() {
     m_probe.reset();
     m_cues.clear();
+    m_pool.releaseBuffers();
     m_items.clear();
 }
 
 void OpenalWaveList::setItems(const std::vector<sound::WaveItem>& items) {
     m_cues.clear();
+    m_pool.releaseBuffers();
     m_items.clear();
     for (const sound::WaveItem& item : items) {
         m_items.emplace(lowercase(item.name),

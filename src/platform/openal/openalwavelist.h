@@ -34,6 +34,9 @@ public:
     void hold(unsigned int source);
     void release(unsigned int source);
     bool anySounding();
+    // Stops every source and lets go of the buffers they were given: a buffer still attached to
+    // a source cannot be deleted.
+    void releaseBuffers();
 
 private:
     std::mutex m_sourcesMutex;
