@@ -12,9 +12,11 @@ ALLOWED = {
     "braille": {"core"},
     "runtime": {"core", "speech", "sound", "braille"},
     "program": {"runtime", "core"},
+    "basic": {"runtime", "core", "sound"},
     "platform": {"core", "speech", "sound", "braille", "platform"},
     "ui": {"core", "speech", "sound", "braille", "runtime", "platform/qt"},
-    "app": {"core", "speech", "sound", "braille", "runtime", "program", "platform", "ui"},
+    "app": {"core", "speech", "sound", "braille", "runtime", "program", "basic", "platform",
+            "ui"},
 }
 
 SRC = pathlib.Path(__file__).resolve().parent.parent / "src"

@@ -59,6 +59,36 @@ Translations translationsOf(OwnText text) {
             return {"zaškrtnuto", "checked", "začiarknuté"};
         case OwnText::notChecked:
             return {"nezaškrtnuto", "not checked", "nezačiarknuté"};
+        case OwnText::basicLine:
+            return {"Řádek", "Line", "Riadok"};
+        case OwnText::basicUnknownStatement:
+            return {"neznámý příkaz", "unknown statement", "neznámy príkaz"};
+        case OwnText::basicSyntax:
+            return {
+                "tomuto zápisu nerozumím:", "this is not understood:", "tomuto zápisu nerozumiem:"};
+        case OwnText::basicMissingLine:
+            return {"skok na řádek, který neexistuje:", "a jump to a line that does not exist:",
+                    "skok na riadok, ktorý neexistuje:"};
+        case OwnText::basicNextWithoutFor:
+            return {"NEXT bez FOR", "NEXT without FOR", "NEXT bez FOR"};
+        case OwnText::basicForWithoutNext:
+            return {"FOR bez NEXT", "FOR without NEXT", "FOR bez NEXT"};
+        case OwnText::basicReturnWithoutGosub:
+            return {"RETURN bez GOSUB", "RETURN without GOSUB", "RETURN bez GOSUB"};
+        case OwnText::basicDivisionByZero:
+            return {"dělení nulou", "division by zero", "delenie nulou"};
+        case OwnText::basicStringForNumber:
+            return {"tady má být číslo, ne text", "a number is wanted here, not a string",
+                    "tu má byť číslo, nie text"};
+        case OwnText::basicNumberForString:
+            return {"tady má být text, ne číslo", "a string is wanted here, not a number",
+                    "tu má byť text, nie číslo"};
+        case OwnText::basicBadCharacter:
+            return {"znak, který program nemůže zobrazit", "a character the program cannot show",
+                    "znak, ktorý program nemôže zobraziť"};
+        case OwnText::basicDuplicateLine:
+            return {"číslo řádku je v programu dvakrát:", "the line number is used twice:",
+                    "číslo riadku je v programe dvakrát:"};
         case OwnText::soundMissing:
             return {"Ve zvukové bance sounds.dat chybí zvuk",
                     "The wave bank sounds.dat has no sound named",

@@ -22,6 +22,18 @@ enum class OwnText {
     fileIsNotRegular,
     checked,
     notChecked,
+    basicLine,
+    basicUnknownStatement,
+    basicSyntax,
+    basicMissingLine,
+    basicNextWithoutFor,
+    basicForWithoutNext,
+    basicReturnWithoutGosub,
+    basicDivisionByZero,
+    basicStringForNumber,
+    basicNumberForString,
+    basicBadCharacter,
+    basicDuplicateLine,
 };
 
 // The text in the language of languageBase, UTF-8.

@@ -1,0 +1,50 @@
+#include "basic/basicerror.h"
+
+#include "core/owntexts.h"
+
+namespace basic {
+namespace {
+
+core::OwnText textOf(Fault fault) {
+    switch (fault) {
+        case Fault::unknownStatement:
+            return core::OwnText::basicUnknownStatement;
+        case Fault::syntax:
+            return core::OwnText::basicSyntax;
+        case Fault::missingLine:
+            return core::OwnText::basicMissingLine;
+        case Fault::nextWithoutFor:
+            return core::OwnText::basicNextWithoutFor;
+        case Fault::forWithoutNext:
+            return core::OwnText::basicForWithoutNext;
+        case Fault::returnWithoutGosub:
+            return core::OwnText::basicReturnWithoutGosub;
+        case Fault::divisionByZero:
+            return core::OwnText::basicDivisionByZero;
+        case Fault::stringForNumber:
+            return core::OwnText::basicStringForNumber;
+        case Fault::numberForString:
+            return core::OwnText::basicNumberForString;
+        case Fault::badCharacter:
+            return core::OwnText::basicBadCharacter;
+        case Fault::duplicateLine:
+            return core::OwnText::basicDuplicateLine;
+    }
+    return core::OwnText::basicSyntax;
+}
+
+std::string messageOf(Fault fault, int line, const std::string& detail) {
+    std::string message = core::ownText(core::OwnText::basicLine) + " " + std::to_string(line) +
+                          ": " + core::ownText(textOf(fault));
+    if (!detail.empty()) {
+        message += " " + detail;
+    }
+    return message;
+}
+
+}  // namespace
+
+BasicError::BasicError(Fault fault, int line, const std::string& detail)
+    : std::runtime_error(messageOf(fault, line, detail)), m_fault(fault), m_line(line) {}
+
+}  // namespace basic

@@ -1,0 +1,334 @@
+#include "basic/interpreter.h"
+
+#include "basic/basicerror.h"
+#include "core/eventpump.h"
+#include "runtime/datainput.h"
+#include "runtime/keypolling.h"
+#include "runtime/memoryimage.h"
+#include "runtime/numberformat.h"
+#include "runtime/printing.h"
+#include "runtime/random.h"
+#include "sound/sounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace basic {
+namespace {
+
+// A program that never asks or prints still lets the window handle its events this often.
+constexpr unsigned statementsBetweenEvents = 256;
+
+double truth(bool value) {
+    return value ? -1 : 0;
+}
+
+template <typename T>
+double compare(const std::string& op, const T& left, const T& right) {
+    if (op == "=") {
+        return truth(left == right);
+    }
+    if (op == "<>") {
+        return truth(left != right);
+    }
+    if (op == "<") {
+        return truth(left < right);
+    }
+    if (op == "<=") {
+        return truth(left <= right);
+    }
+    if (op == ">") {
+        return truth(left > right);
+    }
+    return truth(left >= right);
+}
+
+// The count of characters a string function takes, within what the text has.
+std::size_t clampedCount(double count, std::size_t most) {
+    if (!(count > 0)) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::min(std::trunc(count), double(most)));
+}
+
+}  // namespace
+
+Interpreter::Interpreter(const Program& program) : m_program(program) {}
+
+void Interpreter::run() {
+    unsigned sinceEvents = 0;
+    while (!m_ended && m_next < m_program.statements.size()) {
+        const Statement& statement = m_program.statements[m_next++];
+        m_line = statement.line;
+        execute(statement);
+        if (++sinceEvents == statementsBetweenEvents) {
+            sinceEvents = 0;
+            core::eventPump().processPending();
+        }
+    }
+}
+
+std::size_t Interpreter::lineStart(int line) const {
+    return m_program.lines.at(line);
+}
+
+void Interpreter::execute(const Statement& statement) {
+    switch (statement.kind) {
+        case Statement::Kind::print:
+            if (statement.items.empty()) {
+                runtime::printtext("", 0);
+            }
+            for (const PrintItem& item : statement.items) {
+                const auto separator = static_cast<std::uint8_t>(item.separator);
+                if (item.value->isString) {
+                    runtime::printtext(text(*item.value), separator);
+                } else {
+                    runtime::printnumber(separator, number(*item.value));
+                }
+            }
+            break;
+        case Statement::Kind::input:
+            for (std::size_t i = 0; i < statement.names.size(); ++i) {
+                const std::uint8_t mode = i > 0 ? 1 : statement.prompt ? 2 : 0;
+                runtime::inputnumber(m_numbers[statement.names[i]], mode);
+            }
+            break;
+        case Statement::Kind::let:
+            if (statement.names.front().back() == '$') {
+                m_strings[statement.names.front()] = text(*statement.values.front());
+            } else {
+                m_numbers[statement.names.front()] = number(*statement.values.front());
+            }
+            break;
+        case Statement::Kind::ifThen:
+            if (number(*statement.values.front()) == 0) {
+                if (statement.target == 0) {
+                    m_next = statement.elsewhere;
+                }
+            } else if (statement.target != 0) {
+                m_next = lineStart(statement.target);
+            }
+            break;
+        case Statement::Kind::jump:
+            m_next = lineStart(statement.target);
+            break;
+        case Statement::Kind::gosub:
+            m_returns.push_back(m_next);
+            m_next = lineStart(statement.target);
+            break;
+        case Statement::Kind::returnFromGosub:
+            if (m_returns.empty()) {
+                throw BasicError(Fault::returnWithoutGosub, m_line);
+            }
+            m_next = m_returns.back();
+            m_returns.pop_back();
+            break;
+        case Statement::Kind::forLoop:
+            startLoop(statement);
+            break;
+        case Statement::Kind::next:
+            nextLoop(statement);
+            break;
+        case Statement::Kind::end:
+            m_ended = true;
+            break;
+        case Statement::Kind::randomize:
+            runtime::rnd(-1);
+            break;
+        case Statement::Kind::beep:
+            sound::playbeep();
+            break;
+        case Statement::Kind::click:
+            sound::playclick(number(*statement.values.front()));
+            break;
+        case Statement::Kind::sound: {
+            std::vector<double> tones;
+            for (std::size_t i = 2; i < statement.values.size(); ++i) {
+                tones.push_back(number(*statement.values[i]));
+            }
+            sound::playtones(tones, number(*statement.values[0]), number(*statement.values[1]));
+            break;
+        }
+    }
+}
+
+void Interpreter::startLoop(const Statement& statement) {
+    const std::string& name = statement.names.front();
+    const double from = number(*statement.values[0]);
+    const double limit = number(*statement.values[1]);
+    const double step = statement.values[2] ? number(*statement.values[2]) : 1;
+    // Starting a loop again forgets it and the loops inside it.
+    const auto same = std::find_if(m_loops.begin(), m_loops.end(),
+                                   [&name](const Loop& loop) { return loop.name == name; });
+    m_loops.erase(same, m_loops.end());
+    m_numbers[name] = from;
+    // Tested at the top: a loop whose limit is already passed runs no time.
+    if (step >= 0 ? from > limit : from < limit) {
+        if (statement.elsewhere > m_program.statements.size()) {
+            throw BasicError(Fault::forWithoutNext, m_line);
+        }
+        m_next = statement.elsewhere;
+        return;
+    }
+    m_loops.push_back({name, limit, step, m_next});
+}
+
+void Interpreter::nextLoop(const Statement& statement) {
+    auto loop = m_loops.end();
+    if (statement.names.empty()) {
+        if (!m_loops.empty()) {
+            loop = m_loops.end() - 1;
+        }
+    } else {
+        const std::string& name = statement.names.front();
+        loop = std::find_if(m_loops.begin(), m_loops.end(),
+                            [&name](const Loop& open) { return open.name == name; });
+    }
+    if (loop == m_loops.end()) {
+        throw BasicError(Fault::nextWithoutFor, m_line);
+    }
+    m_loops.erase(loop + 1, m_loops.end());
+    double& counter = m_numbers[loop->name];
+    counter += loop->step;
+    if (loop->step >= 0 ? counter <= loop->limit : counter >= loop->limit) {
+        m_next = loop->body;
+    } else {
+        m_loops.pop_back();
+    }
+}
+
+double Interpreter::number(const Expression& expression) {
+    switch (expression.kind) {
+        case Expression::Kind::number:
+            return expression.number;
+        case Expression::Kind::variable:
+            return m_numbers[expression.name];
+        case Expression::Kind::unary: {
+            const double operand = number(*expression.operands.front());
+            return expression.name == "-" ? -operand : truth(operand == 0);
+        }
+        case Expression::Kind::function:
+            return function(expression);
+        case Expression::Kind::binary:
+            break;
+        case Expression::Kind::text:
+            throw BasicError(Fault::stringForNumber, m_line);
+    }
+    const Expression& leftSide = *expression.operands[0];
+    const Expression& rightSide = *expression.operands[1];
+    const std::string& op = expression.name;
+    if (leftSide.isString) {
+        return compare(op, text(leftSide), text(rightSide));
+    }
+    const double left = number(leftSide);
+    const double right = number(rightSide);
+    if (op == "+") {
+        return left + right;
+    }
+    if (op == "-") {
+        return left - right;
+    }
+    if (op == "*") {
+        return left * right;
+    }
+    if (op == "/") {
+        if (right == 0) {
+            throw BasicError(Fault::divisionByZero, m_line);
+        }
+        return left / right;
+    }
+    if (op == "AND") {
+        return truth(left != 0 && right != 0);
+    }
+    if (op == "OR") {
+        return truth(left != 0 || right != 0);
+    }
+    return compare(op, left, right);
+}
+
+std::string Interpreter::text(const Expression& expression) {
+    switch (expression.kind) {
+        case Expression::Kind::text:
+            return expression.name;
+        case Expression::Kind::variable:
+            return m_strings[expression.name];
+        case Expression::Kind::binary:
+            return text(*expression.operands[0]) + text(*expression.operands[1]);
+        case Expression::Kind::function:
+            return stringFunction(expression);
+        default:
+            throw BasicError(Fault::numberForString, m_line);
+    }
+}
+
+double Interpreter::function(const Expression& expression) {
+    const std::string& name = expression.name;
+    const auto& arguments = expression.operands;
+    if (name == "LEN") {
+        return double(text(*arguments[0]).size());
+    }
+    if (name == "ASC") {
+        const std::string value = text(*arguments[0]);
+        return value.empty() ? 0 : double(static_cast<unsigned char>(value.front()));
+    }
+    if (name == "VAL") {
+        // The longest beginning that reads as a number, as classic BASIC does.
+        std::string value = text(*arguments[0]);
+        for (std::size_t length = value.size(); length > 0; --length) {
+            if (const auto read = runtime::parseNumber(std::string_view(value).substr(0, length))) {
+                return *read;
+            }
+        }
+        return 0;
+    }
+    const double argument = number(*arguments[0]);
+    if (name == "RND") {
+        return runtime::rnd(argument);
+    }
+    if (name == "PEEK") {
+        return runtime::peek(argument);
+    }
+    if (name == "FIX") {
+        return std::trunc(argument);
+    }
+    if (name == "INT") {
+        return std::floor(argument);
+    }
+    return std::abs(argument);
+}
+
+std::string Interpreter::stringFunction(const Expression& expression) {
+    const std::string& name = expression.name;
+    const auto& arguments = expression.operands;
+    if (name == "INKEY$") {
+        return runtime::inkey();
+    }
+    if (name == "STR$") {
+        return runtime::formatNumber(number(*arguments[0]));
+    }
+    if (name == "CHR$") {
+        const double code = std::trunc(number(*arguments[0]));
+        return std::string(
+            1, static_cast<char>(static_cast<unsigned char>(std::clamp(code, 0.0, 255.0))));
+    }
+    const std::string value = text(*arguments[0]);
+    const double count = number(*arguments[1]);
+    if (name == "LEFT$") {
+        return value.substr(0, clampedCount(count, value.size()));
+    }
+    if (name == "RIGHT$") {
+        const std::size_t taken = clampedCount(count, value.size());
+        return value.substr(value.size() - taken);
+    }
+    // MID$(text, start [, count]): start counts from 1.
+    const std::size_t start = clampedCount(count, value.size() + 1);
+    if (start == 0 || start > value.size()) {
+        return {};
+    }
+    const std::size_t rest = value.size() - start + 1;
+    const std::size_t taken =
+        arguments.size() > 2 ? clampedCount(number(*arguments[2]), rest) : rest;
+    return value.substr(start - 1, taken);
+}
+
+}  // namespace basic

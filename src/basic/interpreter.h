@@ -1,0 +1,48 @@
+#pragma once
+
+#include "basic/program.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace basic {
+
+// Runs a parsed program from its first line to END or its last statement, through the run
+// time's calls only: what it prints is shown and spoken, what it asks is typed in the answer
+// dialog. Numeric variables start at 0 and string variables empty. Throws BasicError at the
+// first fault, naming its line. Contract: user-interface thread; the run time must be ready as
+// for the compiled program.
+class Interpreter {
+public:
+    explicit Interpreter(const Program& program);
+    void run();
+
+private:
+    struct Loop {
+        std::string name;
+        double limit;
+        double step;
+        std::size_t body;
+    };
+
+    void execute(const Statement& statement);
+    void startLoop(const Statement& statement);
+    void nextLoop(const Statement& statement);
+    double number(const Expression& expression);
+    std::string text(const Expression& expression);
+    double function(const Expression& expression);
+    std::string stringFunction(const Expression& expression);
+    std::size_t lineStart(int line) const;
+
+    const Program& m_program;
+    std::size_t m_next = 0;
+    bool m_ended = false;
+    int m_line = 0;
+    std::map<std::string, double> m_numbers;
+    std::map<std::string, std::string> m_strings;
+    std::vector<Loop> m_loops;
+    std::vector<std::size_t> m_returns;
+};
+
+}  // namespace basic

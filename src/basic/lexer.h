@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace basic {
+
+struct Token {
+    enum class Kind { number, text, word, symbol, end };
+    Kind kind = Kind::end;
+    std::string text;  // a word in upper case, with its "$"; a symbol as written; a string's bytes
+    double number = 0;
+};
+
+// The tokens of one program line after its line number, ending with an end token. A comment
+// (REM or ') ends the line. Windows-1250 text. Throws BasicError (syntax) on a string without
+// its closing quote or a character that is no part of the language.
+std::vector<Token> tokenize(const std::string& line, int lineNumber);
+
+}  // namespace basic

@@ -1,0 +1,183 @@
+#include "basic/source.h"
+#include "core/codepage.h"
+#include "core/sleep.h"
+#include "fakes/scripteddataentry.h"
+#include "fakes/shellfixture.h"
+#include "runtime/numberformat.h"
+#include "runtime/random.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using fakes::ShellFixture;
+
+namespace {
+
+struct Run {
+    QStringList screen;  // the lines that hold text, trimmed, without the end-of-run word
+    QStringList spoken;
+};
+
+// Runs a program from a file of UTF-8 source, with typed lines from a script.
+Run runSource(const QString& source, const QStringList& typed = {}) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("program.bas");
+    fakes::writeFile(file, source.toUtf8());
+    ShellFixture::Options options;
+    options.program = basic::fileProgram(file.toStdString());
+    ShellFixture shell(options);
+    fakes::ScriptedDataEntry entry;
+    for (const QString& line : typed) {
+        entry.lines.push_back(core::utf8ToCp1250(line.toStdString()));
+    }
+    entry.answerer = [] { return std::optional<std::string>("0"); };
+    runtime::setDataEntry(&entry);
+    shell.mainWindow->onStartTriggered();
+    runtime::setDataEntry(shell.dataEntryDialog);
+    Run run;
+    for (const std::string& line : runtime::screenLines) {
+        const QString text = QString::fromStdString(core::cp1250ToUtf8(line)).trimmed();
+        if (!text.isEmpty()) {
+            run.screen << text;
+        }
+    }
+    run.screen.removeLast();
+    for (const std::string& said : shell.spoken()) {
+        run.spoken << QString::fromStdString(core::cp1250ToUtf8(said));
+    }
+    return run;
+}
+
+}  // namespace
+
+class TestBasic : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        runtime::decimalSeparator = ',';
+        core::setSleeper([](std::chrono::milliseconds) {});
+    }
+
+    void cleanup() {
+        core::setSleeper(nullptr);
+        runtime::decimalSeparator = '.';
+        runtime::setSeedSource(nullptr);
+    }
+
+    void statements_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("screen");
+        QTest::newRow("print items and separators")
+            << "10 PRINT \"a\"; 1; \"b\"\n20 print 2.5\n30 PRINT\n40 PRINT \"c\"" << QStringList{}
+            << QStringList{"a1b", "2,5", "c"};
+        QTest::newRow("precedence, unary minus, LET optional")
+            << "10 LET a = 2 + 3 * 4 - -1\n20 b = (2 + 3) * 4 / 8\n30 PRINT a; \" \"; b"
+            << QStringList{} << QStringList{"15 2,5"};
+        QTest::newRow("long names, any case, the same variable")
+            << "10 Points = 3\n20 POINTS = points + 1\n30 PRINT pOiNtS" << QStringList{}
+            << QStringList{"4"};
+        QTest::newRow("FOR with STEP, down, and a loop that runs no time")
+            << "10 FOR i = 1 TO 7 STEP 3: PRINT i;: NEXT i\n20 PRINT\n"
+               "30 FOR j = 3 TO 1 STEP -1: PRINT j;: NEXT\n40 PRINT\n"
+               "50 FOR k = 5 TO 1: PRINT \"never\": NEXT k\n60 PRINT \"k=\"; k"
+            << QStringList{} << QStringList{"147", "321", "k=5"};
+        QTest::newRow("nested loops")
+            << "10 FOR a = 1 TO 2\n20 FOR b = 1 TO 2\n30 PRINT a * 10 + b;\n40 NEXT b\n"
+               "50 NEXT a\n60 PRINT"
+            << QStringList{} << QStringList{"11122122"};
+        QTest::newRow("IF THEN a line, IF THEN statements, GOTO, GOSUB")
+            << "10 n = 0\n20 n = n + 1\n30 IF n < 3 THEN 20\n40 IF n = 3 THEN PRINT \"three\": "
+               "GOSUB 100\n50 IF n = 4 THEN PRINT \"not shown\": PRINT \"nor this\"\n"
+               "60 PRINT \"after\"\n70 END\n100 PRINT \"in sub\"\n110 RETURN"
+            << QStringList{} << QStringList{"three", "in sub", "after"};
+        QTest::newRow("comparisons and logic give -1 and 0")
+            << "10 PRINT 1 < 2; \" \"; 2 <= 1; \" \"; NOT 0; \" \"; 1 = 1 AND 2 <> 2; \" \"; "
+               "1 > 2 OR 3 >= 3"
+            << QStringList{} << QStringList{"-1 0 -1 0 -1"};
+        QTest::newRow("FIX toward zero, INT down, ABS")
+            << "10 PRINT FIX(-2.5); \" \"; INT(-2.5); \" \"; FIX(2.5); \" \"; ABS(-3)"
+            << QStringList{} << QStringList{"-2 -3 2 3"};
+        QTest::newRow("strings: join, compare, functions")
+            << "10 a$ = \"Praha\"\n20 b$ = a$ + \" \" + LEFT$(a$, 2) + MID$(a$, 2, 3) + "
+               "RIGHT$(a$, 2) + MID$(a$, 4)\n30 PRINT b$; LEN(b$)\n"
+               "40 PRINT STR$(1.5); VAL(\"12abc\"); CHR$(65); ASC(\"a\")\n"
+               "50 IF a$ < \"Zlín\" AND a$ <> \"\" THEN PRINT \"ok\""
+            << QStringList{} << QStringList{"Praha Prrahhaha15", "1,512A97", "ok"};
+        QTest::newRow("Czech text and an apostrophe comment")
+            << "10 PRINT \"příklad č. 1\" ' a comment\n20 REM nothing\n30 PRINT \"ž\""
+            << QStringList{} << QStringList{"příklad č. 1", "ž"};
+        QTest::newRow("INPUT two numbers from one line")
+            << "10 INPUT a, b\n20 PRINT a + b" << QStringList{"3,4"} << QStringList{"7"};
+        QTest::newRow("a source with a byte-order mark and CRLF lines")
+            << "\xEF\xBB\xBF"
+               "10 PRINT \"x\"\r\n20 PRINT \"y\"\r\n"
+            << QStringList{} << QStringList{"x", "y"};
+    }
+
+    void statements() {
+        QFETCH(QString, source);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, screen);
+        QCOMPARE(runSource(source, typed).screen, screen);
+    }
+
+    void printedTextIsSpoken() {
+        const Run run = runSource("10 PRINT \"kolik je \"; 2; \"+\"; 3");
+        QVERIFY2(run.spoken.contains("kolik je ") && run.spoken.contains("2") &&
+                     run.spoken.contains("3"),
+                 qPrintable(run.spoken.join('|')));
+    }
+
+    void randomizeAndRndFollowTheRunTime() {
+        runtime::setSeedSource([] { return 7u; });
+        const Run run = runSource("10 RANDOMIZE\n20 PRINT INT(RND(1) * 1000)");
+        runtime::setSeedSource([] { return 7u; });
+        runtime::rnd(-1);
+        QCOMPARE(run.screen, QStringList{QString::number(int(std::floor(runtime::rnd(1) * 1000)))});
+    }
+
+    void faults_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("screen");
+        // Found before the program runs: nothing of it is printed.
+        QTest::newRow("unknown statement")
+            << "10 PRINT \"a\"\n20 PRIN \"b\"" << QStringList{"Řádek 20: neznámý příkaz PRIN"};
+        QTest::newRow("jump to a missing line")
+            << "10 PRINT \"a\"\n20 GOTO 99"
+            << QStringList{"Řádek 20: skok na řádek, který neexistuje: 99"};
+        QTest::newRow("a string where a number is wanted")
+            << "10 PRINT \"a\"\n20 a = \"x\""
+            << QStringList{"Řádek 20: tady má být číslo, ne text"};
+        QTest::newRow("a number where a string is wanted")
+            << "10 a$ = 1" << QStringList{"Řádek 10: tady má být text, ne číslo"};
+        QTest::newRow("a character Windows-1250 lacks")
+            << "10 PRINT \"a\"\n20 PRINT \"→\""
+            << QStringList{"Řádek 2: znak, který program nemůže zobrazit"};
+        QTest::newRow("syntax") << "10 PRINT (1 + 2"
+                                << QStringList{"Řádek 10: tomuto zápisu nerozumím: …"};
+        QTest::newRow("a line without a number")
+            << "PRINT 1" << QStringList{"Řádek 1: tomuto zápisu nerozumím: PRINT 1"};
+        // Found while it runs: what came before stays printed.
+        QTest::newRow("NEXT without FOR")
+            << "10 PRINT \"a\"\n20 NEXT i" << QStringList{"a", "Řádek 20: NEXT bez FOR"};
+        QTest::newRow("RETURN without GOSUB")
+            << "10 PRINT \"a\"\n20 RETURN" << QStringList{"a", "Řádek 20: RETURN bez GOSUB"};
+        QTest::newRow("division by zero") << "10 PRINT \"a\"\n20 b = 0\n30 PRINT 1 / b"
+                                          << QStringList{"a", "Řádek 30: dělení nulou"};
+        QTest::newRow("a loop that runs no time and has no NEXT")
+            << "10 FOR i = 2 TO 1\n20 PRINT i" << QStringList{"Řádek 10: FOR bez NEXT"};
+    }
+
+    void faults() {
+        QFETCH(QString, source);
+        QFETCH(QStringList, screen);
+        const Run run = runSource(source);
+        QCOMPARE(run.screen, screen);
+        QCOMPARE(run.spoken.mid(0, screen.size()), screen);
+    }
+};
+
+QTEST_MAIN(TestBasic)
+#include "tst_basic.moc"
