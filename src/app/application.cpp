@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "basic/source.h"
 #include "core/atomicfile.h"
 #include "core/datafiles.h"
 #include "core/eventpump.h"
@@ -12,7 +13,6 @@
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/speechd/speechdvoice.h"
-#include "program/drillprogram.h"
 #include "runtime/memoryimage.h"
 #include "runtime/numberformat.h"
 #include "sound/sounds.h"
@@ -23,6 +23,9 @@
 
 namespace app {
 namespace {
+
+// The program Start runs, from the working directory.
+constexpr const char* drillFileName = "drill.bas";
 
 // The system voice's stand-in speaks Czech, as the program does.
 constexpr const char* fallbackVoice = "zlw/cs";
@@ -74,7 +77,7 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     core::readLanguage();
     openSound(std::move(sound));
     wireSpeech();
-    m_windows = std::make_unique<ui::WindowSet>(executablePath, program::drillProgram);
+    m_windows = std::make_unique<ui::WindowSet>(executablePath, basic::fileProgram(drillFileName));
 }
 
 Application::~Application() {

@@ -31,17 +31,8 @@ std::size_t sequenceLength(unsigned char lead) {
     return 0;
 }
 
-void run(const std::string& source) {
-    try {
-        const Program program = parseProgram(source);
-        Interpreter(program).run();
-    } catch (const BasicError& error) {
-        runtime::printtext(core::utf8ToCp1250(error.what()), 0);
-    }
-}
-
-}  // namespace
-
+// A teacher's source is UTF-8, with or without a byte-order mark; the run time's text is
+// Windows-1250. The first line with a character that Windows-1250 lacks is a fault.
 std::string sourceFromUtf8(const std::string& utf8) {
     std::string_view text(utf8);
     if (text.starts_with("\xEF\xBB\xBF")) {
@@ -61,9 +52,17 @@ std::string sourceFromUtf8(const std::string& utf8) {
     return core::utf8ToCp1250(std::string(text));
 }
 
-std::function<void()> sourceProgram(std::string cp1250Source) {
-    return [source = std::move(cp1250Source)] { run(source); };
+// A fault found before or while the program runs is printed, and so spoken, and ends the run.
+void run(const std::string& utf8) {
+    try {
+        const Program program = parseProgram(sourceFromUtf8(utf8));
+        Interpreter(program).run();
+    } catch (const BasicError& error) {
+        runtime::printtext(core::utf8ToCp1250(error.what()), 0);
+    }
 }
+
+}  // namespace
 
 std::function<void()> fileProgram(std::string path) {
     return [path = std::move(path)] {
@@ -77,11 +76,7 @@ std::function<void()> fileProgram(std::string path) {
         if (file.bad()) {
             throw std::runtime_error(core::fileMessage(path, core::FileProblem::cannotBeRead));
         }
-        try {
-            run(sourceFromUtf8(utf8));
-        } catch (const BasicError& error) {
-            runtime::printtext(core::utf8ToCp1250(error.what()), 0);
-        }
+        run(utf8);
     };
 }
 

@@ -123,6 +123,17 @@ private slots:
         QCOMPARE(runSource(source, typed).screen, screen);
     }
 
+    void theReadmeExampleRuns() {
+        QFile readme(QStringLiteral(PAVENA_DATA_DIR "/../README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype start = text.indexOf("```basic\n") + 9;
+        const QString example = text.mid(start, text.indexOf("```", start) - start);
+        const Run run = runSource(example);
+        QCOMPARE(run.screen.filter("kolik je ").size(), 5);
+        QCOMPARE(run.screen.last(), QStringLiteral("konec."));
+    }
+
     void printedTextIsSpoken() {
         const Run run = runSource("10 PRINT \"kolik je \"; 2; \"+\"; 3");
         QVERIFY2(run.spoken.contains("kolik je ") && run.spoken.contains("2") &&

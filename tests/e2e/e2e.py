@@ -73,7 +73,7 @@ class Session:
     def __init__(self):
         self.folder = tempfile.mkdtemp(prefix="pavena-e2e-")
         for name in ("pavena", "sounds.dat", "czech.ebt", "czech.eky", "english.eky",
-                     "slovak.eky"):
+                     "slovak.eky", "drill.bas"):
             shutil.copy2(os.path.join(RUNDIR, name), self.folder)
         self.wave = os.path.join(self.folder, "captured.wav")
         with open(os.path.join(self.folder, "alsoft.conf"), "w") as conf:

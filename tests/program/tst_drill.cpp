@@ -1,3 +1,4 @@
+#include "basic/source.h"
 #include "core/codepage.h"
 #include "core/sleep.h"
 #include "fakes/drillrobot.h"
@@ -8,6 +9,7 @@
 #include "runtime/numberformat.h"
 #include "runtime/random.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -15,9 +17,12 @@ using fakes::ShellFixture;
 
 namespace {
 
+// The compiled drill, then the same drill written in BASIC: both must say, show and ask the same.
+std::function<void()> drillUnderTest;
+
 ShellFixture::Options drill() {
     ShellFixture::Options options;
-    options.program = program::drillProgram;
+    options.program = drillUnderTest;
     return options;
 }
 
@@ -194,5 +199,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDrill)
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    TestDrill test;
+    drillUnderTest = program::drillProgram;
+    const int compiled = QTest::qExec(&test, argc, argv);
+    drillUnderTest = basic::fileProgram(PAVENA_DATA_DIR "/drill.bas");
+    const int interpreted = QTest::qExec(&test, argc, argv);
+    return compiled != 0 ? compiled : interpreted;
+}
 #include "tst_drill.moc"

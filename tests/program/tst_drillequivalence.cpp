@@ -1,0 +1,98 @@
+#include "basic/source.h"
+#include "core/sleep.h"
+#include "fakes/scripteddataentry.h"
+#include "fakes/shellfixture.h"
+#include "program/drillprogram.h"
+#include "runtime/numberformat.h"
+#include "runtime/random.h"
+#include "runtime/screen.h"
+
+#include <QTest>
+#include <deque>
+#include <random>
+
+using fakes::ShellFixture;
+
+namespace {
+
+// What one run of a drill left: everything said, the screen, and how often it asked.
+struct Transcript {
+    std::vector<std::string> spoken;
+    std::deque<std::string> screen;
+    int asks = 0;
+    bool operator==(const Transcript&) const = default;
+};
+
+// A typed line as a pupil might type it: a right guess is luck, anything else is fair.
+std::string randomLine(std::mt19937& random) {
+    static const char* const lines[] = {"1",  "2",   "3", "4",    "0",   "5",    "-1", "9",   "10",
+                                        "99", "2,5", "x", "",     "3,4", "12",   "-7", "1e2", "0,4",
+                                        "25", "7 ",  "6", "-0,5", "1,5", "-0.5", "1.5"};
+    return lines[random() % std::size(lines)];
+}
+
+}  // namespace
+
+// The drill written in BASIC against the compiled drill: the same random seeds and the same
+// randomly typed lines must give the same speech, the same screen and the same questions.
+class TestDrillEquivalence : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        core::setSleeper([](std::chrono::milliseconds) {});
+    }
+
+    void cleanup() {
+        core::setSleeper(nullptr);
+        runtime::setSeedSource(nullptr);
+        runtime::decimalSeparator = '.';
+    }
+
+    void randomRunsSayShowAndAskTheSame() {
+        const std::function<void()> interpreted = basic::fileProgram(PAVENA_DATA_DIR "/drill.bas");
+        std::function<void()> current;
+        ShellFixture::Options options;
+        options.program = [&current] { current(); };
+        ShellFixture shell(options);
+        // The screen is compared as the run time keeps it; laying out the window's copy of it
+        // at every print would only cost time.
+        runtime::setScreenListener(nullptr);
+        const auto transcript = [&](const std::function<void()>& program, std::uint64_t seed,
+                                    const std::vector<std::string>& lines) {
+            current = program;
+            runtime::setSeedSource([seed] { return seed; });
+            runtime::clearScreen();
+            shell.enumerator->active()->texts.clear();
+            fakes::ScriptedDataEntry entry;
+            entry.lines.assign(lines.begin(), lines.end());
+            // Addition of 1 and 1, then the end: every script ends.
+            entry.answerer = [] { return std::optional<std::string>("1"); };
+            runtime::setDataEntry(&entry);
+            shell.mainWindow->onStartTriggered();
+            runtime::setDataEntry(shell.dataEntryDialog);
+            return Transcript{shell.spoken(), runtime::screenLines, entry.asks};
+        };
+        speech::selectedMode = shell.enumerator->voices.front();
+        speech::selectVoice();
+        std::mt19937 random(2026);
+        const int runs = 1000;
+        for (int run = 0; run < runs; ++run) {
+            runtime::decimalSeparator = run % 2 ? ',' : '.';
+            const std::uint64_t seed = random();
+            std::vector<std::string> lines(random() % 30);
+            for (std::string& line : lines) {
+                line = randomLine(random);
+            }
+            const Transcript compiled = transcript(program::drillProgram, seed, lines);
+            const Transcript basic = transcript(interpreted, seed, lines);
+            if (!(compiled == basic)) {
+                QFAIL(qPrintable(QString("run %1 (seed %2) differs").arg(run).arg(seed)));
+            }
+            QVERIFY(compiled.asks > 0 && !compiled.spoken.empty());
+        }
+    }
+};
+
+QTEST_MAIN(TestDrillEquivalence)
+#include "tst_drillequivalence.moc"
