@@ -2,6 +2,7 @@
 
 #include "basic/basicerror.h"
 #include "core/eventpump.h"
+#include "core/sleep.h"
 #include "runtime/datainput.h"
 #include "runtime/keypolling.h"
 #include "runtime/memoryimage.h"
@@ -18,6 +19,7 @@ namespace {
 
 // A program that never asks or prints still lets the window handle its events this often.
 constexpr unsigned statementsBetweenEvents = 256;
+constexpr std::chrono::milliseconds idleKeyPoll{3};
 
 double truth(bool value) {
     return value ? -1 : 0;
@@ -301,7 +303,12 @@ std::string Interpreter::stringFunction(const Expression& expression) {
     const std::string& name = expression.name;
     const auto& arguments = expression.operands;
     if (name == "INKEY$") {
-        return runtime::inkey();
+        std::string key = runtime::inkey();
+        // A program that waits for a key by asking again and again leaves the processor be.
+        if (key.empty()) {
+            core::sleepFor(idleKeyPoll);
+        }
+        return key;
     }
     if (name == "STR$") {
         return runtime::formatNumber(number(*arguments[0]));

@@ -3,6 +3,7 @@
 #include "core/sleep.h"
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
+#include "runtime/keypolling.h"
 #include "runtime/numberformat.h"
 #include "runtime/random.h"
 
@@ -132,6 +133,17 @@ private slots:
         const Run run = runSource(example);
         QCOMPARE(run.screen.filter("kolik je ").size(), 5);
         QCOMPARE(run.screen.last(), QStringLiteral("konec."));
+    }
+
+    void waitingForAKeyLeavesTheProcessorBe() {
+        std::vector<std::chrono::milliseconds> sleeps;
+        core::setSleeper([&sleeps](std::chrono::milliseconds pause) { sleeps.push_back(pause); });
+        runtime::keyBuffer = "q";
+        const Run run = runSource(
+            "10 k$ = INKEY$: n = n + 1: IF k$ = \"\" AND n < 5 THEN 10\n20 PRINT k$; n\n"
+            "30 k$ = INKEY$: m = m + 1: IF k$ = \"\" AND m < 5 THEN 30\n40 PRINT m");
+        QCOMPARE(run.screen, (QStringList{"q1", "5"}));
+        QCOMPARE(std::count(sleeps.begin(), sleeps.end(), std::chrono::milliseconds(3)), 5);
     }
 
     void printedTextIsSpoken() {
