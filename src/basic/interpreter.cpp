@@ -9,6 +9,7 @@
 #include "runtime/numberformat.h"
 #include "runtime/printing.h"
 #include "runtime/random.h"
+#include "runtime/runcontrol.h"
 #include "sound/sounds.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ Interpreter::Interpreter(const Program& program) : m_program(program) {}
 
 void Interpreter::run() {
     unsigned sinceEvents = 0;
-    while (!m_ended && m_next < m_program.statements.size()) {
+    while (!m_ended && m_next < m_program.statements.size() && !runtime::stopRequested()) {
         const Statement& statement = m_program.statements[m_next++];
         m_line = statement.line;
         execute(statement);

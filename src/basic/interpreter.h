@@ -8,7 +8,8 @@
 
 namespace basic {
 
-// Runs a parsed program from its first line to END or its last statement, through the run
+// Runs a parsed program from its first line to END, its last statement or the user's stop,
+// through the run
 // time's calls only: what it prints is shown and spoken, what it asks is typed in the answer
 // dialog. Numeric variables start at 0 and string variables empty. Throws BasicError at the
 // first fault, naming its line. Contract: user-interface thread; the run time must be ready as

@@ -28,6 +28,7 @@ namespace {
 constexpr int endOfRunWord = 25;
 
 std::function<void()> processEnder;
+bool runStopRequested = false;
 
 void openDataFile() {
     if (!std::filesystem::exists(dataFileName)) {
@@ -62,10 +63,19 @@ private:
 }  // namespace
 
 void resetRun() {
+    runStopRequested = false;
     inputBuffer.clear();
     sound::lastOctave = 1;
     sound::lastDuration = 1;
     screenCursor.setColumn(0);
+}
+
+void requestStop() {
+    runStopRequested = true;
+}
+
+bool stopRequested() {
+    return runStopRequested;
 }
 
 void runProgram(RunWindow& window, const std::function<void()>& program) {

@@ -29,6 +29,11 @@ public:
 // of the row where it stands.
 void resetRun();
 
+// The user asked to stop the run; a program that can stop checks it between its steps. Cleared
+// when the next run is readied.
+void requestStop();
+bool stopRequested();
+
 // Runs the program once from beginning to end, then prints the end-of-run word. Whatever
 // happens, the commands are enabled again and "data.dta" closed when it returns; an error from
 // opening "data.dta" or from the program is passed on to the caller after that.

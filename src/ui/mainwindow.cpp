@@ -268,6 +268,9 @@ void MainWindow::onKeyDown(const platform::KeyStroke& stroke) {
         case ui::KeyDownAction::endProgram:
             runtime::saveRamOnExit();
             runtime::endProcess();
+        case ui::KeyDownAction::stopRun:
+            runtime::requestStop();
+            break;
         case ui::KeyDownAction::openVirtualScreen:
             if (m_reviewWindow != nullptr) {
                 m_reviewWindow->openReview();

@@ -13,6 +13,8 @@ std::string brailleDots;
 
 namespace {
 
+int escapesInARow = 0;
+
 // F D S J K L are dots 1 to 6.
 constexpr struct {
     int virtualKey;
@@ -83,6 +85,7 @@ KeyDownAction mainKeyDown(int virtualKey, KeyModifiers modifiers, const braille:
     if (core::brailleKeys) {
         brailleDots.clear();
     }
+    escapesInARow = virtualKey == braille::vk::escape ? escapesInARow + 1 : 0;
     switch (virtualKey) {
         case braille::vk::backspace:
         case braille::vk::f6:
@@ -97,6 +100,10 @@ KeyDownAction mainKeyDown(int virtualKey, KeyModifiers modifiers, const braille:
             break;
         case braille::vk::escape:
             runtime::keyBuffer = code(27);
+            if (escapesInARow == 2) {
+                escapesInARow = 0;
+                return KeyDownAction::stopRun;
+            }
             break;
         case braille::vk::shift:
         case braille::vk::control:

@@ -14,7 +14,7 @@ extern std::string pendingKey;
 extern std::string brailleDots;
 
 // What a key press asks of the main window beyond the key buffer.
-enum class KeyDownAction { none, openVirtualScreen, endProgram };
+enum class KeyDownAction { none, openVirtualScreen, endProgram, stopRun };
 
 struct KeyModifiers {
     bool shift = false;
@@ -22,6 +22,7 @@ struct KeyModifiers {
 };
 
 // A key went down (auto-repeated presses included). Speech has been stopped by the caller.
+// Escape twice in a row asks to stop the run; the first still reaches the program.
 KeyDownAction mainKeyDown(int virtualKey, KeyModifiers modifiers, const braille::HeldKeys& held);
 
 // The character a key press typed (Windows-1250).

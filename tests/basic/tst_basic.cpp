@@ -6,9 +6,11 @@
 #include "runtime/keypolling.h"
 #include "runtime/numberformat.h"
 #include "runtime/random.h"
+#include "runtime/runcontrol.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using fakes::ShellFixture;
 
@@ -144,6 +146,30 @@ private slots:
             "30 k$ = INKEY$: m = m + 1: IF k$ = \"\" AND m < 5 THEN 30\n40 PRINT m");
         QCOMPARE(run.screen, (QStringList{"q1", "5"}));
         QCOMPARE(std::count(sleeps.begin(), sleeps.end(), std::chrono::milliseconds(3)), 5);
+    }
+
+    void escapeTwiceInTheMainWindowStopsARun() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("loop.bas");
+        fakes::writeFile(file, "10 PRINT \"for ever\"\n20 n = n + 1: GOTO 20");
+        ShellFixture::Options options;
+        options.program = basic::fileProgram(file.toStdString());
+        ShellFixture shell(options);
+        shell.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow));
+        QWindow* window = shell.mainWindow->windowHandle();
+        QTimer::singleShot(100, [window] {
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        bool stoppedByTheKeys = true;
+        QTimer::singleShot(10000, [&stoppedByTheKeys] {
+            stoppedByTheKeys = false;
+            runtime::requestStop();
+        });
+        shell.mainWindow->onStartTriggered();
+        QVERIFY(stoppedByTheKeys);
+        QVERIFY(shell.mainWindow->startAction->isEnabled());
     }
 
     void printedTextIsSpoken() {
