@@ -24,7 +24,7 @@
 namespace app {
 namespace {
 
-// The program Start runs, from the working directory.
+// The program Start runs, from the working directory, unless another is named at start.
 constexpr const char* drillFileName = "drill.bas";
 
 // The system voice's stand-in speaks Czech, as the program does.
@@ -59,7 +59,8 @@ std::future<SoundFacilities> openSoundInBackground() {
     });
 }
 
-Application::Application(const QString& executablePath, std::future<SoundFacilities> sound)
+Application::Application(const QString& executablePath, std::future<SoundFacilities> sound,
+                         const std::string& programFile)
     : m_settings(core::settingsPathFor(executablePath.toStdString())) {
     core::setEventPump(&m_eventPump);
     core::setSettingsFile(&m_settings);
@@ -77,7 +78,8 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     core::readLanguage();
     openSound(std::move(sound));
     wireSpeech();
-    m_windows = std::make_unique<ui::WindowSet>(executablePath, basic::fileProgram(drillFileName));
+    m_windows = std::make_unique<ui::WindowSet>(
+        executablePath, basic::fileProgram(programFile.empty() ? drillFileName : programFile));
 }
 
 Application::~Application() {

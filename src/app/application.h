@@ -36,7 +36,9 @@ std::future<SoundFacilities> openSoundInBackground();
 // together and creates the windows in their fixed order. Needs a QApplication.
 class Application {
 public:
-    Application(const QString& executablePath, std::future<SoundFacilities> sound);
+    // Start runs the BASIC program in programFile, or the drill when it is empty.
+    Application(const QString& executablePath, std::future<SoundFacilities> sound,
+                const std::string& programFile);
     ~Application();
 
     ui::MainWindow& mainWindow();

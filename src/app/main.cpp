@@ -8,7 +8,12 @@ int main(int argc, char* argv[]) {
     core::setTraceFile(qEnvironmentVariable("PAVENA_TRACE").toStdString());
     auto sound = app::openSoundInBackground();
     QApplication qapplication(argc, argv);
-    app::Application application(QCoreApplication::applicationFilePath(), std::move(sound));
+    // "pavena lesson.bas" runs that program instead of the drill.
+    const QStringList arguments = QCoreApplication::arguments();
+    const std::string program =
+        arguments.size() > 1 ? arguments.at(1).toLocal8Bit().toStdString() : std::string();
+    app::Application application(QCoreApplication::applicationFilePath(), std::move(sound),
+                                 program);
     application.mainWindow().show();
     return qapplication.exec();
 }

@@ -111,9 +111,9 @@ class Session:
             xvfb.wait()
         raise Failure("no X server could be started")
 
-    def start(self):
+    def start(self, *arguments):
         with open(self.file("stderr.txt"), "ab") as errors:
-            self.app = subprocess.Popen(["./pavena"], cwd=self.folder, env=self.env,
+            self.app = subprocess.Popen(["./pavena", *arguments], cwd=self.folder, env=self.env,
                                         stderr=errors)
         self.window = wait_until(lambda: self.xdotool("search", "--name", "^pavena - ").split(),
                                  "the main window")[0]
@@ -421,6 +421,25 @@ def typed_answer_is_heard(session):
     session.ended("the exit button")
 
 
+def own_program(session):
+    """A teacher's program named at start runs instead of the drill: shown, spoken and heard."""
+    with open(session.file("lesson.bas"), "w", encoding="utf-8") as lesson:
+        lesson.write("10 REM Malá lekce\n20 FOR i = 1 TO 3\n30 PRINT \"řádek \"; i\n"
+                     "40 NEXT i\n50 BEEP\n")
+    fastest_speech(session)
+    session.start("lesson.bas")
+    session.keys("ctrl+s")
+    wait_until(lambda: "hotovo" in session.screen()[3], "the end of the run")
+    shown = [line.rstrip() for line in session.screen()[:3]]
+    check(shown == ["řádek 1", "řádek 2", "řádek 3"], "screen: %r" % shown)
+    spoken = session.timed_trace("speech")
+    said = [text for _, text in spoken]
+    check(said[-7:-1] == ["řádek ", "1", "řádek ", "2", "řádek ", "3"], "said: %r" % said)
+    first = [at for at, text in spoken if text == "řádek "][0]
+    heard = heard_between(session, first, first + 400)
+    check(heard > 0.1, "only %.3f s of the program's speech were heard" % heard)
+
+
 def subtraction(session):
     """A subtraction: the minus sign between the operands is heard, not passed over."""
     start_drill(session, "2", "1")  # one subtraction
@@ -602,6 +621,7 @@ SCENARIOS = {
     "first_start": first_start,
     "whole_drill": whole_drill,
     "subtraction": subtraction,
+    "own_program": own_program,
     "typed_answer_is_heard": typed_answer_is_heard,
     "screen_review": screen_review,
     "sounds_choice_is_kept": sounds_choice_is_kept,
