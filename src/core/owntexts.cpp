@@ -59,6 +59,8 @@ Translations translationsOf(OwnText text) {
             return {"zaškrtnuto", "checked", "začiarknuté"};
         case OwnText::notChecked:
             return {"nezaškrtnuto", "not checked", "nezačiarknuté"};
+        case OwnText::stopRun:
+            return {"&Zastavit program", "Sto&p the program", "&Zastaviť program"};
         case OwnText::basicLine:
             return {"Řádek", "Line", "Riadok"};
         case OwnText::basicUnknownStatement:

@@ -34,6 +34,7 @@ enum class OwnText {
     basicNumberForString,
     basicBadCharacter,
     basicDuplicateLine,
+    stopRun,
 };
 
 // The text in the language of languageBase, UTF-8.

@@ -4,6 +4,7 @@
 #include "core/captions.h"
 #include "core/codepage.h"
 #include "core/messages.h"
+#include "core/owntexts.h"
 #include "core/qtext.h"
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
@@ -80,6 +81,8 @@ void MainWindow::createMenu() {
     programMenu = mainMenu->addMenu(QString());
     startAction = programMenu->addAction(QString());
     startAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    stopAction = programMenu->addAction(QString());
+    stopAction->setEnabled(false);
     exitAction = programMenu->addAction(QString());
 
     settingsMenu = mainMenu->addMenu(QString());
@@ -101,6 +104,7 @@ void MainWindow::createMenu() {
     aboutAction = helpMenu->addAction(QString());
 
     connect(startAction, &QAction::triggered, this, &MainWindow::onStartTriggered);
+    connect(stopAction, &QAction::triggered, this, [] { runtime::requestStop(); });
     connect(exitAction, &QAction::triggered, this, &MainWindow::onExitTriggered);
     connect(environmentAction, &QAction::triggered, this, &MainWindow::onEnvironmentTriggered);
     connect(voiceAction, &QAction::triggered, this, &MainWindow::onVoiceTriggered);
@@ -116,6 +120,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     setWindowTitle(programName(executablePath) + QStringLiteral(" - ") + core::captionText(1));
     programMenu->setTitle(core::captionText(2));
     startAction->setText(core::captionText(3));
+    stopAction->setText(QString::fromStdString(core::ownText(core::OwnText::stopRun)));
     exitAction->setText(core::captionText(33));
     settingsMenu->setTitle(core::captionText(4));
     voiceAction->setText(dialogCaption(38));
@@ -199,6 +204,8 @@ void MainWindow::showScreen() {
 
 void MainWindow::setRunCommandsEnabled(bool enabled) {
     startAction->setEnabled(enabled);
+    // Only a run can be stopped.
+    stopAction->setEnabled(!enabled);
     soundsAction->setEnabled(enabled);
     environmentAction->setEnabled(enabled);
     voiceAction->setEnabled(enabled);

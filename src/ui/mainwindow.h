@@ -45,6 +45,7 @@ public:
     QMenuBar* mainMenu;
     QMenu* programMenu;
     QAction* startAction;
+    QAction* stopAction;
     QPlainTextEdit* screenView;
     QMenu* settingsMenu;
     QAction* environmentAction;

@@ -172,6 +172,24 @@ private slots:
         QVERIFY(shell.mainWindow->startAction->isEnabled());
     }
 
+    void theStopCommandStopsARun() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("loop.bas");
+        fakes::writeFile(file, "10 GOTO 10");
+        ShellFixture::Options options;
+        options.program = basic::fileProgram(file.toStdString());
+        ShellFixture shell(options);
+        QVERIFY(!shell.mainWindow->stopAction->isEnabled());
+        bool enabledDuringTheRun = false;
+        QTimer::singleShot(100, [&] {
+            enabledDuringTheRun = shell.mainWindow->stopAction->isEnabled();
+            shell.mainWindow->stopAction->trigger();
+        });
+        shell.mainWindow->onStartTriggered();
+        QVERIFY(enabledDuringTheRun);
+        QVERIFY(!shell.mainWindow->stopAction->isEnabled());
+    }
+
     void printedTextIsSpoken() {
         const Run run = runSource("10 PRINT \"kolik je \"; 2; \"+\"; 3");
         QVERIFY2(run.spoken.contains("kolik je ") && run.spoken.contains("2") &&

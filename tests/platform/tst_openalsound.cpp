@@ -121,6 +121,14 @@ private slots:
                  qPrintable(QString("%1 %2").arg(clickOnly.size()).arg(clickThenBeep.size())));
     }
 
+    // Pausing the wave-file writer would spoil the file that these tests and the end-to-end
+    // scenarios listen to.
+    void aDeviceWritingAFileNeverSleeps() {
+        QTest::qWait(
+            int((platform::OpenalDevice::idleBeforeSleep + std::chrono::seconds(1)).count()));
+        QVERIFY(!m_device->sleeping());
+    }
+
     void replacingTheItemsLetsGoOfTheirBuffers() {
         sound::playclick(2);
         QTest::qWait(100);

@@ -68,6 +68,7 @@ private slots:
             QKeySequence shortcut;
         } items[] = {
             {form.startAction, "&Spustit", QKeySequence("Ctrl+S")},
+            {form.stopAction, "&Zastavit program", QKeySequence()},
             {form.exitAction, "Kon&ec", QKeySequence()},
             {form.brailleKeyboardAction, "&Braillská klávesnice", QKeySequence("Ctrl+B")},
             {form.soundsAction, "&Zvuky...", QKeySequence("Ctrl+D")},
@@ -80,7 +81,9 @@ private slots:
             QCOMPARE(item.item->text(), QString(item.caption));
             QCOMPARE(item.item->shortcut(), item.shortcut);
         }
-        QCOMPARE(form.programMenu->actions(), (QList<QAction*>{form.startAction, form.exitAction}));
+        QCOMPARE(form.programMenu->actions(),
+                 (QList<QAction*>{form.startAction, form.stopAction, form.exitAction}));
+        QVERIFY(!form.stopAction->isEnabled());
         QVERIFY(form.screenView->isReadOnly());
         QCOMPARE(form.screenView->toPlainText(), QString(23, '\n'));
         QCOMPARE(form.screenView->document()->blockCount(), 24);

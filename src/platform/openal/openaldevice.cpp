@@ -43,7 +43,7 @@ OpenalDevice::OpenalDevice() {
     traceMixing();
     // The wave-file writer, which tests record with, rewrites its file's header when paused and
     // goes on writing over it when resumed: it never sleeps.
-    const ALCchar* name = alcGetString(m_device, ALC_DEVICE_SPECIFIER);
+    const ALCchar* name = alcGetString(m_device, ALC_ALL_DEVICES_SPECIFIER);
     const bool writesFile = name != nullptr && std::string(name) == "Wave File Writer";
     if (!writesFile && alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device") == ALC_TRUE) {
         m_pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
@@ -77,7 +77,9 @@ void OpenalDevice::traceMixing() {
     alcGetIntegerv(m_device, ALC_FREQUENCY, 1, &frequency);
     alcGetIntegerv(m_device, ALC_REFRESH, 1, &refresh);
     m_periodMilliseconds = refresh > 0 ? 1000.0 / refresh : 0;
-    const ALCchar* name = alcGetString(m_device, ALC_DEVICE_SPECIFIER);
+    // Asked of the device itself, this names the output it opened; the plain device name is
+    // the library's for every output.
+    const ALCchar* name = alcGetString(m_device, ALC_ALL_DEVICES_SPECIFIER);
     core::trace("sound:device", std::string(name != nullptr ? name : "") + ", " +
                                     std::to_string(frequency) + " Hz, " + std::to_string(refresh) +
                                     " periods a second");
