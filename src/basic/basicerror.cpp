@@ -1,5 +1,6 @@
 #include "basic/basicerror.h"
 
+#include "core/codepage.h"
 #include "core/owntexts.h"
 
 namespace basic {
@@ -37,7 +38,7 @@ std::string messageOf(Fault fault, int line, const std::string& detail) {
     std::string message = core::ownText(core::OwnText::basicLine) + " " + std::to_string(line) +
                           ": " + core::ownText(textOf(fault));
     if (!detail.empty()) {
-        message += " " + detail;
+        message += " " + core::cp1250ToUtf8(detail);
     }
     return message;
 }

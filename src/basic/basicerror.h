@@ -20,7 +20,8 @@ enum class Fault {
     duplicateLine,    // detail: the line number
 };
 
-// A fault in the program and the line it is on. what() is the message in the current language.
+// A fault in the program and the line it is on. The detail is program text (Windows-1250);
+// what() is the whole message in the current language, UTF-8.
 class BasicError : public std::runtime_error {
 public:
     BasicError(Fault fault, int line, const std::string& detail = {});

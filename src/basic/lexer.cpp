@@ -2,23 +2,26 @@
 
 #include "basic/basicerror.h"
 
-#include <cctype>
 #include <charconv>
 
 namespace basic {
 namespace {
 
+// Plain ASCII, whatever the process's locale says of the bytes above it: a program reads the
+// same on every machine.
 bool isLetter(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
 std::string upper(std::string word) {
     for (char& c : word) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
     }
     return word;
 }

@@ -2,6 +2,7 @@
 
 #include "basic/basicerror.h"
 #include "basic/lexer.h"
+#include "core/codepage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -84,7 +85,7 @@ private:
             found += (found.empty() ? "" : " ") +
                      (token.kind == Token::Kind::text ? "\"" + token.text + "\"" : token.text);
         }
-        throw BasicError(Fault::syntax, m_line, found.empty() ? "…" : found);
+        throw BasicError(Fault::syntax, m_line, found.empty() ? core::utf8ToCp1250("…") : found);
     }
 
     Statement& add(Statement::Kind kind) {

@@ -224,6 +224,10 @@ private slots:
             << QStringList{"Řádek 2: znak, který program nemůže zobrazit"};
         QTest::newRow("syntax") << "10 PRINT (1 + 2"
                                 << QStringList{"Řádek 10: tomuto zápisu nerozumím: …"};
+        QTest::newRow("a name is plain letters, whatever the locale")
+            << "10 žák = 1" << QStringList{"Řádek 10: tomuto zápisu nerozumím: ž"};
+        QTest::newRow("program text in a message")
+            << "10 PRINT \"příliš" << QStringList{"Řádek 10: tomuto zápisu nerozumím: \"příliš"};
         QTest::newRow("a line without a number")
             << "PRINT 1" << QStringList{"Řádek 1: tomuto zápisu nerozumím: PRINT 1"};
         // Found while it runs: what came before stays printed.
