@@ -6,8 +6,8 @@
 #include "core/codepage.h"
 #include "core/eventpump.h"
 #include "core/settings.h"
-#include "fakes/files.h"
 #include "fakes/privatespeechd.h"
+#include "fakes/shippedwavebank.h"
 #include "monitorrecorder.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
@@ -15,7 +15,6 @@
 #include "platform/openal/openalwavelist.h"
 #include "platform/qt/qteventpump.h"
 #include "sound/sounds.h"
-#include "sound/wavebank.h"
 #include "speech/echo.h"
 #include "speech/speaking.h"
 #include "ui/dataentrydialog.h"
@@ -143,8 +142,7 @@ int main(int argc, char* argv[]) {
     core::setEventPump(&pump);
     platform::OpenalDevice device;
     platform::OpenalWaveList waves(device);
-    const QByteArray bank = fakes::readFile(PAVENA_RUN_DIR "/sounds.dat");
-    waves.setItems(sound::readWaveBank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
+    waves.setItems(fakes::shippedWaveItems());
     sound::setWaveList(&waves);
     core::soundCuesOn = true;
     core::soundVolume = 0;

@@ -1,12 +1,11 @@
 #include "core/eventpump.h"
 #include "core/settings.h"
-#include "fakes/files.h"
+#include "fakes/shippedwavebank.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalstream.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/qt/qteventpump.h"
 #include "sound/sounds.h"
-#include "sound/wavebank.h"
 
 #include <QTest>
 #include <QTimer>
@@ -33,8 +32,7 @@ private slots:
         qputenv("ALSOFT_DRIVERS", "null");
         m_device = std::make_unique<platform::OpenalDevice>();
         m_list = std::make_unique<platform::OpenalWaveList>(*m_device);
-        const QByteArray bank = fakes::readFile(PAVENA_RUN_DIR "/sounds.dat");
-        m_list->setItems(sound::readWaveBank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
+        m_list->setItems(fakes::shippedWaveItems());
         core::setEventPump(&m_pump);
         sound::setWaveList(m_list.get());
         core::soundCuesOn = true;

@@ -1,14 +1,13 @@
 #include "core/eventpump.h"
 #include "core/settings.h"
-#include "fakes/files.h"
 #include "fakes/qttonetimer.h"
+#include "fakes/shippedwavebank.h"
 #include "fakes/spectrum.h"
 #include "fakes/wavecapture.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/qt/qteventpump.h"
 #include "sound/sounds.h"
-#include "sound/wavebank.h"
 
 #include <AL/al.h>
 #include <QTest>
@@ -64,8 +63,7 @@ private slots:
     void initTestCase() {
         m_device = std::make_unique<platform::OpenalDevice>();
         m_list = std::make_unique<platform::OpenalWaveList>(*m_device);
-        const QByteArray bank = fakes::readFile(PAVENA_RUN_DIR "/sounds.dat");
-        m_list->setItems(sound::readWaveBank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
+        m_list->setItems(fakes::shippedWaveItems());
         core::setEventPump(&m_pump);
         sound::setWaveList(m_list.get());
         sound::setToneTimer(&m_timer);
@@ -133,8 +131,7 @@ private slots:
         sound::playclick(2);
         QTest::qWait(100);
         alGetError();
-        const QByteArray bank = fakes::readFile(PAVENA_RUN_DIR "/sounds.dat");
-        m_list->setItems(sound::readWaveBank(std::vector<std::uint8_t>(bank.begin(), bank.end())));
+        m_list->setItems(fakes::shippedWaveItems());
         QCOMPARE(alGetError(), AL_NO_ERROR);
     }
 };
