@@ -99,8 +99,10 @@ class Session:
             if os.path.exists("/tmp/.X%d-lock" % number):
                 continue
             with open(self.file("xvfb.txt"), "ab") as errors:
+                # Without -noreset the server starts over when its last client leaves, and a
+                # program started again at that moment cannot connect.
                 xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24",
-                                         "-nolisten", "tcp"], stderr=errors)
+                                         "-noreset", "-nolisten", "tcp"], stderr=errors)
             deadline = time.monotonic() + 10
             while xvfb.poll() is None and time.monotonic() < deadline:
                 if (accepts_connections("/tmp/.X11-unix/X%d" % number)
