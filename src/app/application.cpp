@@ -21,6 +21,8 @@
 #include "ui/messagebox.h"
 #include "ui/windowset.h"
 
+#include <QFile>
+
 namespace app {
 namespace {
 
@@ -78,8 +80,20 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     core::readLanguage();
     openSound(std::move(sound));
     wireSpeech();
-    m_windows = std::make_unique<ui::WindowSet>(
-        executablePath, basic::fileProgram(programFile.empty() ? drillFileName : programFile));
+    m_windows = std::make_unique<ui::WindowSet>(executablePath);
+    ui::MainWindow& main = mainWindow();
+    // A program named at start is for this session; otherwise the one last opened from the menu.
+    std::string program = programFile;
+    if (program.empty()) {
+        core::reportingErrors([&program] { program = core::readLastProgram(); });
+    }
+    if (program.empty()) {
+        program = drillFileName;
+    }
+    main.setProgram(basic::fileProgram(program), QFile::decodeName(program.c_str()));
+    QObject::connect(&main, &ui::MainWindow::programChosen, &main, [&main](const QString& path) {
+        main.setProgram(basic::fileProgram(QFile::encodeName(path).toStdString()), path);
+    });
 }
 
 Application::~Application() {

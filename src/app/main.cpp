@@ -3,6 +3,7 @@
 #include "ui/mainwindow.h"
 
 #include <QApplication>
+#include <QFile>
 
 int main(int argc, char* argv[]) {
     core::setTraceFile(qEnvironmentVariable("PAVENA_TRACE").toStdString());
@@ -11,7 +12,7 @@ int main(int argc, char* argv[]) {
     // "pavena lesson.bas" runs that program instead of the drill.
     const QStringList arguments = QCoreApplication::arguments();
     const std::string program =
-        arguments.size() > 1 ? arguments.at(1).toLocal8Bit().toStdString() : std::string();
+        arguments.size() > 1 ? QFile::encodeName(arguments.at(1)).toStdString() : std::string();
     app::Application application(QCoreApplication::applicationFilePath(), std::move(sound),
                                  program);
     application.mainWindow().show();

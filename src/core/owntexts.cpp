@@ -61,6 +61,18 @@ Translations translationsOf(OwnText text) {
             return {"nezaškrtnuto", "not checked", "nezačiarknuté"};
         case OwnText::stopRun:
             return {"&Zastavit program", "Sto&p the program", "&Zastaviť program"};
+        case OwnText::openProgram:
+            return {"&Otevřít program…", "&Open program…", "&Otvoriť program…"};
+        case OwnText::openProgramTitle:
+            return {"Otevřít program", "Open program", "Otvoriť program"};
+        case OwnText::programList:
+            return {"Programy a složky", "Programs and folders", "Programy a priečinky"};
+        case OwnText::folderWord:
+            return {"složka", "folder", "priečinok"};
+        case OwnText::parentFolder:
+            return {"nadřazená složka", "parent folder", "nadradený priečinok"};
+        case OwnText::emptyFolder:
+            return {"prázdná složka", "empty folder", "prázdny priečinok"};
         case OwnText::basicLine:
             return {"Řádek", "Line", "Riadok"};
         case OwnText::basicUnknownStatement:

@@ -35,6 +35,12 @@ enum class OwnText {
     basicBadCharacter,
     basicDuplicateLine,
     stopRun,
+    openProgram,
+    openProgramTitle,
+    programList,
+    folderWord,
+    parentFolder,
+    emptyFolder,
 };
 
 // The text in the language of languageBase, UTF-8.

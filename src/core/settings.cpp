@@ -5,6 +5,7 @@
 #include "core/settingsstore.h"
 
 #include <QtGlobal>
+#include <algorithm>
 
 namespace core {
 namespace {
@@ -48,6 +49,22 @@ void writeLanguage() {
 
 void writeSystemVoiceChoice(bool useSystemVoice) {
     writeBool(settingsFile(), systemVoiceSection, systemVoiceKey, useSystemVoice);
+}
+
+std::string readLastProgram() {
+    return readString(settingsFile(), "program", "last", "");
+}
+
+bool writeLastProgram(const std::string& path) {
+    constexpr std::size_t longestValue = 2047;
+    const bool control = std::any_of(path.begin(), path.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (!path.starts_with('/') || control || path.size() > longestValue || path.back() == ' ') {
+        return false;
+    }
+    writeString(settingsFile(), "program", "last", path);
+    return true;
 }
 
 SettingsMarks readSettings(bool speechAvailable) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 // The general settings of the shell and where they are kept.
 namespace core {
@@ -39,5 +40,13 @@ void writeSettings();
 
 // Stores whether speech goes through the system voice.
 void writeSystemVoiceChoice(bool useSystemVoice);
+
+// The program last opened from the menu (its path as the file system has it); empty when none.
+std::string readLastProgram();
+// Remembers the program opened, by its absolute path; false, and nothing stored, for a path the
+// settings file cannot give back as it is: a line break or another control character would end
+// or split its line, spaces at its end are trimmed on reading, and a value is read back at most
+// 2047 bytes long.
+bool writeLastProgram(const std::string& path);
 
 }  // namespace core

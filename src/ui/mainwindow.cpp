@@ -16,6 +16,7 @@
 #include "ui/aboutbox.h"
 #include "ui/environmentdialog.h"
 #include "ui/mainwindowkeys.h"
+#include "ui/openprogramdialog.h"
 #include "ui/reviewwindow.h"
 #include "ui/soundsdialog.h"
 #include "ui/voicedialog.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -50,9 +52,8 @@ QString dialogCaption(int offset) {
 
 }  // namespace
 
-MainWindow::MainWindow(const QString& executablePath, std::function<void()> program)
-    : m_program(std::move(program)),
-      m_keys([this](const platform::KeyStroke& stroke) { onKeyDown(stroke); },
+MainWindow::MainWindow(const QString& executablePath)
+    : m_keys([this](const platform::KeyStroke& stroke) { onKeyDown(stroke); },
              [this](const platform::KeyStroke& stroke) { onKeyUp(stroke); }) {
     createMenu();
     screenView = new QPlainTextEdit(this);
@@ -79,6 +80,8 @@ MainWindow::MainWindow(const QString& executablePath, std::function<void()> prog
 void MainWindow::createMenu() {
     mainMenu = menuBar();
     programMenu = mainMenu->addMenu(QString());
+    openProgramAction = programMenu->addAction(QString());
+    openProgramAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     startAction = programMenu->addAction(QString());
     startAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     stopAction = programMenu->addAction(QString());
@@ -103,6 +106,7 @@ void MainWindow::createMenu() {
     helpMenu = mainMenu->addMenu(QString());
     aboutAction = helpMenu->addAction(QString());
 
+    connect(openProgramAction, &QAction::triggered, this, &MainWindow::onOpenProgramTriggered);
     connect(startAction, &QAction::triggered, this, &MainWindow::onStartTriggered);
     connect(stopAction, &QAction::triggered, this, [] { runtime::requestStop(); });
     connect(exitAction, &QAction::triggered, this, &MainWindow::onExitTriggered);
@@ -119,6 +123,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     core::readLanguage();
     setWindowTitle(programName(executablePath) + QStringLiteral(" - ") + core::captionText(1));
     programMenu->setTitle(core::captionText(2));
+    openProgramAction->setText(QString::fromStdString(core::ownText(core::OwnText::openProgram)));
     startAction->setText(core::captionText(3));
     stopAction->setText(QString::fromStdString(core::ownText(core::OwnText::stopRun)));
     exitAction->setText(core::captionText(33));
@@ -194,6 +199,15 @@ void MainWindow::setAboutBox(AboutBox* box) {
     m_aboutBox = box;
 }
 
+void MainWindow::setOpenProgramDialog(OpenProgramDialog* dialog) {
+    m_openProgramDialog = dialog;
+}
+
+void MainWindow::setProgram(std::function<void()> program, const QString& path) {
+    m_program = std::move(program);
+    m_programPath = path;
+}
+
 void MainWindow::showScreen() {
     QStringList lines;
     for (const std::string& line : runtime::screenLines) {
@@ -203,6 +217,7 @@ void MainWindow::showScreen() {
 }
 
 void MainWindow::setRunCommandsEnabled(bool enabled) {
+    openProgramAction->setEnabled(enabled);
     startAction->setEnabled(enabled);
     // Only a run can be stopped.
     stopAction->setEnabled(!enabled);
@@ -230,6 +245,28 @@ void MainWindow::prepareVoice() {
 
 bool MainWindow::running() const {
     return !startAction->isEnabled();
+}
+
+void MainWindow::onOpenProgramTriggered() {
+    core::reportingErrors([this] {
+        // A teacher opens a program before the first Start, when no voice has been taken up
+        // yet: this dialog is the first that must be heard.
+        prepareVoice();
+        OpenProgramDialog& dialog = *m_openProgramDialog;
+        const QFileInfo current(m_programPath);
+        const bool besideCurrent = !m_programPath.isEmpty() && current.absoluteDir().exists();
+        dialog.showFolder(besideCurrent ? current.absolutePath() : QDir::currentPath(),
+                          m_programPath);
+        dialog.entryList->setFocus();
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        const QString chosen = dialog.chosenProgram();
+        // A path the settings file cannot hold is still run in this session.
+        core::writeLastProgram(QFile::encodeName(chosen).toStdString());
+        emit programChosen(chosen);
+        speech::speaknowait(core::toCp1250(QFileInfo(chosen).fileName()));
+    });
 }
 
 void MainWindow::onStartTriggered() {

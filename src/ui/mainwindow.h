@@ -17,6 +17,7 @@ namespace ui {
 
 class AboutBox;
 class EnvironmentDialog;
+class OpenProgramDialog;
 class ReviewWindow;
 class SoundsDialog;
 class VoiceDialog;
@@ -27,8 +28,12 @@ class MainWindow : public QMainWindow, public runtime::RunWindow, public sound::
     Q_OBJECT
 
 public:
-    // executablePath names the window; program is what Start runs.
-    MainWindow(const QString& executablePath, std::function<void()> program);
+    // executablePath names the window.
+    explicit MainWindow(const QString& executablePath);
+
+    // What Start runs from now on, and the file it comes from (empty for none), where the
+    // Open program command starts looking.
+    void setProgram(std::function<void()> program, const QString& path);
 
     // The dialogs the menu opens, created after the main window. Not owned.
     void setEnvironmentDialog(EnvironmentDialog* dialog);
@@ -36,6 +41,7 @@ public:
     void setSoundsDialog(SoundsDialog* dialog);
     void setReviewWindow(ReviewWindow* window);
     void setAboutBox(AboutBox* box);
+    void setOpenProgramDialog(OpenProgramDialog* dialog);
 
     void setRunCommandsEnabled(bool enabled) override;
     void prepareVoice() override;
@@ -44,6 +50,7 @@ public:
 
     QMenuBar* mainMenu;
     QMenu* programMenu;
+    QAction* openProgramAction;
     QAction* startAction;
     QAction* stopAction;
     QPlainTextEdit* screenView;
@@ -61,7 +68,12 @@ public:
     // The window's name: the executable's file name cut before its first dot.
     static QString programName(const QString& executablePath);
 
+signals:
+    // A program was chosen with the Open program command; the caller makes it Start's.
+    void programChosen(const QString& path);
+
 public slots:
+    void onOpenProgramTriggered();
     void onStartTriggered();
     void onExitTriggered();
     void onEnvironmentTriggered();
@@ -84,13 +96,15 @@ private:
     void onKeyUp(const platform::KeyStroke& stroke);
     bool running() const;
 
-    std::function<void()> m_program;
+    std::function<void()> m_program = [] {};
+    QString m_programPath;
     platform::KeyTracker m_keys;
     EnvironmentDialog* m_environmentDialog = nullptr;
     ui::VoiceDialog* m_voiceDialog = nullptr;
     SoundsDialog* m_soundsDialog = nullptr;
     ReviewWindow* m_reviewWindow = nullptr;
     AboutBox* m_aboutBox = nullptr;
+    OpenProgramDialog* m_openProgramDialog = nullptr;
 };
 
 }  // namespace ui

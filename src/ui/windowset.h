@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace ui {
@@ -10,6 +9,7 @@ class AboutBox;
 class DataEntryDialog;
 class EnvironmentDialog;
 class MainWindow;
+class OpenProgramDialog;
 class ReviewWindow;
 class SoundsDialog;
 class VoiceDialog;
@@ -19,8 +19,8 @@ class VoiceDialog;
 // one the program's INPUT asks with while the set lives.
 class WindowSet {
 public:
-    // executablePath names the main window; program is what Start runs.
-    WindowSet(const QString& executablePath, std::function<void()> program);
+    // executablePath names the main window.
+    explicit WindowSet(const QString& executablePath);
     ~WindowSet();
     WindowSet(const WindowSet&) = delete;
     WindowSet& operator=(const WindowSet&) = delete;
@@ -32,6 +32,7 @@ public:
     std::unique_ptr<SoundsDialog> soundsDialog;
     std::unique_ptr<ReviewWindow> reviewWindow;
     std::unique_ptr<AboutBox> aboutBox;
+    std::unique_ptr<OpenProgramDialog> openProgramDialog;
 };
 
 }  // namespace ui

@@ -131,6 +131,34 @@ private slots:
         QCOMPARE(core::languageBase, 3000);
     }
 
+    // The last program comes back as it was stored, Czech letters and all; a path the file
+    // could not give back unchanged is not stored at all.
+    void lastProgramIsKeptOnlyWhenItComesBackUnchanged_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Czech letters") << QByteArray("/home/učitel/lekce č. 1.bas") << true;
+        QTest::newRow("quoted name") << QByteArray("/home/\"a\".bas\"") << true;
+        QTest::newRow("line break") << QByteArray("/tmp/a\n[voice]\nvoiceallowed=0") << false;
+        QTest::newRow("carriage return") << QByteArray("/tmp/a.bas\r") << false;
+        QTest::newRow("tab") << QByteArray("/tmp/a\tb.bas") << false;
+        QTest::newRow("space at the end") << QByteArray("/tmp/a.bas ") << false;
+        QTest::newRow("relative") << QByteArray("lekce.bas") << false;
+        QTest::newRow("2047 bytes") << QByteArray("/" + QByteArray(2046, 'a')) << true;
+        QTest::newRow("2048 bytes") << QByteArray("/" + QByteArray(2047, 'a')) << false;
+    }
+
+    void lastProgramIsKeptOnlyWhenItComesBackUnchanged() {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, kept);
+        core::languageBase = 1000;
+        core::writeLanguage();
+        QCOMPARE(core::writeLastProgram(path.toStdString()), kept);
+        QCOMPARE(core::readLastProgram(), kept ? path.toStdString() : std::string());
+        core::readLanguage();
+        QCOMPARE(core::languageBase, 1000);
+        QCOMPARE(core::readBool(*m_file, "voice", "voiceallowed", true), true);
+    }
+
     void languageDefaultsToCzech() {
         core::languageBase = 2000;
         core::readLanguage();

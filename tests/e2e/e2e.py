@@ -423,13 +423,16 @@ def typed_answer_is_heard(session):
     session.ended("the exit button")
 
 
-def own_program(session):
-    """A teacher's program named at start runs instead of the drill: shown, spoken and heard."""
+def write_lesson(session):
+    """A teacher's small program: three numbered lines, then a beep."""
     with open(session.file("lesson.bas"), "w", encoding="utf-8") as lesson:
         lesson.write("10 REM Malá lekce\n20 FOR i = 1 TO 3\n30 PRINT \"řádek \"; i\n"
                      "40 NEXT i\n50 BEEP\n")
-    fastest_speech(session)
-    session.start("lesson.bas")
+
+
+def lesson_runs(session):
+    """Start runs the lesson: its lines are shown, spoken and heard."""
+    session.focus(session.window)
     session.keys("ctrl+s")
     wait_until(lambda: "hotovo" in session.screen()[3], "the end of the run")
     shown = [line.rstrip() for line in session.screen()[:3]]
@@ -437,9 +440,48 @@ def own_program(session):
     spoken = session.timed_trace("speech")
     said = [text for _, text in spoken]
     check(said[-7:-1] == ["řádek ", "1", "řádek ", "2", "řádek ", "3"], "said: %r" % said)
-    first = [at for at, text in spoken if text == "řádek "][0]
+    first = [at for at, text in spoken if text == "řádek "][-1]
     heard = heard_between(session, first, first + 400)
     check(heard > 0.1, "only %.3f s of the program's speech were heard" % heard)
+
+
+def own_program(session):
+    """A teacher's program named at start runs instead of the drill: shown, spoken and heard."""
+    write_lesson(session)
+    fastest_speech(session)
+    session.start("lesson.bas")
+    lesson_runs(session)
+
+
+def program_from_menu(session):
+    """A program opened from the menu is said, runs at Start, and is Start's after a restart."""
+    write_lesson(session)
+    fastest_speech(session)
+    session.start()
+    session.keys("alt+p", "o")
+    session.wait_dialog("Otevřít program")
+    time.sleep(0.3)
+    # The caret starts on the program of the moment, drill.bas; typing finds the lesson.
+    session.keys("l")
+    time.sleep(0.3)
+    session.keys("Return")
+    wait_until(lambda: not session.visible_window("Otevřít program"), "the dialog to close")
+    time.sleep(0.5)
+    spoken = session.timed_trace("speech")
+    said = [text for _, text in spoken]
+    check(said[:3] == ["Otevřít program", "%s, složka" % os.path.basename(session.folder),
+                       "drill.bas"], "the dialog said: %r" % said)
+    check(said[-2:] == ["lesson.bas", "lesson.bas"], "the choice said: %r" % said)
+    chosen = [at for at, text in spoken if text == "lesson.bas"][-1]
+    heard = heard_between(session, chosen, chosen + 400)
+    check(heard > 0.1, "only %.3f s of the chosen name were heard" % heard)
+    check("[program]\nlast=%s\n" % session.file("lesson.bas") in read_ini(session),
+          "settings: %r" % read_ini(session))
+    lesson_runs(session)
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+    session.start()
+    lesson_runs(session)
 
 
 def subtraction(session):
@@ -624,6 +666,7 @@ SCENARIOS = {
     "whole_drill": whole_drill,
     "subtraction": subtraction,
     "own_program": own_program,
+    "program_from_menu": program_from_menu,
     "typed_answer_is_heard": typed_answer_is_heard,
     "screen_review": screen_review,
     "sounds_choice_is_kept": sounds_choice_is_kept,

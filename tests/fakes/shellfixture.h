@@ -18,6 +18,7 @@
 #include "ui/dataentrydialog.h"
 #include "ui/environmentdialog.h"
 #include "ui/mainwindow.h"
+#include "ui/openprogramdialog.h"
 #include "ui/reviewwindow.h"
 #include "ui/soundsdialog.h"
 #include "ui/voicedialog.h"
@@ -71,14 +72,16 @@ public:
                 systemVoice = made.get();
                 return made;
             });
-        m_windows = std::make_unique<ui::WindowSet>(m_folder.file("drill.exe"), options.program);
+        m_windows = std::make_unique<ui::WindowSet>(m_folder.file("drill.exe"));
         mainWindow = m_windows->mainWindow.get();
+        mainWindow->setProgram(options.program, QString());
         dataEntryDialog = m_windows->dataEntryDialog.get();
         environmentDialog = m_windows->environmentDialog.get();
         voiceDialog = m_windows->voiceDialog.get();
         soundsDialog = m_windows->soundsDialog.get();
         reviewWindow = m_windows->reviewWindow.get();
         aboutBox = m_windows->aboutBox.get();
+        openProgramDialog = m_windows->openProgramDialog.get();
     }
 
     ~ShellFixture() {
@@ -120,6 +123,7 @@ public:
     ui::SoundsDialog* soundsDialog = nullptr;
     ui::ReviewWindow* reviewWindow = nullptr;
     ui::AboutBox* aboutBox = nullptr;
+    ui::OpenProgramDialog* openProgramDialog = nullptr;
 
 private:
     std::unique_ptr<ui::WindowSet> m_windows;

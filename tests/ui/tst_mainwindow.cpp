@@ -67,6 +67,7 @@ private slots:
             const char* caption;
             QKeySequence shortcut;
         } items[] = {
+            {form.openProgramAction, "&Otevřít program…", QKeySequence("Ctrl+O")},
             {form.startAction, "&Spustit", QKeySequence("Ctrl+S")},
             {form.stopAction, "&Zastavit program", QKeySequence()},
             {form.exitAction, "Kon&ec", QKeySequence()},
@@ -82,7 +83,8 @@ private slots:
             QCOMPARE(item.item->shortcut(), item.shortcut);
         }
         QCOMPARE(form.programMenu->actions(),
-                 (QList<QAction*>{form.startAction, form.stopAction, form.exitAction}));
+                 (QList<QAction*>{form.openProgramAction, form.startAction, form.stopAction,
+                                  form.exitAction}));
         QVERIFY(!form.stopAction->isEnabled());
         QVERIFY(form.screenView->isReadOnly());
         QCOMPARE(form.screenView->toPlainText(), QString(23, '\n'));
@@ -136,9 +138,9 @@ private slots:
         fakes::ShellFixture shell(with([&] {
             ui::MainWindow& form = *current->mainWindow;
             for (QAction* item :
-                 {form.startAction, form.soundsAction, form.environmentAction, form.voiceAction,
-                  form.systemVoiceAction, form.helpMenu->menuAction(), form.exitAction,
-                  form.brailleKeyboardAction}) {
+                 {form.startAction, form.openProgramAction, form.soundsAction,
+                  form.environmentAction, form.voiceAction, form.systemVoiceAction,
+                  form.helpMenu->menuAction(), form.exitAction, form.brailleKeyboardAction}) {
                 duringRun.push_back(item->isEnabled());
             }
             runtime::printtext("ahoj", 0);
@@ -148,14 +150,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow));
         QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(duringRun,
-                 (std::vector<bool>{false, false, false, false, false, false, true, true}));
+                 (std::vector<bool>{false, false, false, false, false, false, false, true, true}));
         QCOMPARE(shell.spoken(), (std::vector<std::string>{"ahoj", "hotovo"}));
         QCOMPARE(shell.mainWindow->screenView->toPlainText().left(87),
                  QString("ahoj" + QString(76, ' ') + "\nhotovo"));
-        for (QAction* item :
-             {shell.mainWindow->startAction, shell.mainWindow->soundsAction,
-              shell.mainWindow->environmentAction, shell.mainWindow->voiceAction,
-              shell.mainWindow->systemVoiceAction, shell.mainWindow->helpMenu->menuAction()}) {
+        for (QAction* item : {shell.mainWindow->startAction, shell.mainWindow->openProgramAction,
+                              shell.mainWindow->soundsAction, shell.mainWindow->environmentAction,
+                              shell.mainWindow->voiceAction, shell.mainWindow->systemVoiceAction,
+                              shell.mainWindow->helpMenu->menuAction()}) {
             QVERIFY(item->isEnabled());
         }
     }

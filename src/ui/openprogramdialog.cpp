@@ -1,0 +1,221 @@
+#include "ui/openprogramdialog.h"
+
+#include "core/captions.h"
+#include "core/codepage.h"
+#include "core/messages.h"
+#include "core/owntexts.h"
+#include "core/qtext.h"
+#include "sound/sounds.h"
+#include "speech/speaking.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace ui {
+namespace {
+
+constexpr int okCaption = 7;
+constexpr int cancelCaption = 8;
+
+enum class EntryKind { parent, folder, program };
+
+constexpr int pathRole = Qt::UserRole;
+constexpr int kindRole = Qt::UserRole + 1;
+
+QString ownCaption(core::OwnText text) {
+    return QString::fromStdString(core::ownText(text));
+}
+
+EntryKind kindOf(const QListWidgetItem* entry) {
+    return static_cast<EntryKind>(entry->data(kindRole).toInt());
+}
+
+// A folder is said by its name and the word for a folder.
+std::string saidAsFolder(const QString& name) {
+    return core::toCp1250(name) + ", " +
+           core::utf8ToCp1250(core::ownText(core::OwnText::folderWord));
+}
+
+void addEntry(QListWidget* list, const QString& shown, const QString& path, EntryKind kind) {
+    auto* entry = new QListWidgetItem(shown, list);
+    entry->setData(pathRole, path);
+    entry->setData(kindRole, static_cast<int>(kind));
+}
+
+}  // namespace
+
+OpenProgramDialog::OpenProgramDialog(QWidget* parent)
+    : SpeakingDialog(parent),
+      folderLabel(new QLabel(this)),
+      entryList(new QListWidget(this)),
+      okButton(new QPushButton(this)),
+      cancelButton(new QPushButton(this)) {
+    setModal(true);
+    resize(480, 400);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(folderLabel);
+    layout->addWidget(entryList);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    folderLabel->setBuddy(entryList);
+    okButton->setDefault(true);
+    setTabOrder(entryList, okButton);
+    setTabOrder(okButton, cancelButton);
+    setWindowTitle(ownCaption(core::OwnText::openProgramTitle));
+    entryList->setAccessibleName(ownCaption(core::OwnText::programList));
+    okButton->setText(core::captionText(okCaption));
+    cancelButton->setText(core::captionText(cancelCaption));
+    connect(okButton, &QPushButton::clicked, this,
+            [this] { core::reportingErrors([this] { openEntry(entryList->currentItem()); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(entryList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* entry) {
+        core::reportingErrors([this, entry] { openEntry(entry); });
+    });
+    connect(entryList, &QListWidget::currentItemChanged, this, [this] {
+        if (entryList->hasFocus()) {
+            core::reportingErrors([this] { announce(entryList); });
+        }
+    });
+    speakOnFocus(entryList);
+    speakOnFocus(okButton);
+    speakOnFocus(cancelButton);
+    entryList->installEventFilter(this);
+}
+
+void OpenProgramDialog::showFolder(const QString& folder, const QString& selected) {
+    // The caret is placed here and said by whoever shows the folder, once.
+    const QSignalBlocker quiet(entryList);
+    const QDir dir(folder);
+    m_folder = dir.absolutePath();
+    folderLabel->setText(QDir::toNativeSeparators(m_folder));
+    entryList->clear();
+    if (!dir.isRoot()) {
+        addEntry(entryList, QStringLiteral(".."), QFileInfo(m_folder).absolutePath(),
+                 EntryKind::parent);
+    }
+    constexpr QDir::SortFlags byName = QDir::Name | QDir::IgnoreCase | QDir::LocaleAware;
+    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, byName)) {
+        addEntry(entryList, sub.fileName() + QLatin1Char('/'), sub.absoluteFilePath(),
+                 EntryKind::folder);
+    }
+    QListWidgetItem* caret = nullptr;
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, byName)) {
+        if (file.suffix().compare(QLatin1String("bas"), Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        addEntry(entryList, file.fileName(), file.absoluteFilePath(), EntryKind::program);
+        QListWidgetItem* added = entryList->item(entryList->count() - 1);
+        if (caret == nullptr || file.absoluteFilePath() == QFileInfo(selected).absoluteFilePath()) {
+            caret = added;
+        }
+    }
+    if (caret == nullptr && entryList->count() > 0) {
+        caret = entryList->item(0);
+    }
+    entryList->setCurrentItem(caret);
+}
+
+QString OpenProgramDialog::folder() const {
+    return m_folder;
+}
+
+QString OpenProgramDialog::chosenProgram() const {
+    return m_chosen;
+}
+
+void OpenProgramDialog::openEntry(QListWidgetItem* entry) {
+    if (entry == nullptr) {
+        sound::playbeep();
+        return;
+    }
+    // Showing another folder deletes the entry: what is needed of it is taken first.
+    const QString path = entry->data(pathRole).toString();
+    const EntryKind kind = kindOf(entry);
+    if (kind == EntryKind::program) {
+        m_chosen = path;
+        accept();
+        return;
+    }
+    // A folder that cannot be listed is not opened: it would look empty when it is not.
+    if (!QDir(path).isReadable()) {
+        sound::playbeep();
+        return;
+    }
+    const QString left = m_folder;
+    showFolder(path, QString());
+    // Going up puts the caret on the folder just left, as a pupil expects to find it.
+    if (kind == EntryKind::parent) {
+        const QSignalBlocker quiet(entryList);
+        for (int row = 0; row < entryList->count(); ++row) {
+            if (entryList->item(row)->data(pathRole).toString() == left) {
+                entryList->setCurrentRow(row);
+            }
+        }
+    }
+    if (isActiveWindow()) {
+        speech::stopspeech();
+        speech::speaknowait(spokenFolder());
+        speech::speaknowait(spokenState(entryList));
+    }
+}
+
+std::string OpenProgramDialog::spokenFolder() const {
+    const QDir dir(m_folder);
+    return saidAsFolder(dir.isRoot() ? QStringLiteral("/") : dir.dirName());
+}
+
+std::string OpenProgramDialog::spokenState(QWidget* control) const {
+    if (control != entryList) {
+        return SpeakingDialog::spokenState(control);
+    }
+    const QListWidgetItem* entry = entryList->currentItem();
+    if (entry == nullptr) {
+        return core::utf8ToCp1250(core::ownText(core::OwnText::emptyFolder));
+    }
+    const QFileInfo file(entry->data(pathRole).toString());
+    switch (kindOf(entry)) {
+        case EntryKind::parent:
+            return core::utf8ToCp1250(core::ownText(core::OwnText::parentFolder));
+        case EntryKind::folder:
+            return saidAsFolder(file.fileName());
+        case EntryKind::program:
+            break;
+    }
+    return core::toCp1250(file.fileName());
+}
+
+std::vector<std::string> OpenProgramDialog::introduction() const {
+    return {spokenFolder()};
+}
+
+bool OpenProgramDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == entryList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            core::reportingErrors([this] { openEntry(entryList->currentItem()); });
+            return true;
+        }
+        if (key == Qt::Key_Backspace) {
+            core::reportingErrors([this] {
+                QListWidgetItem* first = entryList->item(0);
+                if (first != nullptr && kindOf(first) == EntryKind::parent) {
+                    openEntry(first);
+                } else {
+                    sound::playbeep();
+                }
+            });
+            return true;
+        }
+    }
+    return SpeakingDialog::eventFilter(watched, event);
+}
+
+}  // namespace ui
