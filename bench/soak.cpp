@@ -4,10 +4,10 @@
 // the last hundred runs and the time per run. Not part of the quick tests.
 //
 //   bench_soak [RUNS]   (2000 by default)
+#include "basic/source.h"
 #include "core/sleep.h"
 #include "fakes/drillrobot.h"
 #include "fakes/shellfixture.h"
-#include "program/drillprogram.h"
 
 #include <sys/resource.h>
 
@@ -106,7 +106,7 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
     core::setSleeper([](std::chrono::milliseconds) {});
     fakes::ShellFixture::Options options;
-    options.program = program::drillProgram;
+    options.program = basic::fileProgram(PAVENA_DATA_DIR "/drill.bas");
     fakes::ShellFixture shell(options);
     speech::selectedMode = shell.enumerator->voices.front();
     speech::selectVoice();

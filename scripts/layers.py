@@ -11,11 +11,10 @@ ALLOWED = {
     "speech": {"core", "sound"},
     "braille": {"core"},
     "runtime": {"core", "speech", "sound", "braille"},
-    "program": {"runtime", "core"},
     "basic": {"runtime", "core", "sound"},
     "platform": {"core", "speech", "sound", "braille", "platform"},
     "ui": {"core", "speech", "sound", "braille", "runtime", "platform/qt"},
-    "app": {"core", "speech", "sound", "braille", "runtime", "program", "basic", "platform",
+    "app": {"core", "speech", "sound", "braille", "runtime", "basic", "platform",
             "ui"},
 }
 

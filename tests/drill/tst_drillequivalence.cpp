@@ -2,7 +2,7 @@
 #include "core/sleep.h"
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
-#include "program/drillprogram.h"
+#include "reference/drillreference.h"
 #include "runtime/numberformat.h"
 #include "runtime/random.h"
 #include "runtime/screen.h"
@@ -84,7 +84,7 @@ private slots:
             for (std::string& line : lines) {
                 line = randomLine(random);
             }
-            const Transcript compiled = transcript(program::drillProgram, seed, lines);
+            const Transcript compiled = transcript(reference::drillProgram, seed, lines);
             const Transcript basic = transcript(interpreted, seed, lines);
             if (!(compiled == basic)) {
                 QFAIL(qPrintable(QString("run %1 (seed %2) differs").arg(run).arg(seed)));

@@ -5,7 +5,7 @@
 #include "fakes/files.h"
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
-#include "program/drillprogram.h"
+#include "reference/drillreference.h"
 #include "runtime/numberformat.h"
 #include "runtime/random.h"
 
@@ -202,7 +202,7 @@ private slots:
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     TestDrill test;
-    drillUnderTest = program::drillProgram;
+    drillUnderTest = reference::drillProgram;
     const int compiled = QTest::qExec(&test, argc, argv);
     drillUnderTest = basic::fileProgram(PAVENA_DATA_DIR "/drill.bas");
     const int interpreted = QTest::qExec(&test, argc, argv);

@@ -1,4 +1,4 @@
-#include "program/drillprogram.h"
+#include "reference/drillreference.h"
 
 #include "core/codepage.h"
 #include "runtime/datainput.h"
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace program {
+namespace reference {
 namespace {
 
 using runtime::inputnumber;
@@ -134,4 +134,4 @@ void drillProgram() {
     }
 }
 
-}  // namespace program
+}  // namespace reference
