@@ -654,6 +654,8 @@ def focusables_are_named(session):
     session.keys("Escape")
     walk_dialog(["ctrl+d"], "Nastavení zvuků", 5)
     session.keys("Escape")
+    walk_dialog(["ctrl+o"], "Otevřít program", 3)
+    session.keys("Escape")
     # The data-entry dialog of a run: Tab goes round to the exit button, which ends it all.
     walk_dialog(["ctrl+s"], "Vlož data", 5)
     session.keys("Return")
