@@ -6,13 +6,13 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-qpa-plugins
-  libespeak-ng-dev espeak-ng-data libopenal-dev libspeechd-dev
+  libespeak-ng-dev espeak-ng-data libopenal-dev libspeechd-dev libbrlapi-dev
   speech-dispatcher speech-dispatcher-espeak-ng
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth clang-format pulseaudio
     dbus at-spi2-core python3 python3-pyatspi python3-xlib xdotool x11-apps imagemagick
-    clang libclang-rt-14-dev libpulse-dev libxcb1-dev)
+    clang libclang-rt-14-dev libpulse-dev libxcb1-dev brltty)
 fi
 
 missing=()

@@ -1,12 +1,14 @@
 #include "app/application.h"
 
 #include "basic/source.h"
+#include "braille/display.h"
 #include "core/atomicfile.h"
 #include "core/datafiles.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
 #include "core/owntexts.h"
 #include "core/settings.h"
+#include "platform/brlapi/brlapidisplay.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/espeak/espeaksystemvoice.h"
@@ -17,6 +19,8 @@
 #include "runtime/numberformat.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
+#include "ui/dataentrydialog.h"
+#include "ui/displaykeys.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/windowset.h"
@@ -91,12 +95,15 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
         program = drillFileName;
     }
     main.setProgram(basic::fileProgram(program), QFile::decodeName(program.c_str()));
+    openBrailleDisplay();
     QObject::connect(&main, &ui::MainWindow::programChosen, &main, [&main](const QString& path) {
         main.setProgram(basic::fileProgram(QFile::encodeName(path).toStdString()), path);
     });
 }
 
 Application::~Application() {
+    braille::setDisplayDevice(nullptr);
+    m_brailleDisplay.reset();
     m_windows.reset();
     speech::releaseSpeech();
     speech::setEngineFactories(nullptr, nullptr);
@@ -129,6 +136,20 @@ void Application::openSound(std::future<SoundFacilities> sound) {
     if (!m_synthesizer) {
         core::showMessage(core::ownText(core::OwnText::noSpeechEngine));
     }
+}
+
+// The display is looked for in the background; until one answers, and without one, nothing
+// changes.
+void Application::openBrailleDisplay() {
+    m_brailleDisplay = std::make_unique<platform::BrlapiDisplay>(
+        [this](const braille::DisplayKey& key) {
+            core::reportingErrors([&] { ui::onDisplayKey(key, *m_windows->dataEntryDialog); });
+        },
+        [] { braille::refreshLine(); });
+    m_brailleDisplay->setEnabled(core::brailleDisplay);
+    braille::setDisplayDevice(m_brailleDisplay.get());
+    QObject::connect(&mainWindow(), &ui::MainWindow::brailleDisplaySwitched, &mainWindow(),
+                     [this](bool on) { m_brailleDisplay->setEnabled(on); });
 }
 
 void Application::wireSpeech() {

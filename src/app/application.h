@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace platform {
+class BrlapiDisplay;
 class EspeakSynthesizer;
 class OpenalDevice;
 class OpenalWaveList;
@@ -46,6 +47,7 @@ public:
 private:
     void openSound(std::future<SoundFacilities> sound);
     void wireSpeech();
+    void openBrailleDisplay();
 
     platform::QtEventPump m_eventPump;
     platform::ProfileFile m_settings;
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<platform::OpenalWaveList> m_waveList;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
     std::unique_ptr<ui::WindowSet> m_windows;
+    std::unique_ptr<platform::BrlapiDisplay> m_brailleDisplay;
 };
 
 }  // namespace app

@@ -71,6 +71,8 @@ Translations translationsOf(OwnText text) {
             return {"složka", "folder", "priečinok"};
         case OwnText::parentFolder:
             return {"nadřazená složka", "parent folder", "nadradený priečinok"};
+        case OwnText::brailleDisplay:
+            return {"Braillský řá&dek", "Braille &display", "Braillovský &riadok"};
         case OwnText::emptyFolder:
             return {"prázdná složka", "empty folder", "prázdny priečinok"};
         case OwnText::basicLine:

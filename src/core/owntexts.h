@@ -41,6 +41,7 @@ enum class OwnText {
     folderWord,
     parentFolder,
     emptyFolder,
+    brailleDisplay,
 };
 
 // The text in the language of languageBase, UTF-8.

@@ -21,6 +21,7 @@ bool voiceAllowed = false;
 bool soundCuesOn = true;
 std::int32_t soundVolume = 0;
 bool brailleKeys = false;
+bool brailleDisplay = true;
 
 namespace {
 SettingsStore* currentStore = nullptr;
@@ -49,6 +50,10 @@ void writeLanguage() {
 
 void writeSystemVoiceChoice(bool useSystemVoice) {
     writeBool(settingsFile(), systemVoiceSection, systemVoiceKey, useSystemVoice);
+}
+
+void writeBrailleDisplayChoice() {
+    writeBool(settingsFile(), "braille", "display", brailleDisplay);
 }
 
 std::string readLastProgram() {
@@ -81,6 +86,8 @@ SettingsMarks readSettings(bool speechAvailable) {
     brailleKeys = readBool(store, "keyboard", "braillekeys", false);
     marks.useSystemVoice = readBool(store, systemVoiceSection, systemVoiceKey, false);
     marks.brailleKeyboard = brailleKeys;
+    brailleDisplay = readBool(store, "braille", "display", true);
+    marks.brailleDisplay = brailleDisplay;
     return marks;
 }
 

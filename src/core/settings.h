@@ -20,11 +20,13 @@ extern bool voiceAllowed;
 extern bool soundCuesOn;
 extern std::int32_t soundVolume;  // hundredths of a decibel, -10000 (silent) to 0 (full)
 extern bool brailleKeys;
+extern bool brailleDisplay;  // a braille display, when there is one, shows and types
 
 // The settings shown as check marks in the main window's menu.
 struct SettingsMarks {
     bool useSystemVoice = false;
     bool brailleKeyboard = false;
+    bool brailleDisplay = true;
 };
 
 void readLanguage();
@@ -40,6 +42,9 @@ void writeSettings();
 
 // Stores whether speech goes through the system voice.
 void writeSystemVoiceChoice(bool useSystemVoice);
+
+// Stores whether a braille display is used.
+void writeBrailleDisplayChoice();
 
 // The program last opened from the menu (its path as the file system has it); empty when none.
 std::string readLastProgram();

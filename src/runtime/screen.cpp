@@ -1,5 +1,7 @@
 #include "runtime/screen.h"
 
+#include "braille/display.h"
+
 #include <QtGlobal>
 
 namespace runtime {
@@ -65,14 +67,20 @@ void putScreen(std::string text) {
     }
     overwrite(row, column, text);
     column += static_cast<int>(text.size());
+    // The braille display shows the line just written, where the pupil's reading goes on, with
+    // the cursor when the next item goes on the same line.
+    const std::string written = screenLines[static_cast<std::size_t>(row)];
+    bool sameLine = true;
 
     switch (printSeparator) {
         case 0:
             newLine(column, row);
+            sameLine = false;
             break;
         case 2:
             if (column > screenColumns - tabZoneWidth) {  // no zone starts after column 72
                 newLine(column, row);
+                sameLine = false;
             } else if (column % tabZoneWidth == 1) {
                 // The old BASIC moved one column here, not to the next zone.
                 column += 1;
@@ -85,6 +93,7 @@ void putScreen(std::string text) {
     }
     screenCursor.setColumn(static_cast<std::uint8_t>(column));
     screenCursor.setRow(static_cast<std::uint8_t>(row));
+    braille::showLine(written, sameLine && column < screenColumns ? column : -1);
     notifyScreenChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/dataentrydialog.h"
 
+#include "braille/display.h"
 #include "core/captions.h"
 #include "core/messages.h"
 #include "core/qtext.h"
@@ -50,7 +51,18 @@ DataEntryDialog::DataEntryDialog(QWidget* parent)
         control->installEventFilter(this);
     }
     installEventFilter(this);
+    connect(inputEdit, &QLineEdit::textChanged, this, &DataEntryDialog::showOnBrailleDisplay);
+    connect(inputEdit, &QLineEdit::cursorPositionChanged, this,
+            &DataEntryDialog::showOnBrailleDisplay);
     setUpWindow();
+}
+
+void DataEntryDialog::showOnBrailleDisplay() {
+    braille::showLine(core::toCp1250(inputEdit->text()), inputEdit->cursorPosition());
+}
+
+void DataEntryDialog::typeBrailleCell(const std::string& dots) {
+    m_entryKeys.typeCell(dots);
 }
 
 void DataEntryDialog::setUpWindow() {
@@ -139,6 +151,7 @@ bool DataEntryDialog::eventFilter(QObject* watched, QEvent* event) {
     if (platform::isFocusEntry(event)) {
         core::reportingErrors([&] {
             if (watched == inputEdit) {
+                showOnBrailleDisplay();
                 onInputEditEntered();
             } else if (watched == okButton || watched == exitProgramButton) {
                 onButtonEntered(static_cast<QPushButton*>(watched));

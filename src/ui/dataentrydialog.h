@@ -29,6 +29,9 @@ public:
     // The review of the screen that Up and Down open from the field. Not owned.
     void setReviewWindow(ReviewWindow* window);
 
+    // A braille cell typed on the braille display's keys, into the answer field.
+    void typeBrailleCell(const std::string& dots);
+
     QLineEdit* inputEdit;
     QPushButton* okButton;
     QPushButton* exitProgramButton;
@@ -46,6 +49,8 @@ private:
     void setUpWindow();
     void onInputEditEntered();
     void onButtonEntered(QPushButton* button);
+    // The answer with its caret on the braille display.
+    void showOnBrailleDisplay();
 
     // Whether the field's key event is one the field must not receive.
     bool onInputEditEvent(QEvent* event);

@@ -73,18 +73,28 @@ bool DataEntryKeys::typedText(const QString& typed) {
     if (!core::brailleKeys || typed.isEmpty()) {
         return false;
     }
-    m_chordText.clear();
     m_chordDots = heldDots(m_held);
     if (m_chordDots.empty() && m_held.isHeld(vk::space)) {
         m_chordDots.assign(1, ' ');
     }
+    echoChord();
+    // Control characters (Backspace, Enter, Escape) still reach the field.
+    return typed.front().unicode() >= 32;
+}
+
+void DataEntryKeys::typeCell(const std::string& dots) {
+    m_chordDots = dots;
+    echoChord();
+    insertChord();
+}
+
+void DataEntryKeys::echoChord() {
+    m_chordText.clear();
     braille::braillePrefix = m_savedPrefix;
     braille::dotsToText(m_chordDots, m_chordText);
     if (!m_chordText.empty()) {
         speech::speakEcho(std::string(1, m_chordText.front()));
     }
-    // Control characters (Backspace, Enter, Escape) still reach the field.
-    return typed.front().unicode() >= 32;
 }
 
 void DataEntryKeys::insertChord() {

@@ -27,11 +27,15 @@ public:
     // receive what the key typed.
     bool typedText(const QString& typed);
     void keyUp(const platform::KeyStroke& stroke);
+    // A braille cell typed on a braille display's keys: echoed and inserted at once, under the
+    // same prefixes as a chord of the keyboard.
+    void typeCell(const std::string& dots);
 
 private:
     std::string rightOfCaret() const;
     void readWord();
     void edgeStepAfterLeft();
+    void echoChord();
     void insertChord();
 
     QLineEdit& m_edit;

@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "braille/brailletable.h"
+#include "braille/display.h"
 #include "core/captions.h"
 #include "core/codepage.h"
 #include "core/messages.h"
@@ -100,6 +101,8 @@ void MainWindow::createMenu() {
     systemVoiceAction = settingsMenu->addAction(QString());
     systemVoiceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     systemVoiceAction->setCheckable(true);
+    brailleDisplayAction = settingsMenu->addAction(QString());
+    brailleDisplayAction->setCheckable(true);
     environmentAction = settingsMenu->addAction(QString());
     environmentAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 
@@ -117,6 +120,7 @@ void MainWindow::createMenu() {
     connect(aboutAction, &QAction::triggered, this, &MainWindow::onAboutTriggered);
     connect(brailleKeyboardAction, &QAction::triggered, this,
             &MainWindow::onBrailleKeyboardToggled);
+    connect(brailleDisplayAction, &QAction::triggered, this, &MainWindow::onBrailleDisplayToggled);
 }
 
 void MainWindow::setUpWindow(const QString& executablePath) {
@@ -133,6 +137,8 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     environmentAction->setText(dialogCaption(5));
     soundsAction->setText(dialogCaption(20));
     brailleKeyboardAction->setText(core::captionText(46));
+    brailleDisplayAction->setText(
+        QString::fromStdString(core::ownText(core::OwnText::brailleDisplay)));
     helpMenu->setTitle(core::captionText(34));
     aboutAction->setText(core::captionText(35));
     screenView->setAccessibleName(core::captionText(26));
@@ -147,6 +153,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     core::soundCuesOn = true;
     core::soundVolume = 0;
     core::brailleKeys = false;
+    core::brailleDisplay = true;
     speech::initSpeech();
 
     // A step that fails is told to the user and the start goes on: the settings then stay at
@@ -156,6 +163,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
         systemVoiceAction->setChecked(marks.useSystemVoice);
         brailleKeyboardAction->setChecked(marks.brailleKeyboard);
     });
+    brailleDisplayAction->setChecked(core::brailleDisplay);
     speech::useSystemVoice = systemVoiceAction->isChecked();
     speech::voiceReady = speech::useSystemVoice;
     voiceAction->setEnabled(core::voiceAllowed && !systemVoiceAction->isChecked());
@@ -214,6 +222,11 @@ void MainWindow::showScreen() {
         lines << core::fromCp1250(line);
     }
     screenView->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void MainWindow::showCursorLine() {
+    const std::uint8_t row = runtime::screenCursor.row();
+    braille::showLine(runtime::screenLines[row], runtime::screenCursor.column());
 }
 
 void MainWindow::setRunCommandsEnabled(bool enabled) {
@@ -300,6 +313,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         core::reportingErrors([&] { m_keys.feed(*static_cast<QKeyEvent*>(event)); });
     } else if (event->type() == QEvent::WindowDeactivate) {
         m_keys.clear();
+    } else if (watched == this && event->type() == QEvent::WindowActivate) {
+        showCursorLine();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -340,6 +355,13 @@ void MainWindow::onBrailleKeyboardToggled(bool checked) {
     core::reportingErrors([checked] { playSwitchTones(checked); });
     core::brailleKeys = checked;
     core::reportingErrors(core::writeSettings);
+}
+
+void MainWindow::onBrailleDisplayToggled(bool checked) {
+    core::reportingErrors([checked] { playSwitchTones(checked); });
+    core::brailleDisplay = checked;
+    emit brailleDisplaySwitched(checked);
+    core::reportingErrors(core::writeBrailleDisplayChoice);
 }
 
 void MainWindow::start(int milliseconds) {

@@ -64,6 +64,7 @@ public:
     QAction* aboutAction;
     QAction* brailleKeyboardAction;
     QAction* systemVoiceAction;
+    QAction* brailleDisplayAction;
 
     // The window's name: the executable's file name cut before its first dot.
     static QString programName(const QString& executablePath);
@@ -71,6 +72,8 @@ public:
 signals:
     // A program was chosen with the Open program command; the caller makes it Start's.
     void programChosen(const QString& path);
+    // The braille display was switched on or off; the choice is stored already.
+    void brailleDisplaySwitched(bool on);
 
 public slots:
     void onOpenProgramTriggered();
@@ -82,6 +85,7 @@ public slots:
     void onAboutTriggered();
     void onSystemVoiceTriggered();
     void onBrailleKeyboardToggled(bool checked);
+    void onBrailleDisplayToggled(bool checked);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,6 +95,8 @@ private:
     void setUpWindow(const QString& executablePath);
     void createMenu();
     void showScreen();
+    // The cursor's line of the screen on the braille display.
+    void showCursorLine();
     void onKeyDown(const platform::KeyStroke& stroke);
     void onKeyPress(char typed);
     void onKeyUp(const platform::KeyStroke& stroke);

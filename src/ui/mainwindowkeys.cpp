@@ -141,6 +141,13 @@ void mainKeyPress(char typed, const braille::HeldKeys& held) {
     }
 }
 
+void mainCellTyped(const std::string& dots) {
+    std::string text;
+    braille::dotsToText(dots, text);
+    runtime::keyBuffer = text;
+    core::trace("key", hexadecimal(text));
+}
+
 void mainKeyUp(int virtualKey) {
     if (core::brailleKeys) {
         std::string text;

@@ -31,6 +31,10 @@ void mainKeyPress(char typed, const braille::HeldKeys& held);
 // A key came up.
 void mainKeyUp(int virtualKey);
 
+// A braille cell typed on the braille display's keys goes to the program as the keyboard's
+// chord of the same dots does.
+void mainCellTyped(const std::string& dots);
+
 // The dots of the six chord keys held now, ascending; empty when none is held.
 std::string heldDots(const braille::HeldKeys& held);
 

@@ -2,6 +2,7 @@
 
 #include "ui/wordseparators.h"
 
+#include "braille/display.h"
 #include "core/captions.h"
 #include "core/codepage.h"
 #include "core/messages.h"
@@ -55,12 +56,19 @@ ReviewWindow::ReviewWindow(QWidget* parent)
     layout->addWidget(screenCopy);
     layout->addWidget(closeButton, 0, Qt::AlignRight);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The braille display shows the caret's line with the caret.
+    connect(screenCopy, &QPlainTextEdit::cursorPositionChanged, this, &ReviewWindow::showCaretLine);
     screenCopy->installEventFilter(this);
     setWindowTitle(core::captionText(screenWord));
     closeButton->setText(core::captionText(closeCaption));
     screenCopy->setAccessibleName(core::captionText(screenWord));
     closeButton->setAccessibleName(
         core::fromCp1250(core::spokenCaption(core::captionText(closeCaption))));
+}
+
+void ReviewWindow::showCaretLine() {
+    const QTextCursor caret = screenCopy->textCursor();
+    braille::showLine(core::toCp1250(caret.block().text()), caret.positionInBlock());
 }
 
 void ReviewWindow::openReview() {
@@ -74,6 +82,7 @@ void ReviewWindow::openReview() {
     }
     screenCopy->setPlainText(copy);
     screenCopy->moveCursor(QTextCursor::Start);
+    showCaretLine();
     screenCopy->setFocus();
     playSignal();
     speech::speaknowait(core::localText(screenWord));

@@ -32,6 +32,8 @@ private:
     void onKeyReleased(int key, bool control);
     void edgeCheck(bool atEdge);
     void readWord();
+    // The caret's line, with the caret, on the braille display.
+    void showCaretLine();
     std::string lineAtCaret() const;
 
     // Set when a key left the caret at an edge of the text; kept between openings.

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -72,6 +73,7 @@ private slots:
             {form.stopAction, "&Zastavit program", QKeySequence()},
             {form.exitAction, "Kon&ec", QKeySequence()},
             {form.brailleKeyboardAction, "&Braillská klávesnice", QKeySequence("Ctrl+B")},
+            {form.brailleDisplayAction, "Braillský řá&dek", QKeySequence()},
             {form.soundsAction, "&Zvuky...", QKeySequence("Ctrl+D")},
             {form.voiceAction, "&Hlas...", QKeySequence("Ctrl+H")},
             {form.systemVoiceAction, "&Používat systémový hlas", QKeySequence("Ctrl+P")},
@@ -121,6 +123,24 @@ private slots:
         QVERIFY(core::brailleKeys);
         // Speech is allowed, but the system voice needs no voice dialog.
         QVERIFY(!form.voiceAction->isEnabled());
+    }
+
+    // The braille display is on unless switched off; switching is heard, stored and passed on.
+    void brailleDisplaySwitchIsStored() {
+        fakes::ShellFixture shell;
+        ui::MainWindow& form = *shell.mainWindow;
+        QVERIFY(form.brailleDisplayAction->isChecked());
+        QSignalSpy switched(&form, &ui::MainWindow::brailleDisplaySwitched);
+        form.brailleDisplayAction->trigger();
+        QCOMPARE(switched.count(), 1);
+        QCOMPARE(switched.at(0).at(0).toBool(), false);
+        QVERIFY(shell.ini().contains("[braille]\ndisplay=0\n"));
+        fakes::MemorySettingsStore settings;
+        settings.values[{"voice", "voiceallowed"}] = "1";
+        settings.values[{"braille", "display"}] = "0";
+        fakes::ShellFixture restarted(with([] {}, &settings));
+        QVERIFY(!restarted.mainWindow->brailleDisplayAction->isChecked());
+        QVERIFY(!core::brailleDisplay);
     }
 
     void unwritableSettingsAreToldAndTheStartGoesOn() {

@@ -1,0 +1,248 @@
+#include "platform/brlapi/brlapidisplay.h"
+
+#include "platform/brlapi/brlapikeys.h"
+
+#include <brlapi.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The worker whose connection the exception handler belongs to: BrlAPI calls the handler on the
+// thread that made the failing call, which is always the worker's.
+thread_local bool* connectionBroken = nullptr;
+
+// BrlAPI's own handler prints and aborts the program; an error from BRLTTY only ends the
+// connection, which is then tried again.
+void onBrlapiException(brlapi_handle_t*, int, brlapi_packetType_t, const void*, size_t) {
+    if (connectionBroken != nullptr) {
+        *connectionBroken = true;
+    }
+}
+
+}  // namespace
+
+// The state the display's thread shares with the display. The thread holds it too, so that a
+// thread stuck in a hung BRLTTY may outlive the display it served.
+struct BrlapiDisplay::Worker {
+    std::function<void(const braille::DisplayKey&)> keyPressed;
+    std::function<void()> connected;
+
+    std::mutex lock;
+    QObject* receiver = nullptr;  // where keys are posted; none once the display is gone
+    bool enabled = true;
+    bool stopping = false;
+    std::string text;  // what to show next
+    int cursor = -1;
+    bool changed = false;
+    std::atomic<int> cells{0};
+    int wakeRead = -1;
+    int wakeWrite = -1;
+
+    void wake() const {
+        const char byte = 0;
+        // A full pipe already holds a wake-up.
+        [[maybe_unused]] const auto written = ::write(wakeWrite, &byte, 1);
+    }
+
+    void post(std::function<void()> call) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (receiver != nullptr) {
+            QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
+        }
+    }
+
+    void run();
+    bool serve(brlapi_handle_t* handle, bool& broken);
+    bool writePending(brlapi_handle_t* handle);
+    bool readKeys(brlapi_handle_t* handle);
+    // Waits for a wake-up or for the time to pass; false once the display is stopping.
+    bool pause(int milliseconds);
+};
+
+BrlapiDisplay::BrlapiDisplay(std::function<void(const braille::DisplayKey&)> keyPressed,
+                             std::function<void()> connected)
+    : m_worker(std::make_shared<Worker>()), m_receiver(std::make_unique<QObject>()) {
+    // A BRLTTY that stops while a write is on its way would end the whole program.
+    std::signal(SIGPIPE, SIG_IGN);
+    m_worker->keyPressed = std::move(keyPressed);
+    m_worker->connected = std::move(connected);
+    m_worker->receiver = m_receiver.get();
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error("braille display: no pipe");
+    }
+    m_worker->wakeRead = ends[0];
+    m_worker->wakeWrite = ends[1];
+    std::thread([worker = m_worker] { worker->run(); }).detach();
+}
+
+BrlapiDisplay::~BrlapiDisplay() {
+    {
+        const std::lock_guard<std::mutex> guard(m_worker->lock);
+        m_worker->stopping = true;
+        m_worker->receiver = nullptr;
+    }
+    m_worker->wake();
+}
+
+void BrlapiDisplay::setEnabled(bool enabled) {
+    {
+        const std::lock_guard<std::mutex> guard(m_worker->lock);
+        m_worker->enabled = enabled;
+    }
+    m_worker->wake();
+}
+
+int BrlapiDisplay::cellCount() const {
+    return m_worker->cells.load();
+}
+
+void BrlapiDisplay::show(const std::string& text, int cursor) {
+    {
+        const std::lock_guard<std::mutex> guard(m_worker->lock);
+        m_worker->text = text;
+        m_worker->cursor = cursor;
+        m_worker->changed = true;
+    }
+    m_worker->wake();
+}
+
+bool BrlapiDisplay::Worker::pause(int milliseconds) {
+    pollfd woken{wakeRead, POLLIN, 0};
+    ::poll(&woken, 1, milliseconds);
+    char drained[64];
+    while (::read(wakeRead, drained, sizeof drained) > 0) {
+    }
+    const std::lock_guard<std::mutex> guard(lock);
+    return !stopping;
+}
+
+void BrlapiDisplay::Worker::run() {
+    std::vector<char> storage(brlapi_getHandleSize());
+    auto* handle = reinterpret_cast<brlapi_handle_t*>(storage.data());
+    bool broken = false;
+    connectionBroken = &broken;
+    for (;;) {
+        bool on = false;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (stopping) {
+                break;
+            }
+            on = enabled;
+        }
+        if (!on) {
+            pause(-1);
+            continue;
+        }
+        // Settings from the environment (BRLAPI_HOST, BRLAPI_AUTH) or BrlAPI's defaults.
+        if (brlapi__openConnection(handle, nullptr, nullptr) < 0) {
+            pause(retryMilliseconds);
+            continue;
+        }
+        broken = false;
+        brlapi__setExceptionHandler(handle, onBrlapiException);
+        const bool stillWanted = serve(handle, broken);
+        cells = 0;
+        brlapi__closeConnection(handle);
+        if (stillWanted) {
+            pause(retryMilliseconds);
+        }
+    }
+    ::close(wakeRead);
+    ::close(wakeWrite);
+}
+
+// Shows and reads keys until the connection fails (true) or the display is switched off or
+// stops (false).
+bool BrlapiDisplay::Worker::serve(brlapi_handle_t* handle, bool& broken) {
+    unsigned columns = 0;
+    unsigned rows = 0;
+    if (brlapi__getDisplaySize(handle, &columns, &rows) < 0 || columns == 0 ||
+        brlapi__enterTtyModeWithPath(handle, nullptr, 0, nullptr) < 0) {
+        return true;
+    }
+    cells = static_cast<int>(columns);
+    post([this] { connected(); });
+    while (!broken) {
+        pollfd watched[2] = {{brlapi__getFileDescriptor(handle), POLLIN, 0}, {wakeRead, POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0) {
+            continue;
+        }
+        if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !readKeys(handle)) {
+            return true;
+        }
+        if ((watched[1].revents & POLLIN) != 0) {
+            char drained[64];
+            while (::read(wakeRead, drained, sizeof drained) > 0) {
+            }
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                if (stopping || !enabled) {
+                    return false;
+                }
+            }
+            if (!writePending(handle)) {
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+bool BrlapiDisplay::Worker::writePending(brlapi_handle_t* handle) {
+    std::string shown;
+    int at = -1;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!changed) {
+            return true;
+        }
+        changed = false;
+        shown = text;
+        at = cursor;
+    }
+    // The text goes as UTF-8 whatever the locale; the region is exactly as long as the text.
+    const QString characters = QString::fromStdString(shown);
+    const int length = static_cast<int>(characters.toUcs4().size());
+    if (length == 0) {
+        return true;
+    }
+    brlapi_writeArguments_t arguments = BRLAPI_WRITEARGUMENTS_INITIALIZER;
+    arguments.regionBegin = 1;
+    arguments.regionSize = length;
+    arguments.text = shown.c_str();
+    arguments.textSize = static_cast<int>(shown.size());
+    arguments.charset = const_cast<char*>("UTF-8");
+    arguments.cursor = at >= 0 ? at + 1 : BRLAPI_CURSOR_OFF;
+    return brlapi__write(handle, &arguments) >= 0;
+}
+
+bool BrlapiDisplay::Worker::readKeys(brlapi_handle_t* handle) {
+    for (;;) {
+        brlapi_keyCode_t code = 0;
+        const int read = brlapi__readKey(handle, 0, &code);
+        if (read < 0) {
+            return false;
+        }
+        if (read == 0) {
+            return true;
+        }
+        if (const auto key = displayKeyOf(code)) {
+            post([this, pressed = *key] { keyPressed(pressed); });
+        }
+    }
+}
+
+}  // namespace platform

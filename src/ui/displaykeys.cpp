@@ -1,0 +1,104 @@
+#include "ui/displaykeys.h"
+
+#include "core/codepage.h"
+#include "core/qtext.h"
+#include "sound/sounds.h"
+#include "speech/echo.h"
+#include "ui/dataentrydialog.h"
+#include "ui/mainwindowkeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace ui {
+namespace {
+
+QWidget* focusedControl() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus : QApplication::activeWindow();
+}
+
+// A key pressed and released where the keyboard's would arrive.
+void pressKey(int key, const QString& text = QString()) {
+    QWidget* target = focusedControl();
+    if (target == nullptr) {
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void sayCharacter(const QString& text, int at) {
+    if (at < text.size()) {
+        speech::speakEcho(core::toCp1250(text.mid(at, 1)));
+    }
+}
+
+// The caret to the column under a cell, in the answer field or in the review's line.
+void route(int cell) {
+    const int column = braille::columnOfCell(cell);
+    QWidget* target = focusedControl();
+    if (column < 0) {
+        sound::playbeep();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+        edit->setCursorPosition(column);
+        sayCharacter(edit->text(), column);
+    } else if (auto* copy = qobject_cast<QPlainTextEdit*>(target)) {
+        QTextCursor caret = copy->textCursor();
+        const QTextBlock line = caret.block();
+        caret.setPosition(line.position() + std::min(column, line.length() - 1));
+        copy->setTextCursor(caret);
+        sayCharacter(line.text(), column);
+    }
+}
+
+void typeCell(const std::string& dots, DataEntryDialog& answerDialog) {
+    if (focusedControl() == answerDialog.inputEdit) {
+        answerDialog.typeBrailleCell(dots);
+    } else if (QApplication::activeModalWidget() == nullptr) {
+        mainCellTyped(dots);
+    }
+}
+
+}  // namespace
+
+void onDisplayKey(const braille::DisplayKey& key, DataEntryDialog& answerDialog) {
+    using Kind = braille::DisplayKey::Kind;
+    switch (key.kind) {
+        case Kind::lineUp:
+            pressKey(Qt::Key_Up);
+            break;
+        case Kind::lineDown:
+            pressKey(Qt::Key_Down);
+            break;
+        case Kind::panLeft:
+            if (!braille::panLeft()) {
+                sound::playbeep();
+            }
+            break;
+        case Kind::panRight:
+            if (!braille::panRight()) {
+                sound::playbeep();
+            }
+            break;
+        case Kind::route:
+            route(key.cell);
+            break;
+        case Kind::enter:
+            pressKey(Qt::Key_Return, QStringLiteral("\r"));
+            break;
+        case Kind::cell:
+            typeCell(key.dots, answerDialog);
+            break;
+        case Kind::character:
+            pressKey(0, QString::fromStdString(key.character));
+            break;
+    }
+}
+
+}  // namespace ui
