@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -70,6 +71,12 @@ public:
     QString visual() const {
         const std::lock_guard<std::mutex> guard(m_lock);
         return m_visual;
+    }
+
+    // When the text last shown arrived.
+    std::chrono::steady_clock::time_point visualArrived() const {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_visualArrived;
     }
 
     // The dots of each cell last shown ("145", "" for an empty cell).
@@ -150,6 +157,7 @@ private:
         const std::lock_guard<std::mutex> guard(m_lock);
         if (line.startsWith("Visual ")) {
             m_visual = quoted(line);
+            m_visualArrived = std::chrono::steady_clock::now();
         } else if (line.startsWith("Braille ")) {
             m_braille = quoted(line).split('|');
             for (QString& cell : m_braille) {
@@ -165,6 +173,7 @@ private:
     std::thread m_reader;
     mutable std::mutex m_lock;
     QString m_visual;
+    std::chrono::steady_clock::time_point m_visualArrived;
     QStringList m_braille;
 };
 
@@ -178,7 +187,7 @@ public:
         m_host = QStringLiteral(":%1").arg(40 + ::getpid() % 900);
         QDir(m_folder.path()).mkpath("writable");
         QDir(m_folder.path()).mkpath("updatable");
-        m_brltty.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_brltty.setStandardOutputFile(QProcess::nullDevice());
         m_brltty.setStandardErrorFile(m_folder.filePath("brltty.log"));
         m_brltty.start("brltty", {"-n", "-q",
                                   "-b", "vr",
