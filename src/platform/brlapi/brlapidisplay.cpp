@@ -49,6 +49,16 @@ struct BrlapiDisplay::Worker {
     int wakeRead = -1;
     int wakeWrite = -1;
 
+    // The pipe goes with the last of the display and its thread, so that a wake-up never
+    // writes to a descriptor already given to another file.
+    ~Worker() {
+        for (const int end : {wakeRead, wakeWrite}) {
+            if (end >= 0) {
+                ::close(end);
+            }
+        }
+    }
+
     void wake() const {
         const char byte = 0;
         // A full pipe already holds a wake-up.
@@ -160,8 +170,6 @@ void BrlapiDisplay::Worker::run() {
             pause(retryMilliseconds);
         }
     }
-    ::close(wakeRead);
-    ::close(wakeWrite);
 }
 
 // Shows and reads keys until the connection fails (true) or the display is switched off or
