@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import pyatspi
@@ -314,6 +315,71 @@ def menu_captions(session):
     return [item.name for item in bar]
 
 
+class BrailleDisplay:
+    """BRLTTY in the foreground with its Virtual driver talking to a stand-in display of 40
+    cells, which records every text shown and presses keys; the program finds BRLTTY through
+    BRLAPI_HOST."""
+
+    def __init__(self, session):
+        self.shown = []
+        self.lock = threading.Lock()
+        path = session.file("display.sock")
+        self.listener = socket.socket(socket.AF_UNIX)
+        self.listener.bind(path)
+        self.listener.listen(1)
+        self.connection = None
+        self.reader = threading.Thread(target=self.serve, daemon=True)
+        self.reader.start()
+        host = ":%d" % (300 + os.getpid() % 500)
+        for folder in ("writable", "updatable"):
+            os.makedirs(session.file(folder), exist_ok=True)
+        with open(session.file("brltty.log"), "wb") as log:
+            self.brltty = subprocess.Popen(
+                ["brltty", "-n", "-q", "-b", "vr", "-d", "client:" + path, "-x", "no", "-s", "no",
+                 "-t", "cs", "-A", "host=%s,auth=none" % host, "-W", session.file("writable"),
+                 "-U", session.file("updatable"), "-f", "/dev/null",
+                 "-P", session.file("brltty.pid"), "-o", "braille-typing-mode=dots"],
+                stdout=subprocess.DEVNULL, stderr=log)
+        session.env["BRLAPI_HOST"] = host
+        wait_until(lambda: self.connection is not None, "BRLTTY at the stand-in display")
+
+    def serve(self):
+        connection, _ = self.listener.accept()
+        connection.sendall(b"cells 40\n")
+        self.connection = connection
+        pending = b""
+        while True:
+            data = connection.recv(4096)
+            if not data:
+                return
+            pending += data
+            while b"\n" in pending:
+                line, pending = pending.split(b"\n", 1)
+                text = line.decode("utf-8", "replace")
+                if text.startswith('Visual "'):
+                    with self.lock:
+                        self.shown.append(text[len('Visual "'):-1].replace('\\"', '"'))
+
+    def showing(self, start):
+        with self.lock:
+            return bool(self.shown) and self.shown[-1].startswith(start)
+
+    def ever_shown(self, start):
+        with self.lock:
+            return any(text.startswith(start) for text in self.shown)
+
+    def press(self, command):
+        """A key of the display; the driver reads a command only when new bytes come."""
+        self.connection.sendall(command.encode() + b"\n")
+        time.sleep(0.05)
+
+    def stop(self):
+        if self.brltty.poll() is None:
+            self.brltty.terminate()
+            self.brltty.wait()
+        self.listener.close()
+
+
 # The scenarios --------------------------------------------------------------------------
 
 def first_start(session):
@@ -482,6 +548,35 @@ def program_from_menu(session):
     session.ended("Alt+F4")
     session.start()
     lesson_runs(session)
+
+
+def braille_display(session):
+    """The drill on a braille display: its lines are shown, an answer typed on the display's
+    keys (number sign, dot 1, Enter) is taken, and BRLTTY gone leaves the drill going."""
+    display = BrailleDisplay(session)
+    try:
+        fastest_speech(session)
+        session.start()
+        session.keys("ctrl+s")
+        session.wait_dialog()
+        first = session.screen()[0].strip()
+        check(display.ever_shown(first[:40]), "the first line %r was not shown" % first)
+        display.press("PASSDOTS 60")   # the number sign, dots 3 4 5 6
+        display.press("PASSDOTS 1")
+        wait_until(lambda: display.showing("1 "), "the answer on the display")
+        written = lambda: len([line for line in session.screen() if line.strip()])
+        before = written()
+        display.press("KEY_ENTER")
+        wait_until(lambda: written() > before, "the drill to take the answer and ask on")
+        session.wait_dialog()
+        display.stop()
+        answer(session, "1")           # how many exercises, typed on the keyboard
+        answer(session, "9")
+        session.wait_dialog()
+        check(session.app.poll() is None, "the program ended with BRLTTY")
+        session.stop()
+    finally:
+        display.stop()
 
 
 def subtraction(session):
@@ -669,6 +764,7 @@ SCENARIOS = {
     "subtraction": subtraction,
     "own_program": own_program,
     "program_from_menu": program_from_menu,
+    "braille_display": braille_display,
     "typed_answer_is_heard": typed_answer_is_heard,
     "screen_review": screen_review,
     "sounds_choice_is_kept": sounds_choice_is_kept,
