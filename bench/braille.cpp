@@ -10,6 +10,7 @@
 #include "fakes/standindisplay.h"
 #include "platform/brlapi/brlapidisplay.h"
 #include "runtime/printing.h"
+#include "statistics.h"
 
 #include <brlapi.h>
 #include <QApplication>
@@ -27,10 +28,7 @@ double millisecondsBetween(Clock::time_point start, Clock::time_point end) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench::median;
 
 // Waits for the stand-in display to show a text; when it arrived, or none after 5 s.
 std::optional<Clock::time_point> arrival(const fakes::StandInDisplay& display,
@@ -91,7 +89,6 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         fakes::ShellFixture::Options options;
-        platform::BrlapiDisplay* device = nullptr;
         options.program = [&] {
             for (int trial = 0; trial < trials; ++trial) {
                 const std::string text = "řádek " + std::to_string(trial);
@@ -112,8 +109,7 @@ int main(int argc, char* argv[]) {
         fakes::ShellFixture shell(options);
         platform::BrlapiDisplay display([](const braille::DisplayKey&) {},
                                         [] { braille::refreshLine(); });
-        device = &display;
-        braille::setDisplayDevice(device);
+        braille::setDisplayDevice(&display);
         if (!QTest::qWaitFor([&] { return display.cellCount() > 0; }, 10000)) {
             std::fprintf(stderr, "the display did not connect\n");
             return 1;

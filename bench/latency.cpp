@@ -17,6 +17,7 @@
 #include "sound/sounds.h"
 #include "speech/echo.h"
 #include "speech/speaking.h"
+#include "statistics.h"
 #include "ui/dataentrydialog.h"
 
 #include <spawn.h>
@@ -63,11 +64,7 @@ struct Figures {
             values.push_back(value);
         }
     }
-    double quantile(double q) const {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? -1 : sorted[std::size_t(q * double(sorted.size() - 1) + 0.5)];
-    }
+    double quantile(double q) const { return bench::quantile(values, q); }
     std::string text() const {
         char line[96];
         std::snprintf(line, sizeof line, "%6.1f ms  [%5.1f-%5.1f] n=%zu%s", quantile(0.5),

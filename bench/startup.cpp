@@ -3,6 +3,7 @@
 // beside it, in the same run and in turn, a trivial Qt window with a menu.
 // Usage: bench_startup [RUNS]
 #include "fakes/privatespeechd.h"
+#include "statistics.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -120,10 +121,7 @@ Start timeStart(xcb_connection_t* x, const std::vector<std::string>& command) {
     return start;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
+using bench::median;
 
 }  // namespace
 
