@@ -1,6 +1,7 @@
 #include "basic/source.h"
 #include "core/codepage.h"
 #include "core/sleep.h"
+#include "fakes/programruns.h"
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
 #include "runtime/keypolling.h"
@@ -57,16 +58,8 @@ class TestBasic : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        runtime::decimalSeparator = ',';
-        core::setSleeper([](std::chrono::milliseconds) {});
-    }
-
-    void cleanup() {
-        core::setSleeper(nullptr);
-        runtime::decimalSeparator = '.';
-        runtime::setSeedSource(nullptr);
-    }
+    void init() { fakes::beginProgramRuns(); }
+    void cleanup() { fakes::endProgramRuns(); }
 
     void statements_data() {
         QTest::addColumn<QString>("source");

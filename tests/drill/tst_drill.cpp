@@ -1,8 +1,8 @@
 #include "basic/source.h"
 #include "core/codepage.h"
-#include "core/sleep.h"
 #include "fakes/drillrobot.h"
 #include "fakes/files.h"
+#include "fakes/programruns.h"
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
 #include "reference/drillreference.h"
@@ -78,16 +78,8 @@ class TestDrill : public QObject {
     }
 
 private slots:
-    void init() {
-        runtime::decimalSeparator = ',';
-        // The pauses for leading full stops are tested with the screen; here they only cost time.
-        core::setSleeper([](std::chrono::milliseconds) {});
-    }
-    void cleanup() {
-        core::setSleeper(nullptr);
-        runtime::decimalSeparator = '.';
-        runtime::setSeedSource(nullptr);
-    }
+    void init() { fakes::beginProgramRuns(); }
+    void cleanup() { fakes::endProgramRuns(); }
 
     // A pupil's whole run through the real dialog, answers typed key by key: addition with one
     // wrong answer, a letter typed at the menu, then division, and the end.

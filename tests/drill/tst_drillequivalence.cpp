@@ -1,5 +1,5 @@
 #include "basic/source.h"
-#include "core/sleep.h"
+#include "fakes/programruns.h"
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
 #include "reference/drillreference.h"
@@ -39,15 +39,9 @@ class TestDrillEquivalence : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        core::setSleeper([](std::chrono::milliseconds) {});
-    }
-
-    void cleanup() {
-        core::setSleeper(nullptr);
-        runtime::setSeedSource(nullptr);
-        runtime::decimalSeparator = '.';
-    }
+    // Each run sets its own decimal separator.
+    void init() { fakes::beginProgramRuns(); }
+    void cleanup() { fakes::endProgramRuns(); }
 
     void randomRunsSayShowAndAskTheSame() {
         const std::function<void()> interpreted = basic::fileProgram(PAVENA_DATA_DIR "/drill.bas");
