@@ -141,11 +141,20 @@ void mainKeyPress(char typed, const braille::HeldKeys& held) {
     }
 }
 
+namespace {
+
+// What the program's next inkey gets.
+void deliverKey(const std::string& text) {
+    runtime::keyBuffer = text;
+    core::trace("key", hexadecimal(text));
+}
+
+}  // namespace
+
 void mainCellTyped(const std::string& dots) {
     std::string text;
     braille::dotsToText(dots, text);
-    runtime::keyBuffer = text;
-    core::trace("key", hexadecimal(text));
+    deliverKey(text);
 }
 
 void mainKeyUp(int virtualKey) {
@@ -156,8 +165,7 @@ void mainKeyUp(int virtualKey) {
         brailleDots.clear();
     }
     if (virtualKey >= braille::vk::space) {
-        runtime::keyBuffer = pendingKey;
-        core::trace("key", hexadecimal(pendingKey));
+        deliverKey(pendingKey);
     }
     pendingKey.clear();
 }

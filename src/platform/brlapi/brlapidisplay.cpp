@@ -65,6 +65,13 @@ struct BrlapiDisplay::Worker {
         [[maybe_unused]] const auto written = ::write(wakeWrite, &byte, 1);
     }
 
+    // Empties the pipe: any number of wake-ups is answered by one look at the state.
+    void drainWakeUps() const {
+        char drained[64];
+        while (::read(wakeRead, drained, sizeof drained) > 0) {
+        }
+    }
+
     void post(std::function<void()> call) {
         const std::lock_guard<std::mutex> guard(lock);
         if (receiver != nullptr) {
@@ -131,9 +138,7 @@ void BrlapiDisplay::show(const std::string& text, int cursor) {
 bool BrlapiDisplay::Worker::pause(int milliseconds) {
     pollfd woken{wakeRead, POLLIN, 0};
     ::poll(&woken, 1, milliseconds);
-    char drained[64];
-    while (::read(wakeRead, drained, sizeof drained) > 0) {
-    }
+    drainWakeUps();
     const std::lock_guard<std::mutex> guard(lock);
     return !stopping;
 }
@@ -192,9 +197,7 @@ bool BrlapiDisplay::Worker::serve(brlapi_handle_t* handle, bool& broken) {
             return true;
         }
         if ((watched[1].revents & POLLIN) != 0) {
-            char drained[64];
-            while (::read(wakeRead, drained, sizeof drained) > 0) {
-            }
+            drainWakeUps();
             {
                 const std::lock_guard<std::mutex> guard(lock);
                 if (stopping || !enabled) {
