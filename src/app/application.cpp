@@ -94,11 +94,12 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     if (program.empty()) {
         program = drillFileName;
     }
-    main.setProgram(basic::fileProgram(program), QFile::decodeName(program.c_str()));
-    openBrailleDisplay();
-    QObject::connect(&main, &ui::MainWindow::programChosen, &main, [&main](const QString& path) {
+    const auto runFrom = [&main](const QString& path) {
         main.setProgram(basic::fileProgram(QFile::encodeName(path).toStdString()), path);
-    });
+    };
+    runFrom(QFile::decodeName(program.c_str()));
+    openBrailleDisplay();
+    QObject::connect(&main, &ui::MainWindow::programChosen, &main, runFrom);
 }
 
 Application::~Application() {
