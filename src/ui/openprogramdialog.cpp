@@ -106,6 +106,7 @@ void OpenProgramDialog::showFolder(const QString& folder, const QString& selecte
         addEntry(entryList, sub.fileName() + QLatin1Char('/'), sub.absoluteFilePath(),
                  EntryKind::folder);
     }
+    const QString selectedPath = QFileInfo(selected).absoluteFilePath();
     QListWidgetItem* caret = nullptr;
     for (const QFileInfo& file : dir.entryInfoList(QDir::Files, byName)) {
         if (file.suffix().compare(QLatin1String("bas"), Qt::CaseInsensitive) != 0) {
@@ -113,7 +114,7 @@ void OpenProgramDialog::showFolder(const QString& folder, const QString& selecte
         }
         addEntry(entryList, file.fileName(), file.absoluteFilePath(), EntryKind::program);
         QListWidgetItem* added = entryList->item(entryList->count() - 1);
-        if (caret == nullptr || file.absoluteFilePath() == QFileInfo(selected).absoluteFilePath()) {
+        if (caret == nullptr || file.absoluteFilePath() == selectedPath) {
             caret = added;
         }
     }
