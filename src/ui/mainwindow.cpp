@@ -17,6 +17,7 @@
 #include "ui/aboutbox.h"
 #include "ui/environmentdialog.h"
 #include "ui/mainwindowkeys.h"
+#include "ui/menubaraltkey.h"
 #include "ui/openprogramdialog.h"
 #include "ui/reviewwindow.h"
 #include "ui/soundsdialog.h"
@@ -57,6 +58,7 @@ MainWindow::MainWindow(const QString& executablePath)
     : m_keys([this](const platform::KeyStroke& stroke) { onKeyDown(stroke); },
              [this](const platform::KeyStroke& stroke) { onKeyUp(stroke); }) {
     createMenu();
+    new MenuBarAltKey(*mainMenu);
     screenView = new QPlainTextEdit(this);
     screenView->setObjectName(QStringLiteral("printmemo"));
     screenView->setReadOnly(true);

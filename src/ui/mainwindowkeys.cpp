@@ -105,11 +105,6 @@ KeyDownAction mainKeyDown(int virtualKey, KeyModifiers modifiers, const braille:
                 return KeyDownAction::stopRun;
             }
             break;
-        case braille::vk::shift:
-        case braille::vk::control:
-        case braille::vk::alt:
-            runtime::keyBuffer.clear();
-            break;
         case braille::vk::left:
         case braille::vk::up:
         case braille::vk::right:

@@ -25,6 +25,8 @@ import Xlib.display
 import Xlib.protocol.event
 import Xlib.X
 
+from desk import Desk
+
 RUNDIR = os.path.abspath(sys.argv[1])
 SCENARIO = sys.argv[2]
 KEEP = os.path.join(os.getcwd(), "e2e-" + SCENARIO)
@@ -88,7 +90,16 @@ class Session:
                         PAVENA_TRACE=os.path.join(self.folder, "trace.txt"),
                         QT_QPA_PLATFORM="xcb", LANG="cs_CZ.UTF-8")
         self.app = None
+        self.desk = None
         time.sleep(0.3)
+
+    def open_desk(self, orca):
+        """Sound through a private PulseAudio and speech service, with Orca if asked."""
+        shutil.copy2(os.path.join(RUNDIR, "alsoft.conf"), self.folder)
+        self.desk = Desk(self.folder, self.env)
+        self.env = self.desk.env
+        if orca:
+            self.desk.start_orca()
 
     def file(self, name):
         return os.path.join(self.folder, name)
@@ -231,12 +242,16 @@ class Session:
                            shell=True, env=self.env)
         if os.path.exists(self.wave):
             shutil.copy2(self.wave, KEEP)
-        for name in ("trace.txt", "stderr.txt", "xvfb.txt"):
+        for name in ("trace.txt", "stderr.txt", "xvfb.txt", "pavena.ini"):
             if os.path.exists(self.file(name)):
                 shutil.copy2(self.file(name), KEEP)
+        if self.desk is not None:
+            self.desk.keep(KEEP)
 
     def close(self):
         self.stop()
+        if self.desk is not None:
+            self.desk.close()
         for process in (self.atspi, self.xvfb):
             process.terminate()
             process.wait()

@@ -4,6 +4,8 @@
 #include "runtime/runcontrol.h"
 #include "ui/mainwindowkeys.h"
 
+#include <QApplication>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QThread>
@@ -92,7 +94,7 @@ private slots:
         QTest::newRow("Escape") << false << QStringList{"+Escape"} << QStringList{"1b"};
         QTest::newRow("Backspace and Shift+Backspace")
             << false << QStringList{"+Backspace", "-Backspace", "+Shift", "+Backspace"}
-            << QStringList{"08", "08", "", "19"};
+            << QStringList{"08", "08", "08", "19"};
         QTest::newRow("F6 F7 F8, each vanishing at release")
             << false << QStringList{"+F6", "-F6", "+F7", "-F7", "+F8", "-F8"}
             << QStringList{"08", "", "07", "", "0d", ""};
@@ -110,8 +112,11 @@ private slots:
             << false << QStringList{"+Shift", "+Space", "+Down"} << QStringList{"", "", "b2"};
         QTest::newRow("overlapping letters")
             << false << QStringList{"+A", "+B", "-A", "-B"} << QStringList{"", "", "62", ""};
-        QTest::newRow("Shift alone empties")
-            << false << QStringList{"+A", "-A", "+Shift"} << QStringList{"", "61", ""};
+        // A modifier may arrive late through a screen reader's bridge: it must not take a key
+        // from the program.
+        QTest::newRow("Shift alone leaves the key")
+            << false << QStringList{"+A", "-A", "+Shift", "-Shift"}
+            << QStringList{"", "61", "61", "61"};
 
         QTest::newRow("chord F+D gives b once")
             << true << QStringList{"+F", "+D", "-F", "-D"} << QStringList{"", "", "62", ""};
@@ -176,15 +181,62 @@ private slots:
         QVERIFY(shell.ini().contains("[keyboard]\nbraillekeys=0\n"));
     }
 
+    // A screen reader's bridge posts a copy of each key after the real one has gone by: Alt must
+    // open the menu bar once, not open it and close it again.
+    void altOpensTheMenuOnceWhateverTheBridgePostsLater() {
+        fakes::ShellFixture shell;
+        shell.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
+        QWindow* window = shell.mainWindow->windowHandle();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QTest::sendKeyEvent(QTest::Press, window, Qt::Key_Alt, QString(), Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Release, window, Qt::Key_Alt, QString(), Qt::NoModifier);
+            QCOMPARE(QApplication::focusWidget(), shell.mainWindow->mainMenu);
+            QCoreApplication::postEvent(
+                window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+            QCoreApplication::postEvent(
+                window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), shell.mainWindow->mainMenu);
+            QTest::keyClick(window, Qt::Key_Escape);
+            QCOMPARE(QApplication::focusWidget(), shell.mainWindow->screenView);
+        }
+    }
+
+    void keyPressStopsSpeech_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("A") << int(Qt::Key_A) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+        // Ctrl of Ctrl+S reaches the window after the run has started when a screen reader
+        // holds the keys: it must not cut the first line.
+        for (const auto& [name, key] : std::initializer_list<std::pair<const char*, Qt::Key>>{
+                 {"Control", Qt::Key_Control},
+                 {"Shift", Qt::Key_Shift},
+                 {"Alt", Qt::Key_Alt},
+                 {"AltGr", Qt::Key_AltGr},
+                 {"Meta", Qt::Key_Meta},
+                 {"Super", Qt::Key_Super_L},
+                 {"Caps Lock", Qt::Key_CapsLock}}) {
+            QTest::newRow(name) << int(key) << false;
+        }
+    }
+
     void keyPressStopsSpeech() {
+        QFETCH(int, key);
+        QFETCH(bool, stops);
         fakes::ShellFixture shell;
         speech::useSystemVoice = true;
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
         shell.systemVoice->calls.clear();
-        QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_A);
-        QCOMPARE(shell.systemVoice->calls.size(), std::size_t(1));
-        QCOMPARE(shell.systemVoice->calls[0].flags, int(speech::SystemVoice::purgeBeforeSpeak));
+        QWindow* window = shell.mainWindow->windowHandle();
+        QTest::sendKeyEvent(QTest::Press, window, Qt::Key(key), QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, Qt::Key(key), QString(), Qt::NoModifier);
+        QCOMPARE(shell.systemVoice->calls.size(), std::size_t(stops ? 1 : 0));
+        if (stops) {
+            QCOMPARE(shell.systemVoice->calls[0].flags, int(speech::SystemVoice::purgeBeforeSpeak));
+        }
     }
 };
 

@@ -73,6 +73,27 @@ quint32 KeyTracker::keyid(const QKeyEvent& event, int virtualKey) {
                                        : 0x10000u + static_cast<quint32>(virtualKey);
 }
 
+bool KeyTracker::isModifier(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool KeyTracker::feed(const QKeyEvent& event) {
     if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
         return false;
@@ -83,6 +104,14 @@ bool KeyTracker::feed(const QKeyEvent& event) {
     stroke.alt = event.modifiers().testFlag(Qt::AltModifier);
     stroke.control = event.modifiers().testFlag(Qt::ControlModifier);
     const quint32 id = keyid(event, stroke.virtualKey);
+    if (isModifier(event)) {
+        if (event.type() == QEvent::KeyPress) {
+            m_held[id] = stroke.virtualKey;
+        } else if (!event.isAutoRepeat()) {
+            m_held.erase(id);
+        }
+        return true;
+    }
 
     if (event.type() == QEvent::KeyRelease) {
         if (event.isAutoRepeat()) {

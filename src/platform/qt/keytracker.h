@@ -28,6 +28,11 @@ struct KeyStroke {
 // auto-repeat releases arrive looking like real ones, with the timestamp of the press right
 // after them; a release is therefore held back briefly and dropped when such a press follows,
 // or a braille chord would be read too early.
+//
+// Shift, Control, Alt, AltGr, Meta and the lock keys are held but never handed on: with a
+// screen reader running, each key waits in the accessibility bridge until the reader answers,
+// so a modifier may arrive long after the key it modified (the Control of Ctrl+S after the run
+// it started), and must not stop speech or reach the program by itself.
 class KeyTracker : public braille::HeldKeys {
 public:
     using Handler = std::function<void(const KeyStroke&)>;
@@ -44,6 +49,7 @@ public:
     bool isHeld(int virtualKey) const override;
 
     static int virtualKeyOf(const QKeyEvent& event);
+    static bool isModifier(const QKeyEvent& event);
 
 private:
     struct PendingRelease {

@@ -1,0 +1,172 @@
+"""The sound side of a pupil's desk for the end-to-end scenarios: a private PulseAudio with one
+null sink for the program's own sound and one for the speech service, each monitor recorded
+with its start time, a private Speech Dispatcher speaking to its sink, and, when asked, the
+Orca screen reader speaking through it and writing what it says to a debug file.
+
+Everything lives in one folder and is stopped by process id."""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import time
+
+RATE = 16000
+
+
+def _wait_for(condition, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+class Recording:
+    """One sink's monitor as 16 kHz mono 16-bit samples, with the monotonic time of the first."""
+
+    def __init__(self, env, sink, path):
+        self.path = path
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(
+            ["parec", "--device=%s.monitor" % sink, "--format=s16le", "--rate=%d" % RATE,
+             "--channels=1", "--latency-msec=10", "--raw"],
+            env=env, stdout=open(path, "wb"), stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait()
+
+    def loudness(self, window=0.01):
+        """Per window of 10 ms from the start: True where the sink sounded."""
+        with open(self.path, "rb") as raw:
+            data = raw.read()
+        count = len(data) // 2
+        samples = struct.unpack("<%dh" % count, data[:count * 2])
+        size = int(window * RATE)
+        return [max((abs(s) for s in samples[at:at + size]), default=0) > 300
+                for at in range(0, count - size + 1, size)]
+
+
+class Desk:
+    def __init__(self, folder, env):
+        self.folder = folder
+        self.root = os.path.join(folder, "desk")
+        for sub in ("home/.config/pulse", "run", "log", "conf", "orca"):
+            os.makedirs(os.path.join(self.root, sub), exist_ok=True)
+        os.chmod(os.path.join(self.root, "run"), 0o700)
+        with open(os.path.join(self.root, "home/.config/pulse/client.conf"), "w") as client:
+            client.write("autospawn = no\n")
+        self.env = dict(env, HOME=os.path.join(self.root, "home"),
+                        XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
+                        XDG_CONFIG_HOME=os.path.join(self.root, "home/.config"),
+                        XDG_DATA_HOME=os.path.join(self.root, "home/.local/share"),
+                        XDG_CACHE_HOME=os.path.join(self.root, "home/.cache"))
+        self.processes = []
+        self.recordings = {}
+        subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1",
+                        "-L", "module-native-protocol-unix",
+                        "-L", "module-null-sink sink_name=shell",
+                        "-L", "module-null-sink sink_name=service"],
+                       env=self.env, check=True)
+        if not _wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env,
+                                                capture_output=True).returncode == 0):
+            raise RuntimeError("the private PulseAudio did not start")
+        subprocess.run(["pactl", "set-default-sink", "shell"], env=self.env, check=True)
+        conf = os.path.join(self.root, "conf")
+        subprocess.run(["cp", "-r", "/etc/speech-dispatcher/.", conf], check=True)
+        with open(os.path.join(conf, "speechd.conf"), "a") as speechd:
+            speechd.write('\nAudioOutputMethod "pulse"\nAudioPulseDevice "service"\n'
+                          'DefaultModule espeak-ng\nLogLevel 4\n')
+        self.socket = os.path.join(self.root, "run/speechd.sock")
+        subprocess.run(["speech-dispatcher", "-d", "-t", "0", "-c", "unix_socket",
+                        "-S", self.socket, "-C", conf,
+                        "-P", os.path.join(self.root, "run/speechd.pid"),
+                        "-L", os.path.join(self.root, "log")],
+                       env=dict(self.env, LANG="C.UTF-8"))  # it fails on a locale not installed
+        if not _wait_for(lambda: os.path.exists(self.socket)):
+            raise RuntimeError("the private Speech Dispatcher did not start")
+        self.env["SPEECHD_ADDRESS"] = "unix_socket:" + self.socket
+        # OpenAL plays to the shell's sink through PulseAudio, as on a desktop.
+        self.env["PULSE_SINK"] = "shell"
+        for sink in ("shell", "service"):
+            self.recordings[sink] = Recording(self.env, sink,
+                                              os.path.join(self.root, sink + ".raw"))
+        self.orca = None
+
+    def start_orca(self):
+        """Orca with its default settings, speaking through the private Speech Dispatcher."""
+        self.orca_log = os.path.join(self.root, "orca.out")
+        subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                        "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                        "string:ScreenReaderEnabled", "variant:boolean:true"], env=self.env)
+        self.orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(self.root, "orca"),
+                                      "--debug-file", self.orca_log],
+                                     env=dict(self.env, LANG="C.UTF-8"), stdout=subprocess.DEVNULL,
+                                     stderr=open(os.path.join(self.root, "orca.err"), "wb"))
+        if not _wait_for(lambda: "SPEECH OUTPUT" in self.orca_said_raw(), timeout=30):
+            raise RuntimeError("Orca did not start speaking")
+
+    def stop_orca(self):
+        if self.orca is not None and self.orca.poll() is None:
+            self.orca.terminate()
+            try:
+                self.orca.wait(5)
+            except subprocess.TimeoutExpired:
+                self.orca.kill()
+                self.orca.wait()
+        self.orca = None
+
+    def orca_said_raw(self):
+        try:
+            with open(self.orca_log, encoding="utf-8", errors="replace") as log:
+                return log.read()
+        except (OSError, AttributeError):
+            return ""
+
+    def orca_said(self):
+        """What Orca has spoken so far, one text a line, in order."""
+        said = []
+        for line in self.orca_said_raw().splitlines():
+            at = line.find("SPEECH OUTPUT: '")
+            if at >= 0:
+                text = line[at + len("SPEECH OUTPUT: '"):]
+                said.append(text[:text.rfind("'")] if "'" in text else text)
+        return said
+
+    def overlaps(self, since=0.0):
+        """Stretches of 10 ms after since (monotonic) in which both sinks sounded, in seconds."""
+        shell = self.recordings["shell"]
+        service = self.recordings["service"]
+        a, b = shell.loudness(), service.loudness()
+        offset = int(round((service.started - shell.started) / 0.01))
+        start = max(0, int((since - shell.started) / 0.01))
+        both = 0
+        for index in range(start, len(a)):
+            other = index - offset
+            if 0 <= other < len(b) and a[index] and b[other]:
+                both += 1
+        return both * 0.01
+
+    def keep(self, where):
+        for name in ("orca.out", "shell.raw", "service.raw"):
+            path = os.path.join(self.root, name)
+            if os.path.exists(path):
+                shutil.copy2(path, where)
+        logs = os.path.join(self.root, "log")
+        if os.path.isdir(logs):
+            shutil.copytree(logs, os.path.join(where, "speechd-log"), dirs_exist_ok=True)
+
+    def close(self):
+        self.stop_orca()
+        for recording in self.recordings.values():
+            recording.stop()
+        for pid_file in ("run/speechd.pid", "run/pulse/pid"):
+            try:
+                with open(os.path.join(self.root, pid_file)) as pid:
+                    os.kill(int(pid.read().strip()), signal.SIGTERM)
+            except (OSError, ValueError):
+                pass
