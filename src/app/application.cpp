@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/owntexts.h"
 #include "core/settings.h"
+#include "platform/atspi/atspiscreenreaderwatch.h"
 #include "platform/brlapi/brlapidisplay.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
@@ -23,6 +24,7 @@
 #include "ui/displaykeys.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/screenreadermenu.h"
 #include "ui/windowset.h"
 
 #include <QFile>
@@ -100,12 +102,19 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     runFrom(QFile::decodeName(program.c_str()));
     openBrailleDisplay();
     QObject::connect(&main, &ui::MainWindow::programChosen, &main, runFrom);
+    m_screenReaderWatch = std::make_unique<platform::AtspiScreenReaderWatch>();
+    main.screenReaderMenu->setWatch(m_screenReaderWatch.get());
+    core::reportingErrors([&main] { main.screenReaderMenu->refresh(); });
+    // Every window speaks from the first moment, not only after the first Start.
+    core::reportingErrors([&main] { main.prepareVoice(); });
 }
 
 Application::~Application() {
     braille::setDisplayDevice(nullptr);
     m_brailleDisplay.reset();
+    mainWindow().screenReaderMenu->setWatch(nullptr);
     m_windows.reset();
+    m_screenReaderWatch.reset();
     speech::releaseSpeech();
     speech::setEngineFactories(nullptr, nullptr);
     m_synthesizer.reset();

@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace platform {
+class AtspiScreenReaderWatch;
 class BrlapiDisplay;
 class EspeakSynthesizer;
 class OpenalDevice;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
     std::unique_ptr<ui::WindowSet> m_windows;
     std::unique_ptr<platform::BrlapiDisplay> m_brailleDisplay;
+    std::unique_ptr<platform::AtspiScreenReaderWatch> m_screenReaderWatch;
 };
 
 }  // namespace app

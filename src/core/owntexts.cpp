@@ -71,6 +71,27 @@ Translations translationsOf(OwnText text) {
             return {"složka", "folder", "priečinok"};
         case OwnText::parentFolder:
             return {"nadřazená složka", "parent folder", "nadradený priečinok"};
+        case OwnText::screenReader:
+            return {"Čtečka &obrazovky", "&Screen reader", "Čítačka &obrazovky"};
+        case OwnText::screenReaderDetect:
+            return {"&Zjistit sama", "&Detect", "&Zistiť sama"};
+        case OwnText::screenReaderOn:
+            return {"&Běží", "&Running", "&Beží"};
+        case OwnText::screenReaderOff:
+            return {"&Neběží", "&Not running", "&Nebeží"};
+        case OwnText::screenReaderFound:
+            return {
+                "Běží čtečka obrazovky: okna a ovládací prvky čte ona, program čte, co "
+                "píše BASIC. Aby se psané znaky neopakovaly dvakrát, vypněte v Orce ozvěnu "
+                "kláves pro tento program; jak, popisuje README v části S čtečkou obrazovky.",
+                "A screen reader is running: it reads the windows and controls, and this "
+                "program reads what BASIC prints. So that typed keys are not said twice, "
+                "switch Orca's key echo off for this program, as the README's section With "
+                "a screen reader explains.",
+                "Beží čítačka obrazovky: okná a ovládacie prvky číta ona, program číta, čo "
+                "píše BASIC. Aby sa písané znaky neopakovali dvakrát, vypnite v Orce ozvenu "
+                "kláves pre tento program; ako, popisuje README v časti S čítačkou "
+                "obrazovky."};
         case OwnText::brailleDisplay:
             return {"Braillský řá&dek", "Braille &display", "Braillovský &riadok"};
         case OwnText::emptyFolder:

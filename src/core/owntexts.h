@@ -42,6 +42,11 @@ enum class OwnText {
     parentFolder,
     emptyFolder,
     brailleDisplay,
+    screenReader,
+    screenReaderDetect,
+    screenReaderOn,
+    screenReaderOff,
+    screenReaderFound,
 };
 
 // The text in the language of languageBase, UTF-8.

@@ -56,6 +56,43 @@ void writeBrailleDisplayChoice() {
     writeBool(settingsFile(), "braille", "display", brailleDisplay);
 }
 
+namespace {
+
+constexpr struct {
+    ScreenReaderChoice choice;
+    const char* stored;
+} screenReaderChoices[] = {{ScreenReaderChoice::detect, "detect"},
+                           {ScreenReaderChoice::on, "on"},
+                           {ScreenReaderChoice::off, "off"}};
+
+}  // namespace
+
+ScreenReaderChoice readScreenReaderChoice() {
+    const std::string stored = readString(settingsFile(), "environment", "screenreader", "detect");
+    for (const auto& known : screenReaderChoices) {
+        if (stored == known.stored) {
+            return known.choice;
+        }
+    }
+    return ScreenReaderChoice::detect;
+}
+
+void writeScreenReaderChoice(ScreenReaderChoice choice) {
+    for (const auto& known : screenReaderChoices) {
+        if (known.choice == choice) {
+            writeString(settingsFile(), "environment", "screenreader", known.stored);
+        }
+    }
+}
+
+bool screenReaderNoticeGiven() {
+    return readBool(settingsFile(), "environment", "screenreadertold", false);
+}
+
+void markScreenReaderNoticeGiven() {
+    writeBool(settingsFile(), "environment", "screenreadertold", true);
+}
+
 std::string readLastProgram() {
     return readString(settingsFile(), "program", "last", "");
 }

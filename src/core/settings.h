@@ -46,6 +46,17 @@ void writeSystemVoiceChoice(bool useSystemVoice);
 // Stores whether a braille display is used.
 void writeBrailleDisplayChoice();
 
+// Whether the shell takes a screen reader to be running beside it: as found on the desktop, or
+// as the user says.
+enum class ScreenReaderChoice { detect, on, off };
+
+// Stored as "detect", "on" or "off"; anything else reads as detect.
+ScreenReaderChoice readScreenReaderChoice();
+void writeScreenReaderChoice(ScreenReaderChoice choice);
+// The user has been told, once, how the shell and a screen reader share the work.
+bool screenReaderNoticeGiven();
+void markScreenReaderNoticeGiven();
+
 // The program last opened from the menu (its path as the file system has it); empty when none.
 std::string readLastProgram();
 // Remembers the program opened, by its absolute path; false, and nothing stored, for a path the

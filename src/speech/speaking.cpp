@@ -29,6 +29,12 @@ VoiceEnumeratorFactory enumeratorFactory;
 SystemVoiceFactory systemVoiceFactory;
 VoiceAttributeBars* attributeBars = nullptr;
 bool toldNoVoices = false;
+bool screenReaderBeside = false;
+
+// The system voice speaks: chosen by the user, or taken so as to queue behind a screen reader.
+bool throughSystemVoice() {
+    return useSystemVoice || (screenReaderBeside && systemVoice && core::voiceAllowed);
+}
 
 constexpr std::uint32_t lowByteOfLeftChannel(std::uint32_t volume) {
     return (volume >> 8) & 0xFF;
@@ -145,8 +151,22 @@ void selectVoice() {
     }
 }
 
+void setBesideScreenReader(bool beside) {
+    screenReaderBeside = beside;
+}
+
+bool besideScreenReader() {
+    return screenReaderBeside;
+}
+
+void announce(const std::string& text) {
+    if (!screenReaderBeside) {
+        speaknowait(text);
+    }
+}
+
 void speaktext(const std::string& text) {
-    if (useSystemVoice) {
+    if (throughSystemVoice()) {
         if (text.empty() || !systemVoice) {
             return;
         }
@@ -164,7 +184,7 @@ void speaktext(const std::string& text) {
 }
 
 void speaknowait(const std::string& text) {
-    if (useSystemVoice) {
+    if (throughSystemVoice()) {
         if (systemVoice) {
             speakThroughSystemVoice(text);
         }
@@ -179,7 +199,7 @@ void speakMarkupNoWait(const std::string& text) {
     if (text.empty()) {
         return;
     }
-    if (useSystemVoice) {
+    if (throughSystemVoice()) {
         if (systemVoice) {
             speakThroughSystemVoice(text, SystemVoice::isMarkup);
         }
@@ -189,7 +209,7 @@ void speakMarkupNoWait(const std::string& text) {
 }
 
 void stopspeech() {
-    if (useSystemVoice) {
+    if (throughSystemVoice()) {
         if (systemVoice) {
             systemVoice->speak(std::string(), SystemVoice::purgeBeforeSpeak);
         }
@@ -219,6 +239,7 @@ void releaseSpeech() {
     engineSpeaking = false;
     systemVoiceSpeaking = false;
     toldNoVoices = false;
+    screenReaderBeside = false;
 }
 
 }  // namespace speech

@@ -68,6 +68,17 @@ void speaknowait(const std::string& text);
 // allowed.
 void speakMarkupNoWait(const std::string& text);
 
+// A screen reader runs beside the shell. It says every window and control itself, so the
+// shell's announcements of them step back; and so that two voices never sound at once, the
+// shell's own speech queues with the reader's in the system's voice service, whichever path the
+// user chose, as long as speech is allowed and the service is there.
+void setBesideScreenReader(bool beside);
+bool besideScreenReader();
+
+// Words that tell about a window or a control (a caption, the focused control, a list item, a
+// value): queued like speaknowait when no screen reader is there to say them, dropped otherwise.
+void announce(const std::string& text);
+
 // Cuts off the current speech and everything queued. It neither waits nor touches the flags:
 // the engine's report of the stop ends any wait in progress.
 void stopspeech();

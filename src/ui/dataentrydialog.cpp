@@ -88,13 +88,13 @@ void DataEntryDialog::onInputEditEntered() {
     }
     speech::stopspeech();
     const QString text = inputEdit->text();
-    speech::speaknowait(text.isEmpty() ? core::localText(emptyLine) : core::toCp1250(text));
+    speech::announce(text.isEmpty() ? core::localText(emptyLine) : core::toCp1250(text));
 }
 
 void DataEntryDialog::onButtonEntered(QPushButton* button) {
     speech::stopspeech();
     m_focusSpeech = true;
-    speech::speaknowait(core::spokenCaption(button->text()));
+    speech::announce(core::spokenCaption(button->text()));
 }
 
 void DataEntryDialog::done(int result) {

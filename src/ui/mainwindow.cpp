@@ -20,6 +20,7 @@
 #include "ui/menubaraltkey.h"
 #include "ui/openprogramdialog.h"
 #include "ui/reviewwindow.h"
+#include "ui/screenreadermenu.h"
 #include "ui/soundsdialog.h"
 #include "ui/voicedialog.h"
 
@@ -107,6 +108,7 @@ void MainWindow::createMenu() {
     brailleDisplayAction->setCheckable(true);
     environmentAction = settingsMenu->addAction(QString());
     environmentAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    screenReaderMenu = new ScreenReaderMenu(*settingsMenu);
 
     helpMenu = mainMenu->addMenu(QString());
     aboutAction = helpMenu->addAction(QString());
@@ -182,6 +184,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     core::reportingErrors(braille::loadBrailleTable);
     braille::braillePrefix.clear();
     core::reportingErrors(speech::loadEchoTable);
+    core::reportingErrors([this] { screenReaderMenu->refresh(); });
 }
 
 QString MainWindow::programName(const QString& executablePath) {
@@ -317,6 +320,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         m_keys.clear();
     } else if (watched == this && event->type() == QEvent::WindowActivate) {
         showCursorLine();
+        // Asking the desktop takes a moment: between a run's answers the listeners' own
+        // reports are enough.
+        if (!running()) {
+            core::reportingErrors([this] { screenReaderMenu->refresh(); });
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -410,7 +418,7 @@ void MainWindow::onVoiceTriggered() {
             m_voiceDialog->loadVoice();
             speech::speaktext(core::localText(voiceSelected));
         } else {
-            speech::speaktext(core::toCp1250(windowTitle()));
+            speech::announce(core::toCp1250(windowTitle()));
         }
     });
 }

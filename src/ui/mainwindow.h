@@ -19,6 +19,7 @@ class AboutBox;
 class EnvironmentDialog;
 class OpenProgramDialog;
 class ReviewWindow;
+class ScreenReaderMenu;
 class SoundsDialog;
 class VoiceDialog;
 
@@ -65,6 +66,7 @@ public:
     QAction* brailleKeyboardAction;
     QAction* systemVoiceAction;
     QAction* brailleDisplayAction;
+    ScreenReaderMenu* screenReaderMenu;
 
     // The window's name: the executable's file name cut before its first dot.
     static QString programName(const QString& executablePath);

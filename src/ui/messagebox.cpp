@@ -13,8 +13,8 @@ void showMessageBox(QWidget* parent, const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, parent ? parent->windowTitle() : QString(),
                     QString::fromStdString(text), QMessageBox::Ok, parent);
     speech::stopspeech();
-    speech::speaknowait(core::utf8ToCp1250(text));
-    speech::speaknowait(core::spokenCaption(box.button(QMessageBox::Ok)->text()));
+    speech::announce(core::utf8ToCp1250(text));
+    speech::announce(core::spokenCaption(box.button(QMessageBox::Ok)->text()));
     box.exec();
     speech::stopspeech();
 }

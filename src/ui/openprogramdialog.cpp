@@ -163,8 +163,8 @@ void OpenProgramDialog::openEntry(QListWidgetItem* entry) {
     }
     if (isActiveWindow()) {
         speech::stopspeech();
-        speech::speaknowait(spokenFolder());
-        speech::speaknowait(spokenState(entryList));
+        speech::announce(spokenFolder());
+        speech::announce(spokenState(entryList));
     }
 }
 

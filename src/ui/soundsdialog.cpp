@@ -89,7 +89,7 @@ void SoundsDialog::onVolumeChanged(int position) {
     if (isActiveWindow()) {
         speech::stopspeech();
         previewTone();
-        speech::speaknowait(std::to_string(position));
+        speech::announce(std::to_string(position));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QStringList>
 
 namespace ui {
 
@@ -31,7 +32,7 @@ void SpeakingDialog::speakOnFocus(QWidget* control) {
 void SpeakingDialog::announce(QWidget* control) {
     if (isActiveWindow()) {
         speech::stopspeech();
-        speech::speaknowait(spokenState(control));
+        speech::announce(spokenState(control));
     }
 }
 
@@ -39,11 +40,18 @@ bool SpeakingDialog::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         core::reportingErrors([this] {
             speech::stopspeech();
-            speech::speaknowait(core::spokenCaption(windowTitle()));
-            for (const std::string& told : introduction()) {
-                speech::speaknowait(told);
+            speech::announce(core::spokenCaption(windowTitle()));
+            QStringList told;
+            for (const std::string& text : introduction()) {
+                speech::announce(text);
+                told << core::fromCp1250(text);
             }
-            speech::speaknowait(spokenState(focusWidget()));
+            speech::announce(spokenState(focusWidget()));
+            // A screen reader says the focused control's description with it: what the dialog
+            // tells goes there, as the reader cannot know it otherwise.
+            if (focusWidget() != nullptr && !told.isEmpty()) {
+                focusWidget()->setAccessibleDescription(told.join(QLatin1Char(' ')));
+            }
         });
     }
     return QDialog::event(event);

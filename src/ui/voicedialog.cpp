@@ -163,7 +163,7 @@ void VoiceDialog::onVoiceListClicked() {
     }
     speech::selectedMode = modes[static_cast<std::size_t>(row)];
     if (isActiveWindow()) {
-        speech::speaknowait(selectedVoiceName());
+        speech::announce(selectedVoiceName());
     }
 }
 
@@ -264,7 +264,7 @@ void VoiceDialog::onSliderChanged(speech::VoiceAttribute attribute, int position
         }
     }
     if (isActiveWindow()) {
-        speech::speaknowait(std::to_string(position));
+        speech::announce(std::to_string(position));
     }
 }
 
@@ -279,22 +279,22 @@ void VoiceDialog::onVoiceListEntered() {
         return;
     }
     stopAudioIfActive();
-    speech::speaknowait(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
+    speech::announce(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
 }
 
 void VoiceDialog::onSliderEntered(QLabel* label, QSlider* slider) {
     stopAudioIfActive();
-    speech::speaknowait(core::spokenCaption(label->text()) + " " + std::to_string(slider->value()));
+    speech::announce(core::spokenCaption(label->text()) + " " + std::to_string(slider->value()));
 }
 
 void VoiceDialog::onButtonEntered(QPushButton* button) {
     stopAudioIfActive();
-    speech::speaknowait(core::spokenCaption(button->text()));
+    speech::announce(core::spokenCaption(button->text()));
 }
 
 void VoiceDialog::onActivated() {
-    speech::speaknowait(core::localText(11));
-    speech::speaknowait(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
+    speech::announce(core::localText(11));
+    speech::announce(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
     m_announced = true;
 }
 

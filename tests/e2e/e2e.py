@@ -214,6 +214,14 @@ class Session:
         return [(int(entry[0]), entry[2]) for entry in entries
                 if len(entry) == 3 and entry[1].startswith(kind)]
 
+    def trace_kinds(self, kind):
+        try:
+            with open(self.file("trace.txt"), encoding="utf-8") as lines:
+                entries = [line.rstrip("\n").split("\t", 2) for line in lines]
+        except FileNotFoundError:
+            return []
+        return [entry[1] for entry in entries if len(entry) == 3 and entry[1].startswith(kind)]
+
     def trace(self, kind):
         try:
             with open(self.file("trace.txt"), encoding="utf-8") as lines:
@@ -773,7 +781,79 @@ def focusables_are_named(session):
     check(not nameless, "controls without a name: %r" % nameless)
 
 
+def focused_role(session):
+    focused = session.find(session.accessible,
+                           lambda node: node.getState().contains(pyatspi.STATE_FOCUSED))
+    return focused.getRoleName() if focused is not None else None
+
+
+def beside_screen_reader(session, orca):
+    """The same actions with Orca running and without: Alt opens the menu every time, the
+    drill's first lines are heard whole, a dialog is announced by one voice only, and the two
+    sinks (the program's own sound, the speech service) never sound together for long."""
+    session.open_desk(orca=orca)
+    fastest_speech(session)
+    figures = {}
+    def fresh_start():
+        if os.path.exists(session.file("trace.txt")):
+            os.remove(session.file("trace.txt"))
+        session.start()
+
+    for start in range(3):
+        since = time.monotonic()
+        fresh_start()
+        if orca:
+            wait_until(lambda: any("Překladač Pavena Basicu" in text
+                                   for text in session.desk.orca_said()), "Orca to say the window")
+            time.sleep(1.0)
+        session.keys("ctrl+s")
+        session.wait_dialog()
+        spoken = session.trace("speech")
+        first = "tento program ti bude zadávat různé příklady a tvým úkolem je vypočítat je."
+        check(first in spoken and spoken[spoken.index(first) + 1:][:1] ==
+              ["při dělení zaokrouhluj výsledky na jednotky."],
+              "start %d: the first lines: %r" % (start, spoken[:3]))
+        check(not session.trace("cut"), "start %d: lines cut: %r" % (start, session.trace("cut")))
+        if orca:
+            check(all(kind == "speech:system" for kind in session.trace_kinds("speech")),
+                  "start %d: the program spoke beside the speech service" % start)
+        overlap = session.desk.overlaps(since)
+        figures.setdefault("overlap", []).append(overlap)
+        check(overlap <= 0.05, "start %d: both sinks sounded for %.2f s" % (start, overlap))
+        session.keys("alt+F4")
+        session.ended("Alt+F4 in the answer dialog")
+        session.app = None
+    fresh_start()
+    time.sleep(2.0 if orca else 0.5)
+    for attempt in range(10):
+        session.keys("alt")
+        wait_until(lambda: focused_role(session) in ("menu bar", "menu item", "menu"),
+                   "Alt %d to open the menu" % (attempt + 1), timeout=3)
+        session.keys("Escape")
+        wait_until(lambda: focused_role(session) == "text",
+                   "Escape %d to leave the menu" % (attempt + 1), timeout=3)
+    # A dialog: its caption is said by one voice.
+    before = len(session.trace("speech"))
+    session.keys("ctrl+d")
+    dialog = session.wait_dialog("Nastavení zvuků")
+    time.sleep(3.0)
+    said = session.trace("speech")[before:]
+    if orca:
+        check(not any(text.startswith("Nastavení zvuků") for text in said),
+              "the program said the dialog beside Orca: %r" % said)
+        check(any(text.startswith("Nastavení zvuků") for text in session.desk.orca_said()),
+              "Orca did not say the dialog")
+    else:
+        check(any(text.startswith("Nastavení zvuků") for text in said), "the dialog was not said: %r" % said)
+    session.close_window(dialog)
+    session.keys("alt+F4")
+    session.ended("Alt+F4 in the main window")
+    print("overlap per start (s): %s" % figures["overlap"])
+
+
 SCENARIOS = {
+    "beside_orca": lambda session: beside_screen_reader(session, orca=True),
+    "without_orca": lambda session: beside_screen_reader(session, orca=False),
     "first_start": first_start,
     "whole_drill": whole_drill,
     "subtraction": subtraction,

@@ -1,5 +1,6 @@
 #include "platform/speechd/speechdvoice.h"
 
+#include "core/trace.h"
 #include "speech/characternames.h"
 
 #include <speech-dispatcher/libspeechd.h>
@@ -34,6 +35,9 @@ struct SpeechdCallbacks {
     }
     static void end(std::size_t message, std::size_t, SPDNotificationType) {
         post(message, &SpeechdVoice::ended);
+    }
+    static void cancel(std::size_t message, std::size_t, SPDNotificationType) {
+        post(message, &SpeechdVoice::cancelled);
     }
 };
 
@@ -70,7 +74,7 @@ bool SpeechdVoice::connect() {
     }
     m_connection->callback_begin = SpeechdCallbacks::begin;
     m_connection->callback_end = SpeechdCallbacks::end;
-    m_connection->callback_cancel = SpeechdCallbacks::end;
+    m_connection->callback_cancel = SpeechdCallbacks::cancel;
     spd_set_notification_on(m_connection, SPD_BEGIN);
     spd_set_notification_on(m_connection, SPD_END);
     spd_set_notification_on(m_connection, SPD_CANCEL);
@@ -161,6 +165,14 @@ void SpeechdVoice::ended(std::size_t message) {
     if (m_endStream) {
         m_endStream();
     }
+}
+
+void SpeechdVoice::cancelled(std::size_t message) {
+    // Whether a line was heard whole or cut is what a test beside a screen reader asks.
+    if (m_outstanding.count(message) != 0) {
+        core::trace("cut", std::to_string(message));
+    }
+    ended(message);
 }
 
 void SpeechdVoice::fallback() {

@@ -44,6 +44,7 @@ private:
     bool connect();
     void begun(std::size_t message);
     void ended(std::size_t message);
+    void cancelled(std::size_t message);
     void fallback();
     void giveUp();
 

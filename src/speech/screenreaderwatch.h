@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace speech {
+
+// Tells whether a screen reader runs on the desktop.
+// Contract: user-interface thread. running() asks afresh and returns within a fraction of a
+// second whatever the desktop answers; the changed handler runs, on the user-interface thread,
+// when the desktop says that listeners came or went, and is then to be followed by running().
+class ScreenReaderWatch {
+public:
+    virtual ~ScreenReaderWatch() = default;
+    virtual bool running() = 0;
+    virtual void setChangedHandler(std::function<void()> changed) = 0;
+};
+
+}  // namespace speech

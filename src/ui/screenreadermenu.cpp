@@ -1,0 +1,67 @@
+#include "ui/screenreadermenu.h"
+
+#include "core/codepage.h"
+#include "core/messages.h"
+#include "core/owntexts.h"
+#include "speech/screenreaderwatch.h"
+#include "speech/speaking.h"
+
+#include <QActionGroup>
+#include <QMenu>
+
+namespace ui {
+namespace {
+
+QString textOf(core::OwnText text) {
+    return QString::fromStdString(core::ownText(text));
+}
+
+}  // namespace
+
+ScreenReaderMenu::ScreenReaderMenu(QMenu& settingsMenu) : QObject(&settingsMenu) {
+    menu = settingsMenu.addMenu(textOf(core::OwnText::screenReader));
+    auto* choices = new QActionGroup(this);
+    detectAction = menu->addAction(textOf(core::OwnText::screenReaderDetect));
+    onAction = menu->addAction(textOf(core::OwnText::screenReaderOn));
+    offAction = menu->addAction(textOf(core::OwnText::screenReaderOff));
+    for (QAction* action : {detectAction, onAction, offAction}) {
+        action->setCheckable(true);
+        choices->addAction(action);
+    }
+    connect(choices, &QActionGroup::triggered, this, &ScreenReaderMenu::onChoiceTriggered);
+}
+
+void ScreenReaderMenu::setWatch(speech::ScreenReaderWatch* watch) {
+    m_watch = watch;
+    if (m_watch != nullptr) {
+        m_watch->setChangedHandler([this] { core::reportingErrors([this] { refresh(); }); });
+    }
+}
+
+void ScreenReaderMenu::refresh() {
+    m_choice = core::readScreenReaderChoice();
+    detectAction->setChecked(m_choice == core::ScreenReaderChoice::detect);
+    onAction->setChecked(m_choice == core::ScreenReaderChoice::on);
+    offAction->setChecked(m_choice == core::ScreenReaderChoice::off);
+    const bool found =
+        m_choice == core::ScreenReaderChoice::on ||
+        (m_choice == core::ScreenReaderChoice::detect && m_watch != nullptr && m_watch->running());
+    speech::setBesideScreenReader(found);
+    if (found && !core::screenReaderNoticeGiven()) {
+        core::markScreenReaderNoticeGiven();
+        speech::speaknowait(core::utf8ToCp1250(core::ownText(core::OwnText::screenReaderFound)));
+    }
+}
+
+void ScreenReaderMenu::onChoiceTriggered(QAction* action) {
+    core::reportingErrors([this, action] {
+        const core::ScreenReaderChoice choice = action == onAction ? core::ScreenReaderChoice::on
+                                                : action == offAction
+                                                    ? core::ScreenReaderChoice::off
+                                                    : core::ScreenReaderChoice::detect;
+        core::writeScreenReaderChoice(choice);
+        refresh();
+    });
+}
+
+}  // namespace ui
