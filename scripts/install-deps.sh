@@ -12,7 +12,8 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth clang-format pulseaudio
     dbus at-spi2-core python3 python3-pyatspi python3-xlib xdotool x11-apps imagemagick
-    clang libclang-rt-14-dev libpulse-dev libxcb1-dev brltty)
+    clang libclang-rt-14-dev libpulse-dev libxcb1-dev brltty
+    orca pulseaudio-utils)
 fi
 
 missing=()

@@ -104,9 +104,9 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     QObject::connect(&main, &ui::MainWindow::programChosen, &main, runFrom);
     m_screenReaderWatch = std::make_unique<platform::AtspiScreenReaderWatch>();
     main.screenReaderMenu->setWatch(m_screenReaderWatch.get());
-    core::reportingErrors([&main] { main.screenReaderMenu->refresh(); });
     // Every window speaks from the first moment, not only after the first Start.
     core::reportingErrors([&main] { main.prepareVoice(); });
+    core::reportingErrors([&main] { main.screenReaderMenu->refresh(); });
 }
 
 Application::~Application() {

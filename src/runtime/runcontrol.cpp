@@ -95,7 +95,11 @@ void endProcess() {
     // The windows, the sound device and the speech threads are still alive here, below the
     // handler that ends the program: the library clean-up of a normal exit would run with
     // them half torn down and can hang. Everything the user keeps is on disk already.
-    std::fflush(nullptr);
+    // Only our own streams: flushing every open stream waits for the lock of the speech
+    // service's socket stream, which its reader thread holds while it waits for a line, and the
+    // program would never end.
+    std::fflush(stdout);
+    std::fflush(stderr);
     core::setTraceFile("");
     std::_Exit(0);
 }

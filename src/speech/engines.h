@@ -56,6 +56,15 @@ public:
     virtual std::unique_ptr<VoiceEngine> select(const VoiceMode& mode) = 0;
 };
 
+// How fast, how high and how loud the enumerated-voice engine speaks, in its own units, for a
+// voice service that is to sound as close to it as it can.
+struct Prosody {
+    int wordsPerMinute = 170;  // 80 to 450
+    int pitch = 50;            // 0 to 100
+    int volumeLevel = 255;     // 0 (silent) to 255 (the engine's normal volume)
+    bool operator==(const Prosody&) const = default;
+};
+
 // The system's voice service, with its own voice and settings.
 // Contract: user-interface thread. Every speak is one stream: the start handler runs when its
 // audio starts and the end handler when it ended or was purged, as queued events on the
@@ -69,6 +78,9 @@ public:
     virtual void speak(const std::string& text, int flags) = 0;
     virtual void setStreamHandlers(std::function<void()> startStream,
                                    std::function<void()> endStream) = 0;
+    // From the next speak on: the service's own rate, pitch and volume (none), or the closest it
+    // has to the given ones. A service that cannot change them ignores this.
+    virtual void setProsody(std::optional<Prosody> prosody) { static_cast<void>(prosody); }
 };
 
 // The voice dialog's pitch, speed and volume track bars, which a voice selection sets up.

@@ -30,6 +30,7 @@ SystemVoiceFactory systemVoiceFactory;
 VoiceAttributeBars* attributeBars = nullptr;
 bool toldNoVoices = false;
 bool screenReaderBeside = false;
+Prosody engineProsody;
 
 // The system voice speaks: chosen by the user, or taken so as to queue behind a screen reader.
 bool throughSystemVoice() {
@@ -77,6 +78,9 @@ void speakThroughEngine(const std::string& text) {
 }
 
 void speakThroughSystemVoice(const std::string& text, int flags = 0) {
+    // Chosen by the user, the system voice keeps its own settings; taken beside a screen
+    // reader, it stands in for the engine and sounds like it.
+    systemVoice->setProsody(useSystemVoice ? std::nullopt : std::optional(engineProsody));
     const std::string utf8 = core::cp1250ToUtf8(text);
     core::trace("speech:system", utf8);
     const int reading = needsCharacterNames(text) ? SystemVoice::characterNames : 0;
@@ -157,6 +161,10 @@ void setBesideScreenReader(bool beside) {
 
 bool besideScreenReader() {
     return screenReaderBeside;
+}
+
+void setEngineProsody(const Prosody& prosody) {
+    engineProsody = prosody;
 }
 
 void announce(const std::string& text) {
@@ -240,6 +248,7 @@ void releaseSpeech() {
     systemVoiceSpeaking = false;
     toldNoVoices = false;
     screenReaderBeside = false;
+    engineProsody = Prosody();
 }
 
 }  // namespace speech

@@ -75,6 +75,10 @@ void speakMarkupNoWait(const std::string& text);
 void setBesideScreenReader(bool beside);
 bool besideScreenReader();
 
+// The enumerated-voice engine's rate, pitch and volume as the user set them, which the system
+// voice takes on while it speaks beside a screen reader in the engine's place.
+void setEngineProsody(const Prosody& prosody);
+
 // Words that tell about a window or a control (a caption, the focused control, a list item, a
 // value): queued like speaknowait when no screen reader is there to say them, dropped otherwise.
 void announce(const std::string& text);

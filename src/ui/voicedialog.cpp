@@ -214,6 +214,7 @@ void VoiceDialog::loadVoice() {
     pitchSlider->setValue(core::readInteger(settings, voiceSection, "pitch", 0));
     speedSlider->setValue(core::readInteger(settings, voiceSection, "speed", 0));
     volumeSlider->setValue(core::readInteger(settings, voiceSection, "volume", 255));
+    speech::setEngineProsody({speedSlider->value(), pitchSlider->value(), volumeSlider->value()});
 }
 
 QSlider* VoiceDialog::sliderFor(speech::VoiceAttribute attribute) const {
@@ -249,6 +250,7 @@ void VoiceDialog::enableBars() {
 }
 
 void VoiceDialog::onSliderChanged(speech::VoiceAttribute attribute, int position) {
+    speech::setEngineProsody({speedSlider->value(), pitchSlider->value(), volumeSlider->value()});
     if (speech::activeEngine) {
         speech::activeEngine->stop();
         switch (attribute) {

@@ -248,6 +248,11 @@ class Session:
         if self.app is not None and self.app.poll() is None:
             subprocess.run("xwd -root -silent | convert xwd:- %s" % os.path.join(KEEP, "screen.png"),
                            shell=True, env=self.env)
+            if shutil.which("gdb"):
+                with open(os.path.join(KEEP, "stacks.txt"), "w") as stacks:
+                    subprocess.run(["gdb", "-p", str(self.app.pid), "-batch",
+                                    "-ex", "thread apply all bt"], stdout=stacks,
+                                   stderr=subprocess.STDOUT)
         if os.path.exists(self.wave):
             shutil.copy2(self.wave, KEEP)
         for name in ("trace.txt", "stderr.txt", "xvfb.txt", "pavena.ini"):
@@ -787,6 +792,12 @@ def focused_role(session):
     return focused.getRoleName() if focused is not None else None
 
 
+def focused_name(session):
+    focused = session.find(session.accessible,
+                           lambda node: node.getState().contains(pyatspi.STATE_FOCUSED))
+    return focused.name if focused is not None else None
+
+
 def beside_screen_reader(session, orca):
     """The same actions with Orca running and without: Alt opens the menu every time, the
     drill's first lines are heard whole, a dialog is announced by one voice only, and the two
@@ -808,6 +819,9 @@ def beside_screen_reader(session, orca):
             time.sleep(1.0)
         session.keys("ctrl+s")
         session.wait_dialog()
+        # As a pupil does: waits to hear where the focus is before typing.
+        wait_until(lambda: focused_name(session) == "Vlož data", "the answer field's focus")
+        time.sleep(0.5)
         spoken = session.trace("speech")
         first = "tento program ti bude zadávat různé příklady a tvým úkolem je vypočítat je."
         check(first in spoken and spoken[spoken.index(first) + 1:][:1] ==

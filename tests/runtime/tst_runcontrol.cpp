@@ -10,8 +10,14 @@
 #include "runtime/screen.h"
 #include "sound/tonememory.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QFile>
 #include <QTest>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -117,6 +123,40 @@ private slots:
         const QByteArray bytes = fakes::readFile(folder.file("ram.dat"));
         QCOMPARE(bytes.size(), 65536);
         QCOMPARE(int(bytes[50730]), 1);
+    }
+
+    // The speech service's library keeps a thread waiting for a line on its socket stream,
+    // holding that stream's lock: ending the process must not wait for it.
+    void endProcessEndsBesideAThreadReadingAStream() {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            runtime::setProcessEnder(nullptr);
+            int ends[2];
+            if (::pipe(ends) != 0) {
+                ::_exit(2);
+            }
+            FILE* stream = ::fdopen(ends[0], "r");
+            std::thread reader([stream] {
+                char* line = nullptr;
+                std::size_t size = 0;
+                ::getline(&line, &size, stream);
+            });
+            reader.detach();
+            QThread::msleep(100);
+            runtime::endProcess();
+        }
+        int status = -1;
+        for (int waited = 0; waited < 100 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
+            QThread::msleep(20);
+        }
+        if (status == -1) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            QFAIL("the process did not end");
+        }
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 };
 

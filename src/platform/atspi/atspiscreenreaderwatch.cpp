@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,8 @@
 namespace platform {
 namespace {
 
-// A desktop that does not answer must not hold up the window for long.
-constexpr int answerTimeoutMs = 300;
+// A desktop that does not answer within this is taken to have no screen reader.
+constexpr int answerTimeoutMs = 1000;
 
 const QString busService = QStringLiteral("org.a11y.Bus");
 const QString busPath = QStringLiteral("/org/a11y/bus");
@@ -20,13 +21,10 @@ const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
 const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
 const QString registryInterface = QStringLiteral("org.a11y.atspi.Registry");
 
-QDBusMessage ask(QDBusConnection& bus, QDBusMessage question) {
-    return bus.call(question, QDBus::Block, answerTimeoutMs);
-}
-
 }  // namespace
 
-AtspiScreenReaderWatch::AtspiScreenReaderWatch() = default;
+AtspiScreenReaderWatch::AtspiScreenReaderWatch()
+    : m_busName(QStringLiteral("pavena-accessibility")) {}
 
 AtspiScreenReaderWatch::~AtspiScreenReaderWatch() {
     if (m_connected) {
@@ -64,90 +62,114 @@ bool AtspiScreenReaderWatch::orcaProcessIn(const QString& procFolder) {
     return false;
 }
 
-bool AtspiScreenReaderWatch::readerSwitchOn() {
+void AtspiScreenReaderWatch::askReaderSwitch() {
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected()) {
-        return false;
+        return;
     }
     QDBusMessage question = QDBusMessage::createMethodCall(
         busService, busPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     question << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled");
-    const QDBusMessage answer = ask(session, question);
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
-        return false;
-    }
-    return answer.arguments().front().value<QDBusVariant>().variant().toBool();
+    whenAnswered(session.asyncCall(question, answerTimeoutMs), [this](const QDBusMessage& answer) {
+        const bool on = answer.type() == QDBusMessage::ReplyMessage &&
+                        !answer.arguments().isEmpty() &&
+                        answer.arguments().front().value<QDBusVariant>().variant().toBool();
+        update(m_readerSwitchOn, on);
+    });
 }
 
-std::optional<QDBusConnection> AtspiScreenReaderWatch::accessibilityBus() {
-    if (m_connected) {
-        QDBusConnection bus(m_busName);
-        if (bus.isConnected()) {
-            return bus;
-        }
-        QDBusConnection::disconnectFromBus(m_busName);
-        m_connected = false;
-    }
+void AtspiScreenReaderWatch::connectAccessibilityBus() {
     QDBusConnection session = QDBusConnection::sessionBus();
-    if (!session.isConnected()) {
-        return std::nullopt;
+    if (m_connecting || !session.isConnected()) {
+        return;
     }
-    const QDBusMessage answer =
-        ask(session, QDBusMessage::createMethodCall(busService, busPath, busService,
-                                                    QStringLiteral("GetAddress")));
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
-        return std::nullopt;
+    m_connecting = true;
+    const QDBusMessage question = QDBusMessage::createMethodCall(busService, busPath, busService,
+                                                                 QStringLiteral("GetAddress"));
+    whenAnswered(session.asyncCall(question, answerTimeoutMs), [this](const QDBusMessage& answer) {
+        m_connecting = false;
+        if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
+            return;
+        }
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(answer.arguments().front().toString(), m_busName);
+        if (!bus.isConnected()) {
+            QDBusConnection::disconnectFromBus(m_busName);
+            return;
+        }
+        m_connected = true;
+        for (const char* signal : {"EventListenerRegistered", "EventListenerDeregistered"}) {
+            bus.connect(registryService, registryPath, registryInterface,
+                        QString::fromLatin1(signal), this, SLOT(onListenersChanged()));
+        }
+        askListeners();
+    });
+}
+
+void AtspiScreenReaderWatch::askListeners() {
+    if (!m_connected) {
+        connectAccessibilityBus();
+        return;
     }
-    m_busName = QStringLiteral("pavena-accessibility");
-    QDBusConnection bus =
-        QDBusConnection::connectToBus(answer.arguments().front().toString(), m_busName);
+    QDBusConnection bus(m_busName);
     if (!bus.isConnected()) {
         QDBusConnection::disconnectFromBus(m_busName);
-        return std::nullopt;
+        m_connected = false;
+        update(m_focusListeners, false);
+        return;
     }
-    m_connected = true;
-    for (const char* signal : {"EventListenerRegistered", "EventListenerDeregistered"}) {
-        bus.connect(registryService, registryPath, registryInterface, QString::fromLatin1(signal),
-                    this, SLOT(onListenersChanged()));
-    }
-    return bus;
+    const QDBusMessage question = QDBusMessage::createMethodCall(
+        registryService, registryPath, registryInterface, QStringLiteral("GetRegisteredEvents"));
+    whenAnswered(bus.asyncCall(question, answerTimeoutMs), [this](const QDBusMessage& answer) {
+        bool found = false;
+        if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
+            const auto listeners = answer.arguments().front().value<QDBusArgument>();
+            listeners.beginArray();
+            while (!listeners.atEnd()) {
+                QString listener;
+                QString event;
+                listeners.beginStructure();
+                listeners >> listener >> event;
+                listeners.endStructure();
+                found = found || isFocusEvent(event);
+            }
+            listeners.endArray();
+        }
+        update(m_focusListeners, found);
+    });
 }
 
-bool AtspiScreenReaderWatch::focusListenersRegistered() {
-    std::optional<QDBusConnection> bus = accessibilityBus();
-    if (!bus) {
-        return false;
-    }
-    const QDBusMessage answer =
-        ask(*bus, QDBusMessage::createMethodCall(registryService, registryPath, registryInterface,
-                                                 QStringLiteral("GetRegisteredEvents")));
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
-        return false;
-    }
-    const auto listeners = answer.arguments().front().value<QDBusArgument>();
-    bool found = false;
-    listeners.beginArray();
-    while (!listeners.atEnd()) {
-        QString listener;
-        QString event;
-        listeners.beginStructure();
-        listeners >> listener >> event;
-        listeners.endStructure();
-        found = found || isFocusEvent(event);
-    }
-    listeners.endArray();
-    return found;
+void AtspiScreenReaderWatch::whenAnswered(const QDBusPendingCall& call,
+                                          std::function<void(const QDBusMessage&)> answered) {
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [watcher, answered = std::move(answered)] {
+                answered(watcher->reply());
+                watcher->deleteLater();
+            });
 }
 
-bool AtspiScreenReaderWatch::running() {
-    return focusListenersRegistered() || readerSwitchOn() || orcaProcessIn(QStringLiteral("/proc"));
-}
-
-void AtspiScreenReaderWatch::onListenersChanged() {
+void AtspiScreenReaderWatch::update(bool& known, bool now) {
+    if (known == now) {
+        return;
+    }
+    known = now;
     if (m_changed) {
         m_changed();
     }
+}
+
+bool AtspiScreenReaderWatch::running() {
+    // The desktop's answers come later and are reported through the changed handler; the window
+    // never waits for them, as the reader may itself be waiting for the window.
+    askListeners();
+    askReaderSwitch();
+    return m_focusListeners || m_readerSwitchOn || orcaProcessIn(QStringLiteral("/proc"));
+}
+
+void AtspiScreenReaderWatch::onListenersChanged() {
+    askListeners();
 }
 
 }  // namespace platform

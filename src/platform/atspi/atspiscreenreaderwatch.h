@@ -3,9 +3,10 @@
 #include "speech/screenreaderwatch.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
-#include <optional>
+#include <functional>
 
 namespace platform {
 
@@ -33,14 +34,20 @@ private slots:
     void onListenersChanged();
 
 private:
-    bool readerSwitchOn();
-    bool focusListenersRegistered();
-    // The accessibility bus, reached once it is there.
-    std::optional<QDBusConnection> accessibilityBus();
+    void askReaderSwitch();
+    void connectAccessibilityBus();
+    void askListeners();
+    void whenAnswered(const QDBusPendingCall& call,
+                      std::function<void(const QDBusMessage&)> answered);
+    // Takes a new answer, and reports it when it changes what is known.
+    void update(bool& known, bool now);
 
     std::function<void()> m_changed;
-    bool m_connected = false;
     QString m_busName;
+    bool m_connecting = false;
+    bool m_connected = false;
+    bool m_focusListeners = false;
+    bool m_readerSwitchOn = false;
 };
 
 }  // namespace platform

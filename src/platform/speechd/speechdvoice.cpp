@@ -6,6 +6,7 @@
 #include <speech-dispatcher/libspeechd.h>
 
 #include <QMetaObject>
+#include <algorithm>
 #include <mutex>
 
 namespace platform {
@@ -16,6 +17,12 @@ std::mutex instanceMutex;
 SpeechdVoice* instance = nullptr;
 
 constexpr std::chrono::milliseconds baseTime{5000};
+
+// The rates of the service's eSpeak NG module at its -100, 0 and 100 (its configuration's
+// EspeakMinRate, EspeakNormalRate and EspeakMaxRate).
+constexpr int slowestRate = 80;
+constexpr int normalRate = 170;
+constexpr int fastestRate = 449;
 constexpr std::chrono::milliseconds timePerCharacter{150};
 
 }  // namespace
@@ -82,6 +89,7 @@ bool SpeechdVoice::connect() {
     spd_set_language(m_connection, "cs");
     spd_set_data_mode(m_connection, SPD_DATA_TEXT);
     m_ssml = false;
+    m_prosodyApplied = false;
     return true;
 }
 
@@ -108,6 +116,34 @@ void SpeechdVoice::setStreamHandlers(std::function<void()> startStream,
     }
 }
 
+SpeechdVoice::ServiceProsody SpeechdVoice::serviceProsodyOf(const speech::Prosody& prosody) {
+    const int wpm = prosody.wordsPerMinute;
+    const int rate = wpm < normalRate ? (wpm - normalRate) * 100 / (normalRate - slowestRate)
+                                      : (wpm - normalRate) * 100 / (fastestRate - normalRate);
+    return {std::clamp(rate, -100, 100), std::clamp((prosody.pitch - 50) * 2, -100, 100),
+            std::clamp(prosody.volumeLevel * 100 / 255 - 100, -100, 0)};
+}
+
+void SpeechdVoice::setProsody(std::optional<speech::Prosody> prosody) {
+    m_prosody = prosody;
+    if (m_fallback) {
+        m_fallback->setProsody(prosody);
+    }
+}
+
+void SpeechdVoice::applyProsody() {
+    if (m_prosodyApplied && m_appliedProsody == m_prosody) {
+        return;
+    }
+    const ServiceProsody wanted =
+        m_prosody ? serviceProsodyOf(*m_prosody) : ServiceProsody{0, 0, 0};
+    spd_set_voice_rate(m_connection, wanted.rate);
+    spd_set_voice_pitch(m_connection, wanted.pitch);
+    spd_set_volume(m_connection, wanted.volume);
+    m_appliedProsody = m_prosody;
+    m_prosodyApplied = true;
+}
+
 void SpeechdVoice::speak(const std::string& text, int flags) {
     // Stopping is no reason to reach the service: a key that only stops speech must not wait
     // for it, nor be answered by a notice that it cannot be reached.
@@ -129,6 +165,7 @@ void SpeechdVoice::speak(const std::string& text, int flags) {
     if (text.empty()) {
         return;
     }
+    applyProsody();
     const bool names = (flags & characterNames) != 0;
     const bool ssml = names || (flags & isMarkup) != 0;
     if (ssml != m_ssml) {

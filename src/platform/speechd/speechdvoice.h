@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <speech-dispatcher/libspeechd.h>
@@ -34,6 +35,15 @@ public:
     void speak(const std::string& text, int flags) override;
     void setStreamHandlers(std::function<void()> startStream,
                            std::function<void()> endStream) override;
+    void setProsody(std::optional<speech::Prosody> prosody) override;
+
+    // The service's rate, pitch and volume (-100 to 100, 0 its default) closest to the engine's.
+    struct ServiceProsody {
+        int rate;
+        int pitch;
+        int volume;
+    };
+    static ServiceProsody serviceProsodyOf(const speech::Prosody& prosody);
 
     // A message's expected length with a generous margin.
     static std::chrono::milliseconds expectedTime(const std::string& text);
@@ -57,6 +67,11 @@ private:
     std::function<void()> m_startStream;
     std::function<void()> m_endStream;
     std::set<std::size_t> m_outstanding;
+    void applyProsody();
+
+    std::optional<speech::Prosody> m_prosody;
+    std::optional<speech::Prosody> m_appliedProsody;
+    bool m_prosodyApplied = false;
     bool m_fellback = false;
     bool m_ssml = false;
     QTimer m_watchdog;
