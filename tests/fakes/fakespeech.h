@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
         m_endStream = std::move(endStream);
     }
 
+    void setProsody(std::optional<speech::Prosody> given) override { prosody = given; }
+
     // The texts spoken, in order, without the stops.
     std::vector<std::string> texts() const {
         std::vector<std::string> spoken;
@@ -66,6 +69,7 @@ public:
 
     std::vector<Call> calls;
     bool neverEnds = false;
+    std::optional<speech::Prosody> prosody;
 
 private:
     const std::chrono::milliseconds* m_clock;

@@ -105,6 +105,29 @@ private slots:
         QTRY_COMPARE(m_ends, 2);
         QCOMPARE(m_notResponding, 1);
     }
+
+    // The engine's bars map onto the service's -100 to 100 around its module's normal rate
+    // (170 words a minute), pitch and volume.
+    void prosodyMapsOntoTheServicesScale_data() {
+        QTest::addColumn<int>("wordsPerMinute");
+        QTest::addColumn<int>("pitch");
+        QTest::addColumn<int>("volumeLevel");
+        QTest::addColumn<QList<int>>("service");  // rate, pitch, volume
+        QTest::newRow("normal") << 170 << 50 << 255 << QList<int>{0, 0, 0};
+        QTest::newRow("slowest, lowest, silent") << 80 << 0 << 0 << QList<int>{-100, -100, -100};
+        QTest::newRow("fastest, highest") << 450 << 100 << 255 << QList<int>{100, 100, 0};
+        QTest::newRow("between") << 125 << 75 << 127 << QList<int>{-50, 50, -51};
+    }
+
+    void prosodyMapsOntoTheServicesScale() {
+        QFETCH(int, wordsPerMinute);
+        QFETCH(int, pitch);
+        QFETCH(int, volumeLevel);
+        QFETCH(QList<int>, service);
+        const auto mapped =
+            platform::SpeechdVoice::serviceProsodyOf({wordsPerMinute, pitch, volumeLevel});
+        QCOMPARE((QList<int>{mapped.rate, mapped.pitch, mapped.volume}), service);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSpeechd)

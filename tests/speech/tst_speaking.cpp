@@ -126,6 +126,38 @@ private slots:
         QCOMPARE(m_voice->texts(), std::vector<std::string>{"c"});
     }
 
+    // Beside a screen reader the shell's own words queue with the reader's in the voice service,
+    // in the engine's tempo; announcements of windows are the reader's, not the shell's.
+    void besideAScreenReaderTheSystemVoiceSpeaksInTheEnginesPlace_data() {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("userChoseSystemVoice");
+        QTest::newRow("alone") << false << false;
+        QTest::newRow("beside a screen reader") << true << false;
+        QTest::newRow("beside, the system voice chosen") << true << true;
+    }
+
+    void besideAScreenReaderTheSystemVoiceSpeaksInTheEnginesPlace() {
+        QFETCH(bool, beside);
+        QFETCH(bool, userChoseSystemVoice);
+        selectFirstVoice();
+        speech::useSystemVoice = userChoseSystemVoice;
+        speech::setBesideScreenReader(beside);
+        const speech::Prosody fast{450, 40, 200};
+        speech::setEngineProsody(fast);
+        speech::announce("Nastaveni zvuku");
+        speech::speaktext("kolik je 2+3");
+        const bool throughService = beside || userChoseSystemVoice;
+        QCOMPARE(engine().texts.empty(), throughService);
+        if (!throughService) {
+            QCOMPARE(engine().texts, (std::vector<std::string>{"Nastaveni zvuku", "kolik je 2+3"}));
+            return;
+        }
+        QCOMPARE(m_voice->texts(), std::vector<std::string>{"kolik je 2+3"});
+        QCOMPARE(m_voice->prosody, userChoseSystemVoice ? std::nullopt : std::optional(fast));
+        speech::stopspeech();
+        QCOMPARE(m_voice->calls.back().flags, int(speech::SystemVoice::purgeBeforeSpeak));
+    }
+
     void emptyTextReturnsAtOnce() {
         selectFirstVoice();
         speech::speaktext("");

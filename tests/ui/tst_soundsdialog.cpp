@@ -4,7 +4,10 @@
 #include "fakes/memorysettingsstore.h"
 #include "fakes/shellfixture.h"
 #include "fakes/whenactive.h"
+#include "speech/speaking.h"
+#include "ui/screenreadermenu.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -124,6 +127,34 @@ private slots:
         QCOMPARE(said, (std::vector<std::string>{"Nastavení zvuků", "Povolit hlas zaškrtnuto",
                                                  "Zvuky Paveny zaškrtnuto",
                                                  "Zvuky Paveny nezaškrtnuto"}));
+        core::soundCuesOn = true;
+    }
+
+    // With a screen reader said to be running, the reader says the dialog and its controls; the
+    // shell says only, once ever, how the work is shared, and gives the dialog's words to the
+    // focused control's description.
+    void besideAScreenReaderTheDialogLeavesAnnouncementsToIt() {
+        ShellFixture shell;
+        speech::selectedMode = shell.enumerator->voices.front();
+        speech::selectVoice();
+        core::voiceAllowed = true;
+        shell.mainWindow->screenReaderMenu->onAction->trigger();
+        QVERIFY(speech::besideScreenReader());
+        QVERIFY(shell.ini().contains("screenreader=on"));
+        QCOMPARE(shell.systemVoice->texts().size(), std::size_t(1));
+        withDialog(shell, [&](ui::SoundsDialog& dialog) {
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Space);
+            dialog.cancelButton->click();
+        });
+        QVERIFY(shell.enumerator->active()->texts.empty());
+        QCOMPARE(shell.systemVoice->texts().size(), std::size_t(1));
+        shell.mainWindow->screenReaderMenu->offAction->trigger();
+        QVERIFY(!speech::besideScreenReader());
+        shell.mainWindow->screenReaderMenu->onAction->trigger();
+        QCOMPARE(shell.systemVoice->texts().size(), std::size_t(1));
+        shell.mainWindow->screenReaderMenu->detectAction->trigger();
+        QVERIFY(!speech::besideScreenReader());
         core::soundCuesOn = true;
     }
 
