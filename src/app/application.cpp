@@ -105,7 +105,7 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     m_screenReaderWatch = std::make_unique<platform::AtspiScreenReaderWatch>();
     main.screenReaderMenu->setWatch(m_screenReaderWatch.get());
     // Every window speaks from the first moment, not only after the first Start.
-    core::reportingErrors([&main] { main.prepareVoice(); });
+    core::reportingErrors([&main] { main.takeUpVoiceAtStart(); });
     core::reportingErrors([&main] { main.screenReaderMenu->refresh(); });
 }
 

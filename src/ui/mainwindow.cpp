@@ -247,17 +247,27 @@ void MainWindow::setRunCommandsEnabled(bool enabled) {
 }
 
 void MainWindow::prepareVoice() {
+    takeUpVoice(true);
+}
+
+void MainWindow::takeUpVoiceAtStart() {
+    takeUpVoice(false);
+}
+
+void MainWindow::takeUpVoice(bool storeDefault) {
     if (systemVoiceAction->isChecked()) {
         return;
     }
     if (core::voiceAllowed) {
         m_voiceDialog->loadVoice();
     }
-    // No voice stored yet: the default voice of the list becomes the stored one.
     if (!speech::voiceReady && core::voiceAllowed) {
         speech::selectVoice();
-        m_voiceDialog->saveVoice();
-        m_voiceDialog->loadVoice();
+        // No voice stored yet: the default voice of the list becomes the stored one.
+        if (storeDefault) {
+            m_voiceDialog->saveVoice();
+            m_voiceDialog->loadVoice();
+        }
     }
 }
 

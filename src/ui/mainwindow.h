@@ -46,6 +46,9 @@ public:
 
     void setRunCommandsEnabled(bool enabled) override;
     void prepareVoice() override;
+    // The voice stored, or the default one, so that every window speaks from the first
+    // moment; the default is stored only when the user first starts a program or opens one.
+    void takeUpVoiceAtStart();
     void start(int milliseconds) override;
     void stop() override;
 
@@ -103,6 +106,7 @@ private:
     void onKeyPress(char typed);
     void onKeyUp(const platform::KeyStroke& stroke);
     bool running() const;
+    void takeUpVoice(bool storeDefault);
 
     std::function<void()> m_program = [] {};
     QString m_programPath;

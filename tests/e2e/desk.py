@@ -103,7 +103,7 @@ class Desk:
         subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
                         "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
                         "string:ScreenReaderEnabled", "variant:boolean:true"], env=self.env)
-        self.orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(self.root, "orca"),
+        self.orca = subprocess.Popen(["orca", "-u", os.path.join(self.root, "orca"),
                                       "--debug-file", self.orca_log],
                                      env=dict(self.env, LANG="C.UTF-8"), stdout=subprocess.DEVNULL,
                                      stderr=open(os.path.join(self.root, "orca.err"), "wb"))
@@ -137,15 +137,21 @@ class Desk:
                 said.append(text[:text.rfind("'")] if "'" in text else text)
         return said
 
-    def overlaps(self, since=0.0):
-        """Stretches of 10 ms after since (monotonic) in which both sinks sounded, in seconds."""
+    def stop_recordings(self):
+        """Ends the recordings, so that their files hold everything heard."""
+        for recording in self.recordings.values():
+            recording.stop()
+
+    def overlaps(self, since, until):
+        """Seconds between since and until (monotonic) in which both sinks sounded."""
         shell = self.recordings["shell"]
         service = self.recordings["service"]
         a, b = shell.loudness(), service.loudness()
         offset = int(round((service.started - shell.started) / 0.01))
         start = max(0, int((since - shell.started) / 0.01))
+        end = min(len(a), int((until - shell.started) / 0.01))
         both = 0
-        for index in range(start, len(a)):
+        for index in range(start, end):
             other = index - offset
             if 0 <= other < len(b) and a[index] and b[other]:
                 both += 1

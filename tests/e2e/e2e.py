@@ -83,7 +83,13 @@ class Session:
             conf.write("drivers=wave\n[wave]\nfile=%s\n" % self.wave)
         self.xvfb, self.display = self.start_xvfb()
         launcher = "/usr/libexec/at-spi-bus-launcher"
+        # Its socket goes under the runtime folder, named after the display: a folder of this
+        # session's own, so that sessions side by side never take each other's bus.
+        runtime = os.path.join(self.folder, "runtime")
+        os.makedirs(runtime, mode=0o700)
         self.atspi = subprocess.Popen([launcher, "--launch-immediately"],
+                                      env=dict(os.environ, DISPLAY=self.display,
+                                               XDG_RUNTIME_DIR=runtime),
                                       stderr=subprocess.DEVNULL)
         self.env = dict(os.environ, DISPLAY=self.display, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                         ALSOFT_CONF=os.path.join(self.folder, "alsoft.conf"),
@@ -204,31 +210,25 @@ class Session:
         text = memo.queryText()
         return text.getText(0, text.characterCount).split("\n")
 
-    def timed_trace(self, kind):
-        """(milliseconds since start, text) of each traced entry of the kind."""
+    def traced(self, kind):
+        """(milliseconds since start, kind, text) of each traced entry whose kind starts so."""
         try:
             with open(self.file("trace.txt"), encoding="utf-8") as lines:
                 entries = [line.rstrip("\n").split("\t", 2) for line in lines]
         except FileNotFoundError:
             return []
-        return [(int(entry[0]), entry[2]) for entry in entries
+        return [(int(entry[0]), entry[1], entry[2]) for entry in entries
                 if len(entry) == 3 and entry[1].startswith(kind)]
 
+    def timed_trace(self, kind):
+        """(milliseconds since start, text) of each traced entry of the kind."""
+        return [(at, text) for at, _, text in self.traced(kind)]
+
     def trace_kinds(self, kind):
-        try:
-            with open(self.file("trace.txt"), encoding="utf-8") as lines:
-                entries = [line.rstrip("\n").split("\t", 2) for line in lines]
-        except FileNotFoundError:
-            return []
-        return [entry[1] for entry in entries if len(entry) == 3 and entry[1].startswith(kind)]
+        return [which for _, which, _ in self.traced(kind)]
 
     def trace(self, kind):
-        try:
-            with open(self.file("trace.txt"), encoding="utf-8") as lines:
-                entries = [line.rstrip("\n").split("\t", 2) for line in lines]
-        except FileNotFoundError:
-            return []
-        return [entry[2] for entry in entries if len(entry) == 3 and entry[1].startswith(kind)]
+        return [text for _, _, text in self.traced(kind)]
 
     def ended(self, how, timeout=10):
         try:
@@ -786,57 +786,69 @@ def focusables_are_named(session):
     check(not nameless, "controls without a name: %r" % nameless)
 
 
+def focused(session):
+    return session.find(session.accessible,
+                        lambda node: node.getState().contains(pyatspi.STATE_FOCUSED))
+
+
 def focused_role(session):
-    focused = session.find(session.accessible,
-                           lambda node: node.getState().contains(pyatspi.STATE_FOCUSED))
-    return focused.getRoleName() if focused is not None else None
+    node = focused(session)
+    return node.getRoleName() if node is not None else None
 
 
 def focused_name(session):
-    focused = session.find(session.accessible,
-                           lambda node: node.getState().contains(pyatspi.STATE_FOCUSED))
-    return focused.name if focused is not None else None
+    node = focused(session)
+    return node.name if node is not None else None
 
 
 def beside_screen_reader(session, orca):
-    """The same actions with Orca running and without: Alt opens the menu every time, the
-    drill's first lines are heard whole, a dialog is announced by one voice only, and the two
-    sinks (the program's own sound, the speech service) never sound together for long."""
+    """The same actions with Orca running and without: the drill's first lines heard whole
+    start after start, Enter to the next line heard, Alt opening the menu every time, a dialog
+    announced by one voice only, and the two sinks (the program's own sound, the speech service)
+    never sounding together for long. The recordings are read once they are complete."""
     session.open_desk(orca=orca)
     fastest_speech(session)
-    figures = {}
+    starts = []
+
     def fresh_start():
         if os.path.exists(session.file("trace.txt")):
             os.remove(session.file("trace.txt"))
         session.start()
 
-    for start in range(3):
-        since = time.monotonic()
+    def answer_field_focused():
+        session.wait_dialog()
+        # As a pupil does: waits to hear where the focus is before typing.
+        wait_until(lambda: focused_name(session) == "Vlož data", "the answer field's focus")
+        time.sleep(0.5)
+
+    for start in range(int(os.environ.get("PAVENA_E2E_STARTS", "3"))):
+        starts.append(time.monotonic())
         fresh_start()
         if orca:
             wait_until(lambda: any("Překladač Pavena Basicu" in text
                                    for text in session.desk.orca_said()), "Orca to say the window")
             time.sleep(1.0)
         session.keys("ctrl+s")
-        session.wait_dialog()
-        # As a pupil does: waits to hear where the focus is before typing.
-        wait_until(lambda: focused_name(session) == "Vlož data", "the answer field's focus")
-        time.sleep(0.5)
+        answer_field_focused()
         spoken = session.trace("speech")
         first = "tento program ti bude zadávat různé příklady a tvým úkolem je vypočítat je."
         check(first in spoken and spoken[spoken.index(first) + 1:][:1] ==
               ["při dělení zaokrouhluj výsledky na jednotky."],
               "start %d: the first lines: %r" % (start, spoken[:3]))
-        check(not session.trace("cut"), "start %d: lines cut: %r" % (start, session.trace("cut")))
         if orca:
             check(all(kind == "speech:system" for kind in session.trace_kinds("speech")),
                   "start %d: the program spoke beside the speech service" % start)
-        overlap = session.desk.overlaps(since)
-        figures.setdefault("overlap", []).append(overlap)
-        check(overlap <= 0.05, "start %d: both sinks sounded for %.2f s" % (start, overlap))
+        # Typing cuts what is still being said, by design: nothing is cut before.
+        check(not session.trace("cut"), "start %d: lines cut: %r" % (start, session.trace("cut")))
+        session.type("1")
+        time.sleep(0.5)
+        session.keys("Return")
+        wait_until(lambda: "kolik chceš příkladů?" in session.trace("speech"), "the next line")
+        answer_field_focused()
         session.keys("alt+F4")
         session.ended("Alt+F4 in the answer dialog")
         session.app = None
+    starts.append(time.monotonic())
     fresh_start()
     time.sleep(2.0 if orca else 0.5)
     for attempt in range(10):
@@ -852,17 +864,19 @@ def beside_screen_reader(session, orca):
     dialog = session.wait_dialog("Nastavení zvuků")
     time.sleep(3.0)
     said = session.trace("speech")[before:]
-    if orca:
-        check(not any(text.startswith("Nastavení zvuků") for text in said),
-              "the program said the dialog beside Orca: %r" % said)
-        check(any(text.startswith("Nastavení zvuků") for text in session.desk.orca_said()),
-              "Orca did not say the dialog")
-    else:
-        check(any(text.startswith("Nastavení zvuků") for text in said), "the dialog was not said: %r" % said)
+    by_orca = any(text.startswith("Nastavení zvuků") for text in session.desk.orca_said())
+    by_shell = any(text.startswith("Nastavení zvuků") for text in said)
+    check(by_orca == orca and by_shell != orca,
+          "the dialog said by Orca %s, by the shell %s: %r" % (by_orca, by_shell, said))
     session.close_window(dialog)
     session.keys("alt+F4")
     session.ended("Alt+F4 in the main window")
-    print("overlap per start (s): %s" % figures["overlap"])
+    starts.append(time.monotonic())
+
+    session.desk.stop_recordings()
+    overlaps = [session.desk.overlaps(begin, end) for begin, end in zip(starts, starts[1:])]
+    print("both sinks sounding, per start (s): %s" % overlaps)
+    check(max(overlaps) <= 0.05, "both sinks sounded together: %r" % overlaps)
 
 
 SCENARIOS = {

@@ -182,6 +182,7 @@ void SpeechdVoice::speak(const std::string& text, int flags) {
         return;
     }
     m_outstanding.insert(static_cast<std::size_t>(message));
+    core::trace("queued", std::to_string(message) + " " + said);
     const auto remaining = std::chrono::milliseconds(m_watchdog.remainingTime());
     m_watchdog.start(std::max(remaining, m_allowedTime(text)));
 }
