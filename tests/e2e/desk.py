@@ -5,6 +5,7 @@ Orca screen reader speaking through it and writing what it says to a debug file.
 
 Everything lives in one folder and is stopped by process id."""
 
+import json
 import os
 import shutil
 import signal
@@ -98,7 +99,15 @@ class Desk:
         self.orca = None
 
     def start_orca(self):
-        """Orca with its default settings, speaking through the private Speech Dispatcher."""
+        """Orca with its default settings, speaking through the private Speech Dispatcher, and
+        with key echo switched off for this program as the README tells: Orca's preferences for
+        one application (Orca+Ctrl+Space, the Echo page) keep that in this file."""
+        apps = os.path.join(self.root, "orca", "app-settings")
+        os.makedirs(apps, exist_ok=True)
+        with open(os.path.join(apps, "pavena.conf"), "w") as conf:
+            json.dump({"profiles": {"default": {"general": {"enableKeyEcho": False},
+                                                "pronunciations": {}, "keybindings": {}}}},
+                      conf)
         self.orca_log = os.path.join(self.root, "orca.out")
         subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
                         "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",

@@ -840,8 +840,16 @@ def beside_screen_reader(session, orca):
                   "start %d: the program spoke beside the speech service" % start)
         # Typing cuts what is still being said, by design: nothing is cut before.
         check(not session.trace("cut"), "start %d: lines cut: %r" % (start, session.trace("cut")))
+        orca_before = len(session.desk.orca_said()) if orca else 0
         session.type("1")
         time.sleep(0.5)
+        # Each key once: the shell's echo, and Orca's left to the shell for this program.
+        check(session.trace("speech").count("jedna") == 1,
+              "start %d: the echo of 1: %r" % (start, session.trace("speech")[-3:]))
+        if orca:
+            echoed = [text for text in session.desk.orca_said()[orca_before:]
+                      if text.strip() == "1"]
+            check(not echoed, "start %d: Orca echoed the key too" % start)
         session.keys("Return")
         wait_until(lambda: "kolik chceš příkladů?" in session.trace("speech"), "the next line")
         answer_field_focused()
