@@ -739,7 +739,11 @@ def language(session):
     session.keys("ctrl+e")
     session.wait_dialog("Nastavení prostředí")
     session.keys("Down", "Return")
-    message = wait_until(lambda: session.visible_window("pavena - "), "the restart message")
+    # The message box bears the main window's title: it is the other window of that name.
+    message = wait_until(lambda: [window for window in session.xdotool(
+        "search", "--onlyvisible", "--name", "^pavena - ").split() if window != session.window],
+        "the restart message")[0]
+    session.focus(message)
     session.keys("Return")
     check("language=2000" in read_ini(session), "language stored")
     session.keys("alt+F4")
@@ -869,14 +873,18 @@ def beside_screen_reader(session, orca):
     # A dialog: its caption is said by one voice.
     before = len(session.trace("speech"))
     session.keys("ctrl+d")
-    dialog = session.wait_dialog("Nastavení zvuků")
+    session.wait_dialog("Nastavení zvuků")
     time.sleep(3.0)
     said = session.trace("speech")[before:]
     by_orca = any(text.startswith("Nastavení zvuků") for text in session.desk.orca_said())
     by_shell = any(text.startswith("Nastavení zvuků") for text in said)
     check(by_orca == orca and by_shell != orca,
           "the dialog said by Orca %s, by the shell %s: %r" % (by_orca, by_shell, said))
-    session.close_window(dialog)
+    cancel = session.find(session.accessible, lambda node: node.getRoleName() == "push button"
+                          and node.name == "Zrušit")
+    cancel.queryAction().doAction(0)
+    wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
+    session.focus(session.window)
     session.keys("alt+F4")
     session.ended("Alt+F4 in the main window")
     starts.append(time.monotonic())
