@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,9 @@ constexpr int inaudiblePitch = 2;
 
 WaveList* waveList = nullptr;
 ToneTimer* toneTimer = nullptr;
+// The cue's chord that sounds and those still to come.
+std::vector<SoundItem*> soundingCue;
+std::deque<CueChord> pendingCue;
 
 // Set when the bank is missing or damaged: that was told at start-up, and from then on every cue
 // is silent and says nothing more.
@@ -53,6 +57,37 @@ std::string toneName(std::size_t position, std::int32_t octave) {
     return "snd" + std::to_string(position) + std::to_string(octave);
 }
 
+// Starts the tone items of the octave looping at the pitches, at the volume of the cues.
+std::vector<SoundItem*> startTones(const std::vector<double>& pitches, std::int32_t octave) {
+    std::vector<SoundItem*> started;
+    const std::size_t count = std::min(pitches.size(), maxTones);
+    for (std::size_t i = 0; i < count; ++i) {
+        SoundItem* tone = item(toneName(i + 1, octave));
+        if (tone == nullptr) {
+            continue;
+        }
+        const auto pitch = static_cast<int>(std::trunc(pitches[i]));
+        tone->setLooped(true);
+        tone->setRate((pitch == 0 ? inaudiblePitch : pitch) * samplesPerPeriod);
+        tone->setVolume(core::soundVolume);
+        tone->play(false);
+        started.push_back(tone);
+    }
+    return started;
+}
+
+void stopTones(std::vector<SoundItem*>& tones) {
+    for (SoundItem* tone : tones) {
+        tone->stop();
+    }
+    tones.clear();
+}
+
+void endCue() {
+    pendingCue.clear();
+    stopTones(soundingCue);
+}
+
 void playOnce(const std::string& name) {
     if (!core::soundCuesOn) {
         return;
@@ -68,6 +103,8 @@ void playOnce(const std::string& name) {
 
 void setWaveList(WaveList* list) {
     waveList = list;
+    pendingCue.clear();
+    soundingCue.clear();
     bankUnusable = false;
     toldMissing.clear();
 }
@@ -117,21 +154,9 @@ void playtones(const std::vector<double>& tones, double duration, double octave)
         std::max(std::trunc(octave), double(std::numeric_limits<std::int32_t>::min())));
     // A timer counts in whole milliseconds up to about 24 days.
     lastDuration = std::min(std::trunc(duration), double(INT32_MAX));
-    const std::size_t count = std::min(tones.size(), maxTones);
-    std::vector<SoundItem*> started;
+    endCue();
     toneWaiting = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        SoundItem* tone = item(toneName(i + 1, lastOctave));
-        if (tone == nullptr) {
-            continue;
-        }
-        const auto pitch = static_cast<int>(std::trunc(tones[i]));
-        tone->setLooped(true);
-        tone->setRate((pitch == 0 ? inaudiblePitch : pitch) * samplesPerPeriod);
-        tone->setVolume(core::soundVolume);
-        tone->play(false);
-        started.push_back(tone);
-    }
+    std::vector<SoundItem*> started = startTones(tones, lastOctave);
     // A duration under 1 ms ends at once: the timer could not end it.
     const auto milliseconds = static_cast<int>(lastDuration);
     if (milliseconds <= 0 || toneTimer == nullptr) {
@@ -140,8 +165,29 @@ void playtones(const std::vector<double>& tones, double duration, double octave)
         toneTimer->start(milliseconds);
         core::eventPump().waitWhile([] { return toneWaiting; });
     }
-    for (SoundItem* tone : started) {
-        tone->stop();
+    stopTones(started);
+}
+
+void playCueTones(const std::vector<CueChord>& chords) {
+    endCue();
+    if (!core::soundCuesOn) {
+        return;
+    }
+    pendingCue.assign(chords.begin(), chords.end());
+    onCueToneTimeout();
+}
+
+void onCueToneTimeout() {
+    stopTones(soundingCue);
+    while (!pendingCue.empty()) {
+        const CueChord chord = pendingCue.front();
+        pendingCue.pop_front();
+        soundingCue = startTones(chord.pitches, chord.octave);
+        if (toneTimer != nullptr) {
+            toneTimer->endCueToneAfter(chord.milliseconds);
+            return;
+        }
+        stopTones(soundingCue);
     }
 }
 

@@ -30,6 +30,21 @@ bool loadWaveBank();
 // the tone items of the octave; returns when the time is up or a key ended the wait.
 void playtones(const std::vector<double>& tones, double duration, double octave);
 
+// Tones sounded together for a time: a chord of a cue.
+struct CueChord {
+    std::vector<double> pitches;
+    int milliseconds = 0;
+    std::int32_t octave = 1;
+};
+
+// Sounds the chords one after another and returns at once, so that a key whose cue is a tone
+// never lets the keys after it be handled first. A new cue replaces one still sounding; a
+// program's tones end it.
+void playCueTones(const std::vector<CueChord>& chords);
+
+// The timer's event: the chord's time is up, the next one starts.
+void onCueToneTimeout();
+
 // Plays the beep; the next beep or click is heard after it ended. Returns at once.
 void playbeep();
 

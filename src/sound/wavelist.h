@@ -39,12 +39,15 @@ public:
     virtual SoundItem* find(const std::string& name) = 0;
 };
 
-// The main window's timer that ends a tone wait.
+// The main window's timers: one ends a tone wait, the other ends a cue tone that nothing waits
+// for.
 class ToneTimer {
 public:
     virtual ~ToneTimer() = default;
     virtual void start(int milliseconds) = 0;
     virtual void stop() = 0;
+    // Calls onCueToneTimeout once after the time; a new call replaces the pending one.
+    virtual void endCueToneAfter(int milliseconds) = 0;
 };
 
 }  // namespace sound

@@ -37,7 +37,8 @@ constexpr std::array<const char*, 4> capitalTables = {
 
 void playCapitalTone() {
     constexpr double high = 2000;
-    sound::playtones({high}, 20, 1);
+    constexpr int milliseconds = 20;
+    sound::playCueTones({{{high}, milliseconds}});
 }
 
 // The code before the "=": a decimal number, of which the low 8 bits count.

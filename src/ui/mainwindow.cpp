@@ -45,8 +45,10 @@ namespace {
 void playSwitchTones(bool on) {
     constexpr double low = 400;
     constexpr double high = 600;
-    sound::playtones({on ? low : high}, 50, 3);
-    sound::playtones({on ? high : low}, 50, 3);
+    constexpr int milliseconds = 50;
+    constexpr std::int32_t octave = 3;
+    sound::playCueTones(
+        {{{on ? low : high}, milliseconds, octave}, {{on ? high : low}, milliseconds, octave}});
 }
 
 QString dialogCaption(int offset) {
@@ -74,6 +76,10 @@ MainWindow::MainWindow(const QString& executablePath)
     // A coarse timer may end a tone up to 5 % early or late.
     toneTimerClock->setTimerType(Qt::PreciseTimer);
     connect(toneTimerClock, &QTimer::timeout, this, [] { sound::onToneTimerTimeout(); });
+    cueToneClock = new QTimer(this);
+    cueToneClock->setSingleShot(true);
+    cueToneClock->setTimerType(Qt::PreciseTimer);
+    connect(cueToneClock, &QTimer::timeout, this, [] { sound::onCueToneTimeout(); });
     // Large enough to show the whole 24 x 80 screen to a sighted teacher.
     const QFontMetrics metrics(screenView->font());
     resize(metrics.horizontalAdvance(QLatin1Char('M')) * (runtime::screenColumns + 2) + 40,
@@ -390,6 +396,10 @@ void MainWindow::start(int milliseconds) {
 
 void MainWindow::stop() {
     toneTimerClock->stop();
+}
+
+void MainWindow::endCueToneAfter(int milliseconds) {
+    cueToneClock->start(milliseconds);
 }
 
 void MainWindow::onEnvironmentTriggered() {

@@ -51,6 +51,7 @@ public:
     void takeUpVoiceAtStart();
     void start(int milliseconds) override;
     void stop() override;
+    void endCueToneAfter(int milliseconds) override;
 
     QMenuBar* mainMenu;
     QMenu* programMenu;
@@ -63,6 +64,7 @@ public:
     QAction* voiceAction;
     QAction* soundsAction;
     QTimer* toneTimerClock;
+    QTimer* cueToneClock;
     QAction* exitAction;
     QMenu* helpMenu;
     QAction* aboutAction;

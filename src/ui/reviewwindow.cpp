@@ -36,7 +36,9 @@ constexpr double edgeClick = 16;
 void playSignal() {
     constexpr double low = 300;
     constexpr double high = 450;
-    sound::playtones({low, high}, 100, 5);
+    constexpr int milliseconds = 100;
+    constexpr std::int32_t octave = 5;
+    sound::playCueTones({{{low, high}, milliseconds, octave}});
 }
 
 }  // namespace

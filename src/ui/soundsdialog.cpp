@@ -27,7 +27,8 @@ constexpr int cancelCaption = 8;
 
 void previewTone() {
     constexpr double preview = 1000;
-    sound::playtones({preview}, 100, 1);
+    constexpr int milliseconds = 100;
+    sound::playCueTones({{{preview}, milliseconds}});
 }
 
 }  // namespace

@@ -261,16 +261,24 @@ private slots:
         QAction* toggle = action == "braille" ? shell.mainWindow->brailleKeyboardAction
                                               : shell.mainWindow->systemVoiceAction;
         shell.sounds.log.clear();
-        toggle->trigger();
-        toggle->trigger();
-        QStringList rates;
-        for (const std::string& entry : shell.sounds.log) {
-            if (entry.find(" rate ") != std::string::npos) {
-                rates << QString::fromStdString(entry);
+        const auto rates = [&shell] {
+            QStringList found;
+            for (const std::string& entry : shell.sounds.log) {
+                if (entry.find(" rate ") != std::string::npos) {
+                    found << QString::fromStdString(entry);
+                }
             }
-        }
-        QCOMPARE(rates, (QStringList{"snd13 rate 25600", "snd13 rate 38400", "snd13 rate 38400",
-                                     "snd13 rate 25600"}));
+            return found;
+        };
+        // Each pair sounds in its time without holding up the menu.
+        toggle->trigger();
+        QCOMPARE(rates().size(), 1);
+        QTRY_COMPARE(rates().size(), 2);
+        toggle->trigger();
+        QTRY_COMPARE(rates().size(), 4);
+        QTRY_COMPARE(shell.sounds.log.back(), std::string("snd13 stop"));
+        QCOMPARE(rates(), (QStringList{"snd13 rate 25600", "snd13 rate 38400", "snd13 rate 38400",
+                                       "snd13 rate 25600"}));
     }
 };
 

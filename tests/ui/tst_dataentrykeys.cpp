@@ -1,6 +1,7 @@
 #include "braille/brailletable.h"
 #include "core/codepage.h"
 #include "core/settings.h"
+#include "fakes/qttonetimer.h"
 #include "fakes/shellfixture.h"
 #include "runtime/datainput.h"
 
@@ -187,6 +188,45 @@ private slots:
         QCOMPARE(result.caret, caret);
         QCOMPARE(result.spoken.join("|"), spoken.join("|"));
         QCOMPARE(result.cues, cues);
+    }
+
+    // Capitals typed faster than the capital tone lasts: each tone sounds its time without
+    // holding up the keys, so they land and are echoed in the order typed.
+    void quickCapitalsKeepTheirOrder() {
+        ShellFixture shell;
+        speakWithAVoice(shell);
+        fakes::QtToneTimer timer;
+        sound::setToneTimer(&timer);
+        Result result;
+        ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(dialog.isActiveWindow());
+            shell.enumerator->active()->texts.clear();
+            shell.sounds.log.clear();
+            for (const char letter : {'X', 'Y', 'Z'}) {
+                const auto key = Qt::Key(Qt::Key_A + (letter - 'A'));
+                QCoreApplication::postEvent(
+                    dialog.inputEdit,
+                    new QKeyEvent(QEvent::KeyPress, key, Qt::ShiftModifier, QString(letter)));
+                QCoreApplication::postEvent(
+                    dialog.inputEdit,
+                    new QKeyEvent(QEvent::KeyRelease, key, Qt::ShiftModifier, QString(letter)));
+            }
+            QTRY_COMPARE(dialog.inputEdit->text(), QString("XYZ"));
+            QTRY_VERIFY(shell.sounds.log.back() == "snd11 stop");
+            for (const std::string& text : shell.enumerator->active()->texts) {
+                result.spoken << QString::fromStdString(core::cp1250ToUtf8(text));
+            }
+            result.cues = cues(shell.sounds.log);
+            dialog.inputEdit->setText("0");
+            dialog.accept();
+        });
+        double value = 0;
+        runtime::inputnumber(value, 0);
+        sound::setToneTimer(nullptr);
+        QCOMPARE(result.spoken.join("|"), QString("iks|ypsilon|zet"));
+        QCOMPARE(result.cues, QStringList({"tone", "tone", "tone"}));
+        QCOMPARE(timer.cueTones, std::vector<int>({20, 20, 20}));
     }
 
     void enterOnAnEmptyLineAnswersZero() {

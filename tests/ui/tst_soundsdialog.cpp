@@ -2,6 +2,7 @@
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
 #include "fakes/memorysettingsstore.h"
+#include "fakes/qttonetimer.h"
 #include "fakes/shellfixture.h"
 #include "fakes/whenactive.h"
 #include "speech/speaking.h"
@@ -48,6 +49,36 @@ private slots:
         QVERIFY(std::find(log.begin(), log.end(), "snd11 play") != log.end());
         QCOMPARE(core::soundVolume, -1000);
         QVERIFY(settings.values == before);
+    }
+
+    // Left pressed faster than the preview tone lasts: the last number heard is the bar's.
+    void quickStepsEndOnTheBarsValue() {
+        ShellFixture shell;
+        speech::selectedMode = shell.enumerator->voices.front();
+        speech::selectVoice();
+        fakes::QtToneTimer timer;
+        sound::setToneTimer(&timer);
+        core::soundVolume = -300;
+        QString lastSaid;
+        int position = 0;
+        withDialog(shell, [&](ui::SoundsDialog& dialog) {
+            dialog.volumeSlider->setFocus();
+            QTRY_VERIFY(dialog.volumeSlider->hasFocus());
+            for (int press = 0; press < 5; ++press) {
+                QCoreApplication::postEvent(dialog.volumeSlider,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Left, {}));
+                QCoreApplication::postEvent(dialog.volumeSlider,
+                                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_Left, {}));
+            }
+            QTRY_COMPARE(dialog.volumeSlider->value(), 92);
+            QTRY_VERIFY(shell.sounds.log.back() == "snd11 stop");
+            position = dialog.volumeSlider->value();
+            lastSaid = QString::fromStdString(shell.enumerator->active()->texts.back());
+            dialog.cancelButton->click();
+        });
+        sound::setToneTimer(nullptr);
+        QCOMPARE(position, 92);
+        QCOMPARE(lastSaid, QString("92"));
     }
 
     // A stored volume between two steps of the bar falls to the step below, and stays there.
