@@ -13,11 +13,13 @@
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/espeak/espeaksystemvoice.h"
+#include "platform/openal/openalconfig.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/speechd/speechdvoice.h"
 #include "runtime/memoryimage.h"
 #include "runtime/numberformat.h"
+#include "runtime/runcontrol.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 #include "ui/dataentrydialog.h"
@@ -28,12 +30,16 @@
 #include "ui/windowset.h"
 
 #include <QFile>
+#include <thread>
 
 namespace app {
 namespace {
 
 // The program Start runs, from the working directory, unless another is named at start.
 constexpr const char* drillFileName = "drill.bas";
+
+// How long start-up waits for the sound device before it goes on without sound.
+constexpr std::chrono::seconds soundStartLimit{5};
 
 // The system voice's stand-in speaks Czech, as the program does.
 constexpr const char* fallbackVoice = "zlw/cs";
@@ -55,33 +61,38 @@ SoundFacilities::SoundFacilities(SoundFacilities&&) noexcept = default;
 SoundFacilities::~SoundFacilities() = default;
 
 std::future<SoundFacilities> openSoundInBackground() {
-    return std::async(std::launch::async, [] {
-        SoundFacilities sound;
-        try {
-            sound.device = std::make_unique<platform::OpenalDevice>();
-            sound.synthesizer = std::make_unique<platform::EspeakSynthesizer>(*sound.device);
-        } catch (const std::exception&) {
-            // Told once the language of the messages is known.
+    auto opened = std::make_shared<std::promise<SoundFacilities>>();
+    std::future<SoundFacilities> sound = opened->get_future();
+    std::thread([opened] {
+        SoundFacilities facilities;
+        facilities.refusedConfig = platform::unreadableOpenalConfig();
+        if (!facilities.refusedConfig) {
+            try {
+                facilities.device = std::make_unique<platform::OpenalDevice>();
+                facilities.synthesizer =
+                    std::make_unique<platform::EspeakSynthesizer>(*facilities.device);
+            } catch (const std::exception&) {
+                // Told once the language of the messages is known.
+            }
         }
-        return sound;
-    });
+        opened->set_value(std::move(facilities));
+    }).detach();
+    return sound;
 }
 
 Application::Application(const QString& executablePath, std::future<SoundFacilities> sound,
                          const std::string& programFile)
     : m_settings(core::settingsPathFor(executablePath.toStdString())) {
+    core::setMessageShower([this](const std::string& text) { m_heldMessages.push_back(text); });
     core::setEventPump(&m_eventPump);
     core::setSettingsFile(&m_settings);
     core::removeStaleTemporaries(m_settings.path());
     core::removeStaleTemporaries(runtime::ramFileName);
     // The language is not read yet: this is said in Czech, as the program starts.
-    if (const std::string why = core::notRegularFile(m_settings.path()); !why.empty()) {
+    if (const std::string why = m_settings.problem(); !why.empty()) {
         core::showMessage(m_settings.path() + ": " + why);
     }
     runtime::decimalSeparator = runtime::localeDecimalSeparator();
-    core::setMessageShower([this](const std::string& text) {
-        ui::showMessageBox(m_windows ? m_windows->mainWindow.get() : nullptr, text);
-    });
     // The language decides the messages of the facilities opened before the main window.
     core::readLanguage();
     openSound(std::move(sound));
@@ -107,6 +118,21 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     // Every window speaks from the first moment, not only after the first Start.
     core::reportingErrors([&main] { main.takeUpVoiceAtStart(); });
     core::reportingErrors([&main] { main.screenReaderMenu->refresh(); });
+    showHeldMessages();
+    // The program cannot go on without its cues; that was just told.
+    if (main.waveBankMissing()) {
+        runtime::endProcess();
+    }
+}
+
+void Application::showHeldMessages() {
+    const auto show = [this](const std::string& text) {
+        ui::showMessageBox(m_windows ? m_windows->mainWindow.get() : nullptr, text);
+    };
+    core::setMessageShower(show);
+    for (const std::string& text : std::exchange(m_heldMessages, {})) {
+        show(text);
+    }
 }
 
 Application::~Application() {
@@ -134,7 +160,15 @@ ui::MainWindow& Application::mainWindow() {
 // Without a sound device or without eSpeak NG the program still runs, silent, after saying so:
 // the screen and the keyboard work without them.
 void Application::openSound(std::future<SoundFacilities> sound) {
+    if (sound.wait_for(soundStartLimit) != std::future_status::ready) {
+        core::showMessage(core::ownText(core::OwnText::soundDeviceNotAnswering));
+        return;
+    }
     SoundFacilities opened = sound.get();
+    if (opened.refusedConfig) {
+        core::showMessage(opened.refusedConfig->string() + ": " +
+                          core::notRegularFile(*opened.refusedConfig));
+    }
     m_soundDevice = std::move(opened.device);
     m_synthesizer = std::move(opened.synthesizer);
     if (!m_soundDevice) {

@@ -4,8 +4,12 @@
 #include "platform/qt/qteventpump.h"
 
 #include <QString>
+#include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 class AtspiScreenReaderWatch;
@@ -25,13 +29,16 @@ namespace app {
 struct SoundFacilities {
     std::unique_ptr<platform::OpenalDevice> device;
     std::unique_ptr<platform::EspeakSynthesizer> synthesizer;
+    // A configuration file of the sound library that it could not read without hanging.
+    std::optional<std::filesystem::path> refusedConfig;
     SoundFacilities();
     SoundFacilities(SoundFacilities&&) noexcept;
     ~SoundFacilities();
 };
 
 // Opening the sound device and setting up the speech engine take as long as the toolkit takes
-// to start: they are done on a thread of their own meanwhile. Needs no QApplication.
+// to start: they are done on a thread of their own meanwhile, which the program never waits for
+// at its end. Needs no QApplication.
 std::future<SoundFacilities> openSoundInBackground();
 
 // The one place that picks the implementations of the program's facilities, wires them
@@ -49,7 +56,10 @@ private:
     void openSound(std::future<SoundFacilities> sound);
     void wireSpeech();
     void openBrailleDisplay();
+    void showHeldMessages();
 
+    // What start-up has to tell before any window can speak; told once a voice is taken up.
+    std::vector<std::string> m_heldMessages;
     platform::QtEventPump m_eventPump;
     platform::ProfileFile m_settings;
     std::unique_ptr<platform::OpenalDevice> m_soundDevice;

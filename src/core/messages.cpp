@@ -1,5 +1,7 @@
 #include "core/messages.h"
 
+#include "core/trace.h"
+
 #include <exception>
 #include <iostream>
 
@@ -9,6 +11,7 @@ std::function<void(const std::string&)> currentShower;
 }
 
 void showMessage(const std::string& text) {
+    trace("message", text);
     if (currentShower) {
         currentShower(text);
     } else {

@@ -17,6 +17,10 @@ Translations translationsOf(OwnText text) {
             return {"Nelze otevřít zvukové zařízení. Program poběží bez zvuku.",
                     "No sound device can be opened. The program runs without sound.",
                     "Nie je možné otvoriť zvukové zariadenie. Program pobeží bez zvuku."};
+        case OwnText::soundDeviceNotAnswering:
+            return {"Zvukové zařízení neodpovídá. Program poběží bez zvuku.",
+                    "The sound device does not answer. The program runs without sound.",
+                    "Zvukové zariadenie neodpovedá. Program pobeží bez zvuku."};
         case OwnText::noSpeechEngine:
             return {"Hlasy eSpeak NG nelze připravit. Program poběží bez hlasu.",
                     "The eSpeak NG voices cannot be set up. The program runs without a voice.",
@@ -40,6 +44,9 @@ Translations translationsOf(OwnText text) {
                     "tabuľka má viac ako 10 prefixov alebo 255 znakov; tie navyše sa nepoužijú."};
         case OwnText::fileIsFolder:
             return {"je složka, ne soubor", "is a folder, not a file", "je priečinok, nie súbor"};
+        case OwnText::fileTooLarge:
+            return {"je větší než 1 MB, a proto se nečte", "is larger than 1 MB, so it is not read",
+                    "je väčší ako 1 MB, a preto sa nečíta"};
         case OwnText::fileIsNotRegular:
             return {"není obyčejný soubor, a proto se neotevře",
                     "is not a regular file, so it is not opened",

@@ -8,6 +8,7 @@ namespace core {
 // follow the current language in the same way.
 enum class OwnText {
     noSoundDevice,
+    soundDeviceNotAnswering,
     noSpeechEngine,
     voiceNotResponding,
     systemVoiceUnavailable,
@@ -20,6 +21,7 @@ enum class OwnText {
     fileDamaged,
     fileLeftAsItIs,
     fileIsNotRegular,
+    fileTooLarge,
     checked,
     notChecked,
     basicLine,

@@ -179,18 +179,18 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     voiceAction->setEnabled(core::voiceAllowed && !systemVoiceAction->isChecked());
     core::reportingErrors(runtime::loadRam);
     sound::setToneTimer(this);
-    bool bankFound = true;
     // A damaged bank is told and the program goes on without cues; a missing one ends it.
-    core::reportingErrors([&] { bankFound = sound::loadWaveBank(); });
-    if (!bankFound) {
-        runtime::endProcess();
-    }
+    core::reportingErrors([this] { m_waveBankMissing = !sound::loadWaveBank(); });
     // Without the table the braille keyboard gives spaces only; everything else works.
     braille::brailleTableFileName = "czech.ebt";
     core::reportingErrors(braille::loadBrailleTable);
     braille::braillePrefix.clear();
     core::reportingErrors(speech::loadEchoTable);
     core::reportingErrors([this] { screenReaderMenu->refresh(); });
+}
+
+bool MainWindow::waveBankMissing() const {
+    return m_waveBankMissing;
 }
 
 QString MainWindow::programName(const QString& executablePath) {

@@ -49,6 +49,8 @@ public:
     // The voice stored, or the default one, so that every window speaks from the first
     // moment; the default is stored only when the user first starts a program or opens one.
     void takeUpVoiceAtStart();
+    // Without "sounds.dat" the program cannot go on; start-up ends it once that is told.
+    bool waveBankMissing() const;
     void start(int milliseconds) override;
     void stop() override;
     void endCueToneAfter(int milliseconds) override;
@@ -119,6 +121,7 @@ private:
     ReviewWindow* m_reviewWindow = nullptr;
     AboutBox* m_aboutBox = nullptr;
     OpenProgramDialog* m_openProgramDialog = nullptr;
+    bool m_waveBankMissing = false;
 };
 
 }  // namespace ui

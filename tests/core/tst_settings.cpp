@@ -182,6 +182,32 @@ private slots:
         QCOMPARE(QString::fromLatin1(fakes::readFile(iniPath())), old);
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{"drill.ini"});
     }
+
+    // The file is read once for many keys, yet a change made on disk by someone else is seen
+    // at the next read, and our own write is read back.
+    void changesOnDiskAreSeenAtTheNextRead() {
+        writeIni("[voice]\nspeed=100\n");
+        QCOMPARE(m_file->read("voice", "speed").value_or(""), std::string("100"));
+        writeIni("[voice]\nspeed=2000\n");
+        QCOMPARE(m_file->read("voice", "speed").value_or(""), std::string("2000"));
+        m_file->write("voice", "pitch", "50");
+        QCOMPARE(m_file->read("voice", "pitch").value_or(""), std::string("50"));
+        QCOMPARE(m_file->read("voice", "speed").value_or(""), std::string("2000"));
+        QVERIFY(QFile::remove(iniPath()));
+        QVERIFY(!m_file->read("voice", "speed"));
+    }
+
+    // A file larger than any settings of ours is neither read nor written over, and says why.
+    void oversizedFileIsLeftAlone() {
+        const QByteArray huge = "[voice]\nspeed=100\n" +
+                                QByteArray(int(platform::ProfileFile::largestSize), ';') + "\n";
+        QVERIFY(fakes::writeFile(iniPath(), huge));
+        core::languageBase = 1000;
+        QCOMPARE(m_file->problem(), std::string("je větší než 1 MB, a proto se nečte"));
+        QVERIFY(!m_file->read("voice", "speed"));
+        QVERIFY_THROWS_EXCEPTION(core::FileWriteError, m_file->write("voice", "speed", "200"));
+        QCOMPARE(fakes::readFile(iniPath()), huge);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -4,12 +4,15 @@
 #include "fakes/shippedwavebank.h"
 #include "fakes/spectrum.h"
 #include "fakes/wavecapture.h"
+#include "fakes/workfolder.h"
+#include "platform/openal/openalconfig.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/qt/qteventpump.h"
 #include "sound/sounds.h"
 
 #include <AL/al.h>
+#include <sys/stat.h>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -125,6 +128,46 @@ private slots:
         QTest::qWait(
             int((platform::OpenalDevice::idleBeforeSleep + std::chrono::seconds(1)).count()));
         QVERIFY(!m_device->sleeping());
+    }
+
+    // A configuration file that OpenAL would block on opening is found before OpenAL opens it;
+    // regular and missing ones are left to OpenAL.
+    void configThatWouldHangIsFound_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("FIFO") << "fifo" << true;
+        QTest::newRow("folder") << "folder" << true;
+        QTest::newRow("regular file") << "file" << false;
+        QTest::newRow("missing") << "missing" << false;
+    }
+
+    void configThatWouldHangIsFound() {
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        const fakes::WorkFolder folder;
+        const QByteArray named = qgetenv("ALSOFT_CONF");
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray conf = QFile::encodeName(folder.file("alsoft.conf"));
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(conf.constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir(folder.path()).mkdir("alsoft.conf"));
+        } else if (kind == "file") {
+            QFile file(folder.file("alsoft.conf"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        qputenv("ALSOFT_CONF", conf);
+        qputenv("HOME", QFile::encodeName(folder.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+        const auto found = platform::unreadableOpenalConfig();
+        qputenv("ALSOFT_CONF", named);
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(found.has_value(), refused);
+        if (refused) {
+            QCOMPARE(QString::fromStdString(found->string()), QString::fromUtf8(conf));
+        }
     }
 
     void replacingTheItemsLetsGoOfTheirBuffers() {

@@ -2,6 +2,7 @@
 
 #include "core/atomicfile.h"
 #include "core/datafiles.h"
+#include "core/owntexts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -92,9 +93,37 @@ std::string ProfileFile::path() const {
     return m_path.string();
 }
 
-std::optional<std::vector<std::string>> ProfileFile::readLines() const {
-    if (!core::notRegularFile(m_path).empty()) {
+bool ProfileFile::Version::operator==(const Version& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<ProfileFile::Version> ProfileFile::versionOnDisk() const {
+    struct stat status {};
+    if (::stat(m_path.c_str(), &status) != 0) {
         return std::nullopt;
+    }
+    return Version{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+std::string ProfileFile::problem() const {
+    if (std::string why = core::notRegularFile(m_path); !why.empty()) {
+        return why;
+    }
+    const auto version = versionOnDisk();
+    if (version && std::uintmax_t(version->size) > largestSize) {
+        return core::ownText(core::OwnText::fileTooLarge);
+    }
+    return {};
+}
+
+std::optional<std::vector<std::string>> ProfileFile::readLines() const {
+    if (!problem().empty()) {
+        return std::nullopt;
+    }
+    const auto version = versionOnDisk();
+    if (version && m_readVersion && *version == *m_readVersion) {
+        return m_readLines;
     }
     std::ifstream file(m_path, std::ios::binary);
     if (!file) {
@@ -111,6 +140,8 @@ std::optional<std::vector<std::string>> ProfileFile::readLines() const {
     if (file.bad()) {
         return std::nullopt;
     }
+    m_readVersion = version;
+    m_readLines = lines;
     return lines;
 }
 
@@ -140,9 +171,11 @@ void ProfileFile::write(const std::string& section, const std::string& key,
         auto existing = readLines();
         if (!existing) {
             // Writing over a file we could not read would lose what it holds.
-            throw core::FileWriteError(
-                core::fileMessage(path(), core::FileProblem::cannotBeWritten,
-                                  core::fileMessage(path(), core::FileProblem::cannotBeRead)));
+            const std::string why = problem();
+            throw core::FileWriteError(core::fileMessage(
+                path(), core::FileProblem::cannotBeWritten,
+                why.empty() ? core::fileMessage(path(), core::FileProblem::cannotBeRead)
+                            : path() + ": " + why));
         }
         lines = std::move(*existing);
     }
@@ -177,6 +210,8 @@ void ProfileFile::write(const std::string& section, const std::string& key,
         text << line << '\n';
     }
     core::writeFileAtomically(m_path, text.str());
+    m_readVersion = versionOnDisk();
+    m_readLines = std::move(lines);
 }
 
 }  // namespace platform

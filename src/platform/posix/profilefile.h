@@ -2,7 +2,9 @@
 
 #include "core/settingsstore.h"
 
+#include <sys/stat.h>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -10,7 +12,8 @@ namespace platform {
 // An INI file read and written as the Windows profile-string functions do: names without
 // regard to letter case, values trimmed, a missing section or key created by the write that
 // needs it, everything else in the file kept as it stands. Each write replaces the file
-// atomically.
+// atomically. The file is read once and again only when it changed on disk, so that a start
+// that reads many keys reads the file once. Contract: one thread.
 class ProfileFile : public core::SettingsStore {
 public:
     explicit ProfileFile(std::filesystem::path path);
@@ -22,11 +25,30 @@ public:
                const std::string& value) override;
     std::string path() const override;
 
+    // Why the file is not read, in the user's language: it is not a regular file, or it is
+    // larger than any settings file of ours; empty when it is read (or does not exist yet).
+    std::string problem() const;
+
+    // Larger files are not read, and not written over: they are no settings of ours.
+    static constexpr std::uintmax_t largestSize = 1024 * 1024;
+
 private:
+    // What identifies one version of the file on disk.
+    struct Version {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        bool operator==(const Version& other) const;
+    };
+
     // The file's lines without their line ends; none when it cannot be read.
     std::optional<std::vector<std::string>> readLines() const;
+    std::optional<Version> versionOnDisk() const;
 
     std::filesystem::path m_path;
+    mutable std::optional<Version> m_readVersion;
+    mutable std::vector<std::string> m_readLines;
 };
 
 }  // namespace platform
