@@ -139,7 +139,9 @@ void ReviewWindow::onKeyReleased(int key, bool control) {
         // The empty line after the last screen line is the bottom edge.
         edgeCheck(caret.blockNumber() == 0 || caret.blockNumber() >= runtime::screenRows);
         const std::string line = lineAtCaret();
-        speech::speaknowait(line.empty() ? core::localText(emptyLine) : line);
+        // A printed empty line is a line of blanks; to the ear it is empty all the same.
+        const bool blank = line.find_first_not_of(' ') == std::string::npos;
+        speech::speaknowait(blank ? core::localText(emptyLine) : line);
         return;
     }
     if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Home && key != Qt::Key_End) {

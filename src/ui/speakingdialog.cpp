@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QPushButton>
 #include <QStringList>
 
 namespace ui {
@@ -36,9 +37,30 @@ void SpeakingDialog::announce(QWidget* control) {
     }
 }
 
+void SpeakingDialog::focusFirstControl() {
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+            button->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+    for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
 bool SpeakingDialog::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         core::reportingErrors([this] {
+            // Qt may activate a dialog opened for the first time before any control has the
+            // focus, and the focus that follows is no move the user made: the control that is
+            // to have it takes it now and is said with the dialog.
+            if (focusWidget() == nullptr) {
+                focusFirstControl();
+            }
             speech::stopspeech();
             speech::announce(core::spokenCaption(windowTitle()));
             QStringList told;

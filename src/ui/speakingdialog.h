@@ -28,6 +28,10 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
+
+private:
+    // The default button, or else the first control the Tab key reaches, takes the focus.
+    void focusFirstControl();
 };
 
 }  // namespace ui

@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* voiceSection = "Voice";
 constexpr const char* defaultVoiceName = "Jakub";
+constexpr std::int32_t englishBase = 2000;
+constexpr std::int32_t slovakBase = 3000;
 constexpr int storedVoiceMissing = 43;
 
 QSlider* newTrackBar(QWidget* parent, int x, int y) {
@@ -142,8 +144,25 @@ void VoiceDialog::fillVoiceList() {
     }
     const auto named = voiceList->findItems(QString::fromLatin1(defaultVoiceName),
                                             Qt::MatchExactly | Qt::MatchCaseSensitive);
-    voiceList->setCurrentRow(named.isEmpty() ? 0 : voiceList->row(named.front()));
+    voiceList->setCurrentRow(named.isEmpty() ? rowOfTheShellsLanguage()
+                                             : voiceList->row(named.front()));
     onVoiceListClicked();
+}
+
+// The first voice that speaks the language of the shell's texts, so that an English shell says
+// its English words with an English voice; the first voice when none does.
+int VoiceDialog::rowOfTheShellsLanguage() const {
+    const std::string language = core::languageBase == englishBase  ? "en"
+                                 : core::languageBase == slovakBase ? "sk"
+                                                                    : "cs";
+    const std::vector<speech::VoiceMode> modes = speech::voiceEnumerator->modes();
+    for (std::size_t row = 0; row < modes.size(); ++row) {
+        const std::string& id = modes[row].modeId;
+        if (id == language || id.ends_with("/" + language)) {
+            return static_cast<int>(row);
+        }
+    }
+    return 0;
 }
 
 void VoiceDialog::onVoiceListClicked() {

@@ -52,6 +52,7 @@ protected:
     void done(int result) override;
 
 private:
+    int rowOfTheShellsLanguage() const;
     void setUpWindow();
     void onActivated();
     void onVoiceListEntered();

@@ -81,7 +81,8 @@ class TestReviewWindow : public QObject {
         runtime::clearScreen();
         runtime::screenLines[0] = screenLine("kolik je 5 + 3");
         runtime::screenLines[1] = screenLine("12 34,56");
-        runtime::screenLines[3] = screenLine("hodnotím známkou 2");
+        runtime::screenLines[3] = screenLine(core::utf8ToCp1250("hodnotím známkou 2"));
+        runtime::screenLines[4] = screenLine("");
     }
 
 private slots:
@@ -97,6 +98,10 @@ private slots:
         QTest::newRow("a line never written is an empty line")
             << QStringList{"Down", "Down"} << QStringList{"12 34,56", "prázdný řádek"} << 0 << 3
             << 1;
+        QTest::newRow("a printed line of blanks is an empty line too")
+            << QStringList{"Down*4"}
+            << QStringList{"12 34,56", "prázdný řádek", "hodnotím známkou 2", "prázdný řádek"} << 0
+            << 5 << 1;
         QTest::newRow("up against the top arms, then clicks, down disarms")
             << QStringList{"Down", "Up", "Up", "Down", "Up"}
             << QStringList{"12 34,56", "kolik je 5 + 3", "kolik je 5 + 3", "12 34,56",

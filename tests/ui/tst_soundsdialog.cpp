@@ -198,6 +198,28 @@ private slots:
         shell.mainWindow->onAboutTriggered();
         QVERIFY(!shell.aboutBox->isVisible());
     }
+
+    // Each opening of the about box, the first too, ends on its OK button.
+    void aboutBoxSaysItsButtonEveryTime() {
+        ShellFixture shell;
+        speech::selectedMode = shell.enumerator->voices.front();
+        speech::selectVoice();
+        core::voiceAllowed = true;
+        for (int opening = 1; opening <= 2; ++opening) {
+            std::vector<std::string> spoken;
+            fakes::whenActive(*shell.aboutBox, [&] {
+                QTRY_VERIFY(!shell.enumerator->active()->texts.empty() &&
+                            shell.enumerator->active()->texts.back() == "Ok");
+                spoken = shell.enumerator->active()->texts;
+                shell.aboutBox->okButton->click();
+            });
+            shell.enumerator->active()->texts.clear();
+            shell.mainWindow->onAboutTriggered();
+            QVERIFY2(!spoken.empty() && spoken.back() == "Ok",
+                     qPrintable(QString("opening %1").arg(opening)));
+            QCOMPARE(std::count(spoken.begin(), spoken.end(), "Ok"), 1);
+        }
+    }
 };
 
 QTEST_MAIN(TestSoundsDialog)

@@ -58,6 +58,31 @@ private slots:
         QCOMPARE(shell.spoken().back(), std::string("hotovo"));
     }
 
+    // Without a voice of the default name, the first voice of the shell's language.
+    void firstStartTakesAVoiceOfTheShellsLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Czech") << 1000 << "Czech";
+        QTest::newRow("English") << 2000 << "English (Great Britain)";
+        QTest::newRow("Slovak") << 3000 << "Slovak";
+    }
+
+    void firstStartTakesAVoiceOfTheShellsLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, stored);
+        fakes::MemorySettingsStore settings;
+        settings.values[{"environment", "language"}] = std::to_string(language);
+        ShellFixture shell(withVoices({{"zlw/cs", "Czech"},
+                                       {"zlw/cs+f1", "Czech (f1)"},
+                                       {"zlw/sk", "Slovak"},
+                                       {"gmw/en", "English (Great Britain)"},
+                                       {"gmw/en-US", "English (America)"}},
+                                      &settings));
+        shell.mainWindow->onStartTriggered();
+        QCOMPARE(QString::fromStdString(settings.read("voice", "person").value_or("")), stored);
+        core::languageBase = 1000;
+    }
+
     void storedVoiceIsFoundWithoutRegardToCase() {
         fakes::MemorySettingsStore settings;
         settings.values[{"voice", "voiceallowed"}] = "1";
