@@ -18,6 +18,7 @@ constexpr const char* systemVoiceKey = "SAPI5";
 }  // namespace
 
 bool voiceAllowed = false;
+bool voiceAllowedChoice = true;
 bool soundCuesOn = true;
 std::int32_t soundVolume = 0;
 bool brailleKeys = false;
@@ -114,10 +115,12 @@ SettingsMarks readSettings(bool speechAvailable) {
     SettingsMarks marks;
     if (!store.exists()) {
         writeBool(store, "voice", "voiceallowed", true);
+        voiceAllowedChoice = true;
         voiceAllowed = speechAvailable;
         return marks;
     }
-    voiceAllowed = readBool(store, "voice", "voiceallowed", true);
+    voiceAllowedChoice = readBool(store, "voice", "voiceallowed", true);
+    voiceAllowed = voiceAllowedChoice && speechAvailable;
     soundCuesOn = readBool(store, "sounds", "pavenasounds", true);
     soundVolume = readInteger(store, "sounds", "sndvolume", 0);
     brailleKeys = readBool(store, "keyboard", "braillekeys", false);
@@ -130,7 +133,7 @@ SettingsMarks readSettings(bool speechAvailable) {
 
 void writeSettings() {
     SettingsStore& store = settingsFile();
-    writeBool(store, "voice", "voiceallowed", voiceAllowed);
+    writeBool(store, "voice", "voiceallowed", voiceAllowedChoice);
     writeBool(store, "sounds", "pavenasounds", soundCuesOn);
     writeInteger(store, "sounds", "sndvolume", soundVolume);
     writeBool(store, "keyboard", "braillekeys", brailleKeys);

@@ -16,7 +16,10 @@ std::filesystem::path settingsPathFor(const std::filesystem::path& executable);
 SettingsStore& settingsFile();
 void setSettingsFile(SettingsStore* store);
 
+// Whether speech is on for this start: the user's choice, and an engine to speak with.
 extern bool voiceAllowed;
+// The user's own choice, which is what is stored: a start without an engine never changes it.
+extern bool voiceAllowedChoice;
 extern bool soundCuesOn;
 extern std::int32_t soundVolume;  // hundredths of a decibel, -10000 (silent) to 0 (full)
 extern bool brailleKeys;

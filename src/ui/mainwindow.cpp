@@ -160,6 +160,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     speech::voiceReady = false;
     runtime::programStarted = false;
     core::voiceAllowed = false;
+    core::voiceAllowedChoice = true;
     core::soundCuesOn = true;
     core::soundVolume = 0;
     core::brailleKeys = false;
@@ -469,6 +470,11 @@ void MainWindow::onSoundsTriggered() {
                 speech::selectVoice();
                 m_voiceDialog->saveVoice();
             }
+        }
+        // Only the user's own change is a choice to keep: a box left as it was shows this
+        // start's state, which may be a fallback.
+        if (dialog.voiceCheckBox->isChecked() != core::voiceAllowed) {
+            core::voiceAllowedChoice = dialog.voiceCheckBox->isChecked();
         }
         core::voiceAllowed = dialog.voiceCheckBox->isChecked();
         voiceAction->setEnabled(core::voiceAllowed);

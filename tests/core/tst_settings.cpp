@@ -25,6 +25,7 @@ private slots:
         m_file = std::make_unique<platform::ProfileFile>(iniPath().toStdString());
         core::setSettingsFile(m_file.get());
         core::voiceAllowed = false;
+        core::voiceAllowedChoice = true;
         core::soundCuesOn = true;
         core::soundVolume = 0;
         core::brailleKeys = false;
@@ -119,7 +120,7 @@ private slots:
         writeIni(
             "; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\n\n[environment]\nlanguage=2000\n");
         core::soundVolume = -300;
-        core::voiceAllowed = true;
+        core::voiceAllowedChoice = true;
         core::writeSettings();
         core::languageBase = 3000;
         core::writeLanguage();

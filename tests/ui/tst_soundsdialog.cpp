@@ -94,6 +94,33 @@ private slots:
         QCOMPARE(core::soundVolume, -200);
     }
 
+    // A start without a speech engine turns speech off for itself only: saving other settings
+    // keeps the stored choice, so that the next start with an engine speaks again.
+    void startWithoutSpeechKeepsTheStoredChoice_data() {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("OK in the sounds dialog") << "sounds";
+        QTest::newRow("the braille keyboard switched twice") << "braille";
+    }
+
+    void startWithoutSpeechKeepsTheStoredChoice() {
+        QFETCH(QString, save);
+        fakes::MemorySettingsStore settings;
+        settings.values[{"voice", "voiceallowed"}] = "1";
+        ShellFixture::Options options;
+        options.settings = &settings;
+        options.enumeratedVoices = false;
+        ShellFixture shell(options);
+        QVERIFY(!core::voiceAllowed);
+        if (save == "sounds") {
+            withDialog(shell, [](ui::SoundsDialog& dialog) { dialog.okButton->click(); });
+        } else {
+            shell.mainWindow->brailleKeyboardAction->trigger();
+            shell.mainWindow->brailleKeyboardAction->trigger();
+        }
+        QVERIFY(!core::voiceAllowed);
+        QCOMPARE(settings.read("voice", "voiceallowed").value_or(""), std::string("1"));
+    }
+
     // With the cues off the bar is disabled and moving it plays nothing; OK stores the choices.
     void okStoresTheChoices() {
         fakes::MemorySettingsStore settings;
