@@ -33,6 +33,19 @@ void write() {
                         cursorCell >= 0 && cursorCell < cells ? cursorCell : -1);
 }
 
+// The part shown holds the cursor; a line without one is shown from its start.
+void placeShownPart() {
+    const int cells = width();
+    if (cells <= 0) {
+        return;
+    }
+    if (shown.cursor < 0) {
+        shown.offset = shown.offset / cells * cells;
+    } else if (shown.cursor < shown.offset || shown.cursor >= shown.offset + cells) {
+        shown.offset = shown.cursor / cells * cells;
+    }
+}
+
 }  // namespace
 
 void setDisplayDevice(DisplayDevice* device) {
@@ -42,15 +55,18 @@ void setDisplayDevice(DisplayDevice* device) {
 void showLine(const std::string& line, int cursor) {
     shown.text = line;
     shown.cursor = cursor;
-    const int cells = width();
-    if (cells > 0 && cursor >= 0 && (cursor < shown.offset || cursor >= shown.offset + cells)) {
-        shown.offset = cursor / cells * cells;
+    // A new line without a cursor is read from its start, wherever the reader had panned to.
+    if (cursor < 0) {
+        shown.offset = 0;
     }
+    placeShownPart();
     write();
 }
 
 void refreshLine() {
-    showLine(shown.text, shown.cursor);
+    // The width may have changed: the part shown moves to a whole number of the new widths.
+    placeShownPart();
+    write();
 }
 
 bool panLeft() {

@@ -18,6 +18,7 @@ struct DisplayKey {
         enter,      // as the Enter key
         cell,       // a braille cell typed on the display's keys
         character,  // a character typed, already translated by the display's driver
+        backspace,  // as the Backspace key
     };
     Kind kind = Kind::enter;
     int cell = 0;           // route: the cell pressed, 0 for the leftmost

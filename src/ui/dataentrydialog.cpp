@@ -105,6 +105,13 @@ void DataEntryDialog::done(int result) {
 
 void DataEntryDialog::setReviewWindow(ReviewWindow* window) {
     m_reviewWindow = window;
+    // The review showed its own line; the answer and its caret come back as soon as it closes,
+    // not when the next key changes them.
+    connect(window, &QDialog::finished, this, [this] {
+        if (isVisible()) {
+            showOnBrailleDisplay();
+        }
+    });
 }
 
 void DataEntryDialog::reject() {

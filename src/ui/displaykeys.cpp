@@ -65,6 +65,17 @@ void typeCell(const std::string& dots, DataEntryDialog& answerDialog) {
     }
 }
 
+// A character the display's driver translated: typed into the answer field as the keyboard
+// would type it, or handed to the program in the main window.
+void typeCharacter(const std::string& character, DataEntryDialog& answerDialog) {
+    if (focusedControl() != answerDialog.inputEdit &&
+        QApplication::activeModalWidget() == nullptr) {
+        mainCharacterTyped(core::utf8ToCp1250(character));
+    } else {
+        pressKey(0, QString::fromStdString(character));
+    }
+}
+
 }  // namespace
 
 void onDisplayKey(const braille::DisplayKey& key, DataEntryDialog& answerDialog) {
@@ -96,7 +107,10 @@ void onDisplayKey(const braille::DisplayKey& key, DataEntryDialog& answerDialog)
             typeCell(key.dots, answerDialog);
             break;
         case Kind::character:
-            pressKey(0, QString::fromStdString(key.character));
+            typeCharacter(key.character, answerDialog);
+            break;
+        case Kind::backspace:
+            pressKey(Qt::Key_Backspace);
             break;
     }
 }

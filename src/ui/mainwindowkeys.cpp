@@ -152,6 +152,10 @@ void mainCellTyped(const std::string& dots) {
     deliverKey(text);
 }
 
+void mainCharacterTyped(const std::string& character) {
+    deliverKey(character);
+}
+
 void mainKeyUp(int virtualKey) {
     if (core::brailleKeys) {
         std::string text;

@@ -35,6 +35,10 @@ void mainKeyUp(int virtualKey);
 // chord of the same dots does.
 void mainCellTyped(const std::string& dots);
 
+// A character typed on the braille display, already translated by its driver (Windows-1250),
+// goes to the program as the same character typed on the keyboard does.
+void mainCharacterTyped(const std::string& character);
+
 // The dots of the six chord keys held now, ascending; empty when none is held.
 std::string heldDots(const braille::HeldKeys& held);
 

@@ -67,6 +67,14 @@ public:
         QTest::qWait(50);
     }
 
+    // The display now has that many cells, as when another model is plugged in.
+    void resize(int count) {
+        const std::string line = "cells " + std::to_string(count) + "\n";
+        const std::lock_guard<std::mutex> guard(m_lock);
+        [[maybe_unused]] const auto sent =
+            ::send(m_connection, line.data(), line.size(), MSG_NOSIGNAL);
+    }
+
     // The text last shown.
     QString visual() const {
         const std::lock_guard<std::mutex> guard(m_lock);

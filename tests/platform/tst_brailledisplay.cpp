@@ -5,6 +5,7 @@
 #include "fakes/whenactive.h"
 #include "platform/brlapi/brlapidisplay.h"
 #include "platform/brlapi/brlapikeys.h"
+#include "runtime/keypolling.h"
 #include "runtime/printing.h"
 #include "ui/displaykeys.h"
 
@@ -83,6 +84,7 @@ private slots:
         QTest::newRow("dots 7 and 8 dropped")
             << quint64(BRLAPI_KEY_SYM_UNICODE | 0x28C3) << int(Kind::cell) << 0 << "12";
         QTest::newRow("return") << quint64(0xFF0D) << int(Kind::enter) << 0 << "";
+        QTest::newRow("backspace") << quint64(0xFF08) << int(Kind::backspace) << 0 << "";
         QTest::newRow("translated character")
             << quint64(BRLAPI_KEY_SYM_UNICODE | 0x010D) << int(Kind::character) << 0 << "č";
         QTest::newRow("latin-1 keysym") << quint64('a') << int(Kind::character) << 0 << "a";
@@ -175,11 +177,27 @@ private slots:
             shown << (display.waitForVisual(right) ? display.visual() : "?");
             display.press("FWINLT");
             shown << (display.waitForVisual(left) ? display.visual() : "?");
+            // A new line after the reader panned right is shown from its start.
+            display.press("FWINRT");
+            runtime::printtext("kolik je 5 + 3", 0);
+            shown << (display.waitForVisual("kolik") ? display.visual().trimmed() : "?");
+            // A display that reports a new width is written with it.
+            // BRLTTY takes a moment to learn the new width; each line printed meanwhile asks.
+            display.resize(20);
+            QTest::qWaitFor(
+                [&] {
+                    runtime::printtext("dalsi radek", 0);
+                    QTest::qWait(50);
+                    return display.visual().size() == 20;
+                },
+                5000);
+            shown << display.visual();
         }));
         WiredDisplay wired(shell);
         QVERIFY(wired.waitConnected());
         shell.mainWindow->onStartTriggered();
-        QCOMPARE(shown, (QStringList{left, right, left}));
+        QCOMPARE(shown, (QStringList{left, right, left, "kolik je 5 + 3",
+                                     "dalsi radek" + QString(9, ' ')}));
     }
 
     // Typed on the display, the capital sign then dot 1 is "A" in the answer field, as on the
@@ -203,6 +221,34 @@ private slots:
         const std::optional<std::string> answer = shell.dataEntryDialog->askLine();
         QCOMPARE(answer, std::optional<std::string>("A"));
         QCOMPARE(cursor, 1);
+    }
+
+    // A character the display's driver translated (its text mode, BRLTTY's default) reaches a
+    // program reading keys in the main window; the display's Backspace deletes in the answer
+    // field.
+    void displayTypingReachesTheProgramAndTheAnswer() {
+        ShellFixture shell;
+        shell.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
+        runtime::keyBuffer.clear();
+        braille::DisplayKey typed;
+        typed.kind = braille::DisplayKey::Kind::character;
+        typed.character = "č";
+        ui::onDisplayKey(typed, *shell.dataEntryDialog);
+        QCOMPARE(runtime::keyBuffer, core::utf8ToCp1250("č"));
+        runtime::keyBuffer.clear();
+        fakes::whenActive(*shell.dataEntryDialog, [&] {
+            for (const char* character : {"4", "2"}) {
+                typed.character = character;
+                ui::onDisplayKey(typed, *shell.dataEntryDialog);
+            }
+            braille::DisplayKey backspace;
+            backspace.kind = braille::DisplayKey::Kind::backspace;
+            ui::onDisplayKey(backspace, *shell.dataEntryDialog);
+            shell.dataEntryDialog->accept();
+        });
+        const std::optional<std::string> answer = shell.dataEntryDialog->askLine();
+        QCOMPARE(answer, std::optional<std::string>("4"));
     }
 
     // BRLTTY gone in the middle of a run: the run goes on to its end, and the display is no

@@ -2,8 +2,11 @@
 #include "core/codepage.h"
 #include "core/settings.h"
 #include "fakes/qttonetimer.h"
+#include "fakes/recordingdisplay.h"
 #include "fakes/shellfixture.h"
+#include "fakes/whenactive.h"
 #include "runtime/datainput.h"
+#include "ui/reviewwindow.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -227,6 +230,39 @@ private slots:
         QCOMPARE(result.spoken.join("|"), QString("iks|ypsilon|zet"));
         QCOMPARE(result.cues, QStringList({"tone", "tone", "tone"}));
         QCOMPARE(timer.cueTones, std::vector<int>({20, 20, 20}));
+    }
+
+    // Closing the review opened from the answer field puts the answer and its caret back on
+    // the braille display at once.
+    void closingTheReviewShowsTheAnswerAgain() {
+        ShellFixture shell;
+        speakWithAVoice(shell);
+        fakes::RecordingDisplay display;
+        braille::setDisplayDevice(&display);
+        std::string shownInReview;
+        std::string shownAfter;
+        int caretAfter = -2;
+        fakes::whenActive(*shell.reviewWindow, [&] {
+            shownInReview = display.text;
+            QTest::keyClick(shell.reviewWindow->windowHandle(), Qt::Key_Escape);
+        });
+        ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(dialog.isActiveWindow());
+            press(dialog.windowHandle(), "4");
+            press(dialog.windowHandle(), "2");
+            press(dialog.windowHandle(), "Left");
+            press(dialog.windowHandle(), "Up");
+            shownAfter = display.text;
+            caretAfter = display.cursor;
+            dialog.accept();
+        });
+        double value = 0;
+        runtime::inputnumber(value, 0);
+        braille::setDisplayDevice(nullptr);
+        QCOMPARE(shownInReview, std::string(40, ' '));
+        QCOMPARE(shownAfter.substr(0, 3), std::string("42 "));
+        QCOMPARE(caretAfter, 1);
     }
 
     void enterOnAnEmptyLineAnswersZero() {

@@ -224,6 +224,18 @@ bool BrlapiDisplay::Worker::writePending(brlapi_handle_t* handle) {
         shown = text;
         at = cursor;
     }
+    // A display may report a new width at any time (a model switched, a window of a virtual
+    // display resized): a line cut for the old width is not written, the window cuts it anew.
+    unsigned columns = 0;
+    unsigned rows = 0;
+    if (brlapi__getDisplaySize(handle, &columns, &rows) < 0 || columns == 0) {
+        return false;
+    }
+    if (static_cast<int>(columns) != cells.load()) {
+        cells = static_cast<int>(columns);
+        post([this] { connected(); });
+        return true;
+    }
     // The text goes as UTF-8 whatever the locale; the region is exactly as long as the text.
     const QString characters = QString::fromStdString(shown);
     const int length = static_cast<int>(characters.toUcs4().size());

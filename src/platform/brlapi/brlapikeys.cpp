@@ -6,6 +6,7 @@
 namespace platform {
 namespace {
 
+constexpr std::uint32_t backspaceKeysym = 0xFF08;
 constexpr std::uint32_t returnKeysym = 0xFF0D;
 constexpr std::uint32_t keypadEnterKeysym = 0xFF8D;
 constexpr char32_t braillePatterns = 0x2800;
@@ -69,6 +70,9 @@ std::optional<braille::DisplayKey> displayKeyOf(std::uint64_t code) {
     const auto keysym = static_cast<std::uint32_t>(code & BRLAPI_KEY_CODE_MASK);
     if (keysym == returnKeysym || keysym == keypadEnterKeysym) {
         return keyOfKind(braille::DisplayKey::Kind::enter);
+    }
+    if (keysym == backspaceKeysym) {
+        return keyOfKind(braille::DisplayKey::Kind::backspace);
     }
     char32_t character = 0;
     if ((keysym & BRLAPI_KEY_SYM_UNICODE) != 0) {
