@@ -3,11 +3,13 @@
 #include "basic/source.h"
 #include "braille/display.h"
 #include "core/atomicfile.h"
+#include "core/codepage.h"
 #include "core/datafiles.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
 #include "core/owntexts.h"
 #include "core/settings.h"
+#include "core/trace.h"
 #include "platform/atspi/atspiscreenreaderwatch.h"
 #include "platform/brlapi/brlapidisplay.h"
 #include "platform/espeak/espeakenumerator.h"
@@ -51,6 +53,14 @@ std::function<void()> tellonce(core::OwnText text) {
             told = true;
             core::showMessage(core::ownText(text));
         }
+    };
+}
+
+// Said in passing, with no box to close: a run that speaks goes on.
+std::function<void()> sayInPassing(core::OwnText text) {
+    return [text] {
+        core::trace("notice", core::ownText(text));
+        speech::speaknowait(core::utf8ToCp1250(core::ownText(text)));
     };
 }
 
@@ -212,9 +222,11 @@ void Application::wireSpeech() {
             }
             return std::make_unique<platform::EspeakEnumerator>(*m_synthesizer, notResponding);
         },
-        [espeakVoice, notResponding] {
+        [espeakVoice] {
             return std::make_unique<platform::SpeechdVoice>(
-                espeakVoice, tellonce(core::OwnText::systemVoiceUnavailable), notResponding);
+                espeakVoice, tellonce(core::OwnText::systemVoiceUnavailable),
+                sayInPassing(core::OwnText::systemVoiceLost),
+                sayInPassing(core::OwnText::systemVoiceBack));
         });
 }
 

@@ -29,6 +29,14 @@ Translations translationsOf(OwnText text) {
             return {"Hlas neodpovídá: jeho zvuk se nepřehrává.",
                     "The voice is not responding: its sound does not play.",
                     "Hlas neodpovedá: jeho zvuk sa neprehráva."};
+        case OwnText::systemVoiceLost:
+            return {"Systémová služba řeči neodpovídá. Než se vrátí, mluví hlas eSpeak NG.",
+                    "The system speech service does not answer. Until it is back, the eSpeak NG "
+                    "voice speaks.",
+                    "Systémová služba reči neodpovedá. Kým sa nevráti, hovorí hlas eSpeak NG."};
+        case OwnText::systemVoiceBack:
+            return {"Systémová služba řeči je zpět.", "The system speech service is back.",
+                    "Systémová služba reči je späť."};
         case OwnText::systemVoiceUnavailable:
             return {
                 "Systémová služba řeči (Speech Dispatcher) není dostupná. Místo ní mluví "

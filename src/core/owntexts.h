@@ -12,6 +12,8 @@ enum class OwnText {
     noSpeechEngine,
     voiceNotResponding,
     systemVoiceUnavailable,
+    systemVoiceLost,
+    systemVoiceBack,
     brailleTableTooLarge,
     soundMissing,
     fileIsFolder,

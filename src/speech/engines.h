@@ -81,6 +81,9 @@ public:
     // From the next speak on: the service's own rate, pitch and volume (none), or the closest it
     // has to the given ones. A service that cannot change them ignores this.
     virtual void setProsody(std::optional<Prosody> prosody) { static_cast<void>(prosody); }
+    // A service that failed earlier is reached for again at the next speak; a voice that
+    // never fails over ignores this.
+    virtual void retryService() {}
 };
 
 // The voice dialog's pitch, speed and volume track bars, which a voice selection sets up.

@@ -305,6 +305,10 @@ void MainWindow::onOpenProgramTriggered() {
 }
 
 void MainWindow::onStartTriggered() {
+    // A speech service lost earlier may be back: each run reaches for it again.
+    if (speech::systemVoice) {
+        speech::systemVoice->retryService();
+    }
     core::reportingErrors([this] { runtime::runProgram(*this, m_program); });
 }
 
@@ -490,6 +494,9 @@ void MainWindow::onAboutTriggered() {
 void MainWindow::onSystemVoiceTriggered() {
     // The action has toggled its own mark already.
     const bool systemVoiceChosen = systemVoiceAction->isChecked();
+    if (speech::systemVoice) {
+        speech::systemVoice->retryService();
+    }
     speech::useSystemVoice = systemVoiceChosen;
     speech::voiceReady = systemVoiceChosen;
     voiceAction->setEnabled(!systemVoiceChosen);

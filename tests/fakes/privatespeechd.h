@@ -43,10 +43,20 @@ public:
                                              "module-null-sink sink_name=nullsink"});
         }
         m_socket = root + "/run/speechd.sock";
+        startService();
+        qputenv("SPEECHD_ADDRESS", ("unix_socket:" + m_socket).toLocal8Bit());
+    }
+
+    // The speech service alone, as when it is killed and started again under a running client.
+    void startService() {
+        const QString root = m_folder.path();
         QProcess::execute("speech-dispatcher",
                           {"-d", "-t", "0", "-c", "unix_socket", "-S", m_socket, "-C",
                            root + "/conf", "-P", root + "/run/speechd.pid", "-L", root + "/log"});
-        qputenv("SPEECHD_ADDRESS", ("unix_socket:" + m_socket).toLocal8Bit());
+    }
+    void stopService() {
+        stopPid(m_folder.path() + "/run/speechd.pid", SIGKILL);
+        QFile::remove(m_socket);
     }
 
     ~PrivateSpeechDispatcher() {
@@ -61,14 +71,14 @@ public:
     bool running() const { return QFile::exists(m_socket); }
 
 private:
-    static void stopPid(const QString& pidFile) {
+    static void stopPid(const QString& pidFile, int signal = SIGTERM) {
         QFile file(pidFile);
         if (file.open(QIODevice::ReadOnly)) {
             const int pid = file.readAll().trimmed().toInt();
             if (pid <= 0) {
                 return;
             }
-            ::kill(pid, SIGTERM);
+            ::kill(pid, signal);
             // A server stuck on its audio output does not end when asked.
             for (int waited = 0; waited < 20 && ::kill(pid, 0) == 0; ++waited) {
                 QTest::qSleep(50);

@@ -14,6 +14,7 @@ class TestSpeechd : public QObject {
     int m_ends = 0;
     int m_notResponding = 0;
     int m_unavailable = 0;
+    int m_back = 0;
     fakes::FakeSystemVoice* m_fallback = nullptr;
 
     std::unique_ptr<platform::SpeechdVoice> connect(
@@ -24,14 +25,15 @@ class TestSpeechd : public QObject {
                 m_fallback = fallback.get();
                 return fallback;
             },
-            [this] { ++m_unavailable; }, [this] { ++m_notResponding; }, std::move(allowedTime));
+            [this] { ++m_unavailable; }, [this] { ++m_notResponding; }, [this] { ++m_back; },
+            std::move(allowedTime));
         voice->setStreamHandlers([this] { ++m_starts; }, [this] { ++m_ends; });
         return voice;
     }
 
 private slots:
     void init() {
-        m_starts = m_ends = m_notResponding = m_unavailable = 0;
+        m_starts = m_ends = m_notResponding = m_unavailable = m_back = 0;
         m_fallback = nullptr;
     }
 
@@ -103,6 +105,32 @@ private slots:
         voice->speak("znovu", 1);
         QCOMPARE(m_fallback->texts(), std::vector<std::string>{"znovu"});
         QTRY_COMPARE(m_ends, 2);
+        QCOMPARE(m_notResponding, 1);
+    }
+
+    // The service killed while it speaks: the fallback speaks on, and a retry once it is back
+    // reaches it again and says so, once; a retry while it is still gone says nothing.
+    void serviceKilledAndStartedAgainIsUsedAgain() {
+        auto server = std::make_unique<fakes::PrivateSpeechDispatcher>();
+        auto voice = connect([](const std::string&) { return 3000ms; });
+        voice->speak("Toto je dlouhá věta, kterou služba nedořekne, protože skončí.", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_starts, 1, 20000);
+        server->stopService();
+        QTRY_COMPARE_WITH_TIMEOUT(m_notResponding, 1, 15000);
+        QVERIFY(m_fallback != nullptr);
+        voice->retryService();
+        voice->speak("jedna", 1);
+        QCOMPARE(m_fallback->texts().back(), std::string("jedna"));
+        QCOMPARE(m_unavailable + m_back, 0);
+        server->startService();
+        QVERIFY(server->running());
+        voice->speak("dva", 1);
+        QCOMPARE(m_fallback->texts().back(), std::string("dva"));
+        voice->retryService();
+        const int ends = m_ends;
+        voice->speak("tři", 1);
+        QCOMPARE(m_back, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ends, ends + 1, 20000);
         QCOMPARE(m_notResponding, 1);
     }
 

@@ -49,10 +49,12 @@ struct SpeechdCallbacks {
 };
 
 SpeechdVoice::SpeechdVoice(Fallback fallback, std::function<void()> unavailable,
-                           std::function<void()> notResponding, AllowedTime allowedTime)
+                           std::function<void()> notResponding, std::function<void()> back,
+                           AllowedTime allowedTime)
     : m_makeFallback(std::move(fallback)),
       m_unavailable(std::move(unavailable)),
       m_notResponding(std::move(notResponding)),
+      m_back(std::move(back)),
       m_allowedTime(std::move(allowedTime)) {
     m_watchdog.setSingleShot(true);
     QObject::connect(&m_watchdog, &QTimer::timeout, &m_uiThread, [this] { giveUp(); });
@@ -69,8 +71,10 @@ bool SpeechdVoice::connect() {
     m_connection = spd_open2("pavena", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
     free(error);
     if (m_connection == nullptr) {
+        // Told once: a retry that finds the service still gone says nothing more.
+        const bool toldBefore = m_fallback != nullptr;
         fallback();
-        if (m_unavailable) {
+        if (!toldBefore && m_unavailable) {
             m_unavailable();
         }
         return false;
@@ -90,7 +94,19 @@ bool SpeechdVoice::connect() {
     spd_set_data_mode(m_connection, SPD_DATA_TEXT);
     m_ssml = false;
     m_prosodyApplied = false;
+    if (m_fallback) {
+        m_fallback->speak({}, purgeBeforeSpeak);
+        m_fallback.reset();
+        core::trace("service", "back");
+        if (m_back) {
+            m_back();
+        }
+    }
     return true;
+}
+
+void SpeechdVoice::retryService() {
+    m_fellback = false;
 }
 
 SpeechdVoice::~SpeechdVoice() {
@@ -215,9 +231,13 @@ void SpeechdVoice::cancelled(std::size_t message) {
 
 void SpeechdVoice::fallback() {
     m_fellback = true;
+    if (m_fallback) {
+        return;
+    }
     m_fallback = m_makeFallback();
     if (m_fallback) {
         m_fallback->setStreamHandlers(m_startStream, m_endStream);
+        m_fallback->setProsody(m_prosody);
     }
 }
 
@@ -230,6 +250,7 @@ void SpeechdVoice::giveUp() {
     spd_cancel(m_connection);
     spd_close(m_connection);
     m_connection = nullptr;
+    core::trace("service", "lost");
     fallback();
     const std::size_t unfinished = m_outstanding.size();
     m_outstanding.clear();

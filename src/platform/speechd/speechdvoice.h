@@ -19,23 +19,27 @@ namespace platform {
 // connects when it first has something to say, so that a program that never uses it does not
 // wait for the service at start-up. When the service cannot be reached, or stops answering (it
 // may report the start of a message and never its end, as it does without a working audio
-// output, and then the watchdog ends the streams itself), the user is told once and from then
-// on the fallback voice speaks.
+// output, and then the watchdog ends the streams itself), the fallback voice speaks from then
+// on, until retryService finds the service back: then it speaks again, and the user is told.
 class SpeechdVoice : public speech::SystemVoice {
 public:
     using Fallback = std::function<std::unique_ptr<speech::SystemVoice>()>;
     using AllowedTime = std::function<std::chrono::milliseconds(const std::string& text)>;
 
-    // unavailable and notResponding run on the user-interface thread. allowedTime says how
-    // long a message may go without its end being reported.
+    // The reports run on the user-interface thread: unavailable when the service cannot be
+    // reached at first, notResponding each time it stops answering, back each time it is
+    // reached again after either. allowedTime says how long a message may go without its end
+    // being reported.
     SpeechdVoice(Fallback fallback, std::function<void()> unavailable,
-                 std::function<void()> notResponding, AllowedTime allowedTime = expectedTime);
+                 std::function<void()> notResponding, std::function<void()> back,
+                 AllowedTime allowedTime = expectedTime);
     ~SpeechdVoice() override;
 
     void speak(const std::string& text, int flags) override;
     void setStreamHandlers(std::function<void()> startStream,
                            std::function<void()> endStream) override;
     void setProsody(std::optional<speech::Prosody> prosody) override;
+    void retryService() override;
 
     // The service's rate, pitch and volume (-100 to 100, 0 its default) closest to the engine's.
     struct ServiceProsody {
@@ -62,6 +66,7 @@ private:
     Fallback m_makeFallback;
     std::function<void()> m_unavailable;
     std::function<void()> m_notResponding;
+    std::function<void()> m_back;
     AllowedTime m_allowedTime;
     std::unique_ptr<speech::SystemVoice> m_fallback;
     std::function<void()> m_startStream;
