@@ -83,13 +83,7 @@ class Desk:
             speechd.write('\nAudioOutputMethod "pulse"\nAudioPulseDevice "service"\n'
                           'DefaultModule espeak-ng\nLogLevel 4\n')
         self.socket = os.path.join(self.root, "run/speechd.sock")
-        subprocess.run(["speech-dispatcher", "-d", "-t", "0", "-c", "unix_socket",
-                        "-S", self.socket, "-C", conf,
-                        "-P", os.path.join(self.root, "run/speechd.pid"),
-                        "-L", os.path.join(self.root, "log")],
-                       env=dict(self.env, LANG="C.UTF-8"))  # it fails on a locale not installed
-        if not _wait_for(lambda: os.path.exists(self.socket)):
-            raise RuntimeError("the private Speech Dispatcher did not start")
+        self.start_speechd()
         self.env["SPEECHD_ADDRESS"] = "unix_socket:" + self.socket
         # OpenAL plays to the shell's sink through PulseAudio, as on a desktop.
         self.env["PULSE_SINK"] = "shell"
@@ -97,6 +91,23 @@ class Desk:
             self.recordings[sink] = Recording(self.env, sink,
                                               os.path.join(self.root, sink + ".raw"))
         self.orca = None
+
+    def start_speechd(self):
+        conf = os.path.join(self.root, "conf")
+        subprocess.run(["speech-dispatcher", "-d", "-t", "0", "-c", "unix_socket",
+                        "-S", self.socket, "-C", conf,
+                        "-P", os.path.join(self.root, "run/speechd.pid"),
+                        "-L", os.path.join(self.root, "log")],
+                       env=dict(self.env, LANG="C.UTF-8"))  # it fails on a locale not installed
+        if not _wait_for(lambda: os.path.exists(self.socket)):
+            raise RuntimeError("the private Speech Dispatcher did not start")
+
+    def kill_speechd(self):
+        """As when the service crashes: killed, its socket left behind is removed."""
+        with open(os.path.join(self.root, "run/speechd.pid")) as pid:
+            os.kill(int(pid.read().strip()), signal.SIGKILL)
+        if os.path.exists(self.socket):
+            os.remove(self.socket)
 
     def start_orca(self):
         """Orca with its default settings, speaking through the private Speech Dispatcher, and

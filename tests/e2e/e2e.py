@@ -592,6 +592,15 @@ def braille_display(session):
         display.press("PASSDOTS 60")   # the number sign, dots 3 4 5 6
         display.press("PASSDOTS 1")
         wait_until(lambda: display.showing("1 "), "the answer on the display")
+        # Line up opens the review on the display's line; closing it brings the answer back.
+        display.press("LNUP")
+        review = wait_until(lambda: session.visible_window("Obrazovka"), "the review")
+        wait_until(lambda: not display.showing("1 "), "the review's line on the display")
+        session.focus(review)
+        session.keys("Escape")
+        wait_until(lambda: not session.visible_window("Obrazovka"), "the review to close")
+        wait_until(lambda: display.showing("1 "), "the answer back on the display", timeout=2)
+        session.wait_dialog()
         written = lambda: len([line for line in session.screen() if line.strip()])
         before = written()
         display.press("KEY_ENTER")
@@ -805,6 +814,136 @@ def focused_name(session):
     return node.name if node is not None else None
 
 
+def dismiss_start_message(session, containing):
+    """A message box at start-up, before the main window shows: heard, then closed with Enter.
+    The main window that follows becomes the session's window."""
+    wait_until(lambda: any(containing in text for text in session.trace("message")),
+               "the start-up message " + containing)
+    box = wait_until(lambda: session.visible_window("^pavena - "), "the start-up message box")
+    session.focus(box)
+    session.keys("Return")
+    session.window = wait_until(lambda: [window for window in session.xdotool(
+        "search", "--onlyvisible", "--name", "^pavena - ").split() if window != box],
+        "the main window after the message")[0]
+    session.focus(session.window)
+
+
+def first_moment(session):
+    """Before the first Start: a start-up message is spoken, the sounds dialog and the about box
+    speak (the box ending on its button), Left pressed quickly on the volume bar ends on the
+    bar's number; then capitals typed quickly land and are echoed in the order typed."""
+    os.remove(session.file("czech.ebt"))
+    fastest_speech(session)
+    session.start()
+    wait_until(lambda: any("czech.ebt" in text for text in session.trace("speech")),
+               "the start-up message spoken")
+    dismiss_start_message(session, "czech.ebt")
+    session.keys("ctrl+d")
+    session.wait_dialog("Nastavení zvuků")
+    wait_until(lambda: "Nastavení zvuků" in session.trace("speech"), "the sounds dialog said")
+    session.keys("Tab", "Tab")
+    time.sleep(0.3)
+    session.xdotool("key", "--delay", "40", *["Left"] * 5)
+    time.sleep(0.6)
+    bar = session.find(session.accessible, lambda node: node.getRoleName() == "slider")
+    value = int(bar.queryValue().currentValue)
+    check(value == 95, "the bar after five Left: %d" % value)
+    check(session.trace("speech")[-1] == str(value),
+          "the last number said: %r" % session.trace("speech")[-5:])
+    session.keys("Escape")
+    wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the sounds dialog to close")
+    session.focus(session.window)
+    # Help, the third menu, and its one item, by keys as a pupil opens it.
+    session.keys("alt")
+    time.sleep(0.3)
+    session.keys("Right", "Right", "Down", "Return")
+    session.wait_dialog("O programu")
+    wait_until(lambda: session.trace("speech")[-1:] == ["Ok"],
+               "the about box to end on its button: %r" % session.trace("speech")[-4:])
+    session.keys("Return")
+    wait_until(lambda: not session.visible_window("O programu"), "the about box to close")
+    session.focus(session.window)
+    session.keys("ctrl+s")
+    session.wait_dialog()
+    time.sleep(0.5)
+    session.xdotool("type", "--delay", "15", "XYZ")
+    time.sleep(0.8)
+    field = focused(session)
+    text = field.queryText()
+    check(text.getText(0, text.characterCount) == "XYZ",
+          "the field: %r" % text.getText(0, text.characterCount))
+    check(session.trace("speech")[-3:] == ["iks", "ypsilon", "zet"],
+          "the echoes: %r" % session.trace("speech")[-3:])
+    session.keys("Tab", "Tab", "Return")
+    session.ended("the exit button")
+
+
+def no_lockout(session):
+    """A start without sound, where the braille keyboard is switched on and off, stores no
+    choice of silence: the next start with sound speaks."""
+    fastest_speech(session)
+    with_sound = session.env
+    session.env = dict(with_sound, ALSOFT_DRIVERS="nosuchbackend")
+    session.start()
+    dismiss_start_message(session, "zvukové zařízení")
+    session.keys("ctrl+b")
+    wait_until(lambda: "braillekeys=1" in read_ini(session), "braille keys stored")
+    session.keys("ctrl+b")
+    wait_until(lambda: "braillekeys=0" in read_ini(session), "braille keys off stored")
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+    check("voiceallowed=1" in read_ini(session), "settings: %r" % read_ini(session))
+    session.env = with_sound
+    os.remove(session.file("trace.txt"))
+    session.start()
+    session.keys("ctrl+s")
+    session.wait_dialog()
+    check(session.trace("speech"), "the start with sound said nothing")
+    session.keys("Tab", "Tab", "Return")
+    session.ended("the exit button")
+
+
+def system_voice_returns(session):
+    """With "Use system voice": Alt+F4 while a line is spoken ends the program at once; Speech
+    Dispatcher killed between runs is told in passing and the run goes on with the fallback;
+    started again, it speaks again from the next Start, which says so."""
+    session.open_desk(orca=False)
+    write_lesson(session)
+    with open(session.file("pavena.ini"), "w", encoding="cp1250") as ini:
+        ini.write("[voice]\nvoiceallowed=1\nperson=Czech\nSAPI5=1\n")
+    session.start()
+    session.keys("ctrl+s")
+    wait_until(lambda: session.trace("queued"), "the first line queued for the service")
+    time.sleep(3)
+    check("hotovo" not in session.trace("speech"), "the drill's first lines were over in 3 s")
+    session.keys("alt+F4")
+    session.ended("Alt+F4 while the system voice speaks", timeout=5)
+    with open(session.file("pavena.ini"), "a", encoding="cp1250") as ini:
+        ini.write("speed=450\n")
+    session.start("lesson.bas")
+    session.keys("ctrl+s")
+    wait_until(lambda: "hotovo" in session.screen()[3], "the first run's end")
+    wait_until(lambda: session.trace("speech")[-1:] == ["hotovo"], "the first run said")
+    # The run ends once its last word has been heard; Ctrl+S before that is a key of the run.
+    time.sleep(1.5)
+    queued = len(session.trace("queued"))
+    session.desk.kill_speechd()
+    session.keys("ctrl+s")
+    wait_until(lambda: session.trace("service") == ["lost"], "the service found lost", timeout=30)
+    wait_until(lambda: len(session.trace("notice")) == 1, "the loss told")
+    wait_until(lambda: session.trace("speech")[-1:] == ["hotovo"] and
+               session.trace("speech").count("hotovo") == 2, "the second run to its end")
+    time.sleep(1.5)
+    check(session.app.poll() is None, "the program ended")
+    session.desk.start_speechd()
+    session.keys("ctrl+s")
+    wait_until(lambda: session.trace("service") == ["lost", "back"], "the service back")
+    wait_until(lambda: len(session.trace("queued")) > queued + 2, "speech through the service")
+    check(len(session.trace("notice")) == 2, "notices: %r" % session.trace("notice"))
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+
+
 def beside_screen_reader(session, orca):
     """The same actions with Orca running and without: the drill's first lines heard whole
     start after start, Enter to the next line heard, Alt opening the menu every time, a dialog
@@ -899,6 +1038,9 @@ SCENARIOS = {
     "beside_orca": lambda session: beside_screen_reader(session, orca=True),
     "without_orca": lambda session: beside_screen_reader(session, orca=False),
     "first_start": first_start,
+    "first_moment": first_moment,
+    "no_lockout": no_lockout,
+    "system_voice_returns": system_voice_returns,
     "whole_drill": whole_drill,
     "subtraction": subtraction,
     "own_program": own_program,
