@@ -4,6 +4,7 @@
 # of outside data for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+phase() { echo "== $(date +%T) $*"; }
 
 bash scripts/install-deps.sh --tests
 
@@ -15,16 +16,21 @@ python3 scripts/layers.py
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
+phase build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAVENA_WERROR="$werror" \
   -DPAVENA_BUILD_TESTS=ON
 cmake --build build
+phase tests
 ctest --test-dir build --output-on-failure
+phase sanitizers
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVENA_WERROR="$werror" \
   -DPAVENA_SANITIZE=ON
-cmake --build build-sanitize
+cmake --build build-sanitize --target unit_tests
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -L unit
 
+phase fuzzing
 bash scripts/fuzz.sh
+phase done
