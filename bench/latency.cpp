@@ -56,6 +56,7 @@ void settle(int milliseconds) {
 struct Figures {
     std::vector<double> values;
     int unheard = 0;
+    int thrownOut = 0;  // trials that found sound already playing
 
     void add(double value) {
         if (value < 0) {
@@ -66,10 +67,11 @@ struct Figures {
     }
     double quantile(double q) const { return bench::quantile(values, q); }
     std::string text() const {
-        char line[96];
-        std::snprintf(line, sizeof line, "%6.1f ms  [%5.1f-%5.1f] n=%zu%s", quantile(0.5),
+        char line[128];
+        std::snprintf(line, sizeof line, "%6.1f ms  [%5.1f-%5.1f] n=%zu%s%s", quantile(0.5),
                       quantile(0.1), quantile(0.9), values.size(),
-                      unheard ? (" unheard " + std::to_string(unheard)).c_str() : "");
+                      unheard ? (" unheard " + std::to_string(unheard)).c_str() : "",
+                      thrownOut ? (" thrown out " + std::to_string(thrownOut)).c_str() : "");
         return line;
     }
 };
@@ -179,12 +181,26 @@ int main(int argc, char* argv[]) {
     const auto heardAfter = [&](long long from, int windowMs, float level) {
         return recorder.firstSound(from, from + windowMs * millisecond, level);
     };
+    // True once the sink has been silent for 150 ms (the last 20 ms may not be recorded
+    // yet); false when sound goes on for 5 s.
+    const auto waitForSilence = [&](float level) {
+        for (int waited = 0; waited < 100; ++waited) {
+            const long long now = monotonicNanoseconds();
+            if (recorder.firstSound(now - 170 * millisecond, now - 20 * millisecond, level) < 0) {
+                return true;
+            }
+            settle(50);
+        }
+        return false;
+    };
     const auto silentAfter = [&](long long from, float level) {
         // Sound that was playing when the stop came, or it measures nothing.
         if (recorder.firstSound(from - 30 * millisecond, from, level) < 0) {
             return -1.0;
         }
-        return recorder.lastSound(from, from + 400 * millisecond, level);
+        // However long the stop takes: no cap below what is measured.
+        waitForSilence(level);
+        return recorder.lastSound(from, monotonicNanoseconds(), level);
     };
     const auto ours = [&](const std::string& text) -> Trial {
         return [&, text] {
@@ -269,10 +285,22 @@ int main(int argc, char* argv[]) {
         trial();
     }
     std::map<std::string, Figures> figures;
+    // Every trial starts in silence: one that finds sound still playing (a peer's tail) is
+    // thrown out and counted, as it would measure the other sound.
     for (int round = 0; round < trials; ++round) {
         for (auto& [name, trial] : kinds) {
             settle(100);
-            figures[name].add(trial());
+            if (!waitForSilence(cueLevel)) {
+                ++figures[name].thrownOut;
+                continue;
+            }
+            const long long start = monotonicNanoseconds();
+            const double measured = trial();
+            if (recorder.firstSound(start - 20 * millisecond, start, cueLevel) >= 0) {
+                ++figures[name].thrownOut;
+            } else {
+                figures[name].add(measured);
+            }
         }
     }
 

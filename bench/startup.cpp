@@ -144,24 +144,28 @@ int main(int argc, char* argv[]) {
     xcb_change_window_attributes(x, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x);
 
-    // A pupil's first start: a fresh folder with the data files, no settings yet.
-    QTemporaryDir folder;
-    for (const char* file : {"sounds.dat", "czech.ebt", "czech.eky"}) {
-        QFile::copy(QString(PAVENA_RUN_DIR "/") + file, folder.filePath(file));
-    }
-    if (chdir(folder.path().toLocal8Bit().constData()) != 0) {
-        return 1;
-    }
     const std::string self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toStdString();
     std::vector<double> ours;
     std::vector<double> trivial;
     std::vector<double> megabytes;
     std::vector<double> trivialMegabytes;
     for (int run = 0; run < runs; ++run) {
-        std::remove("drill.ini");
-        const Start program = timeStart(x, {PAVENA_RUN_DIR "/pavena"});
+        // Each a pupil's first start: a fresh copy of the run folder, no settings, no memory
+        // image, as the program is started from it.
+        QTemporaryDir folder;
+        for (const char* file : {"pavena", "sounds.dat", "czech.ebt", "czech.eky", "english.eky",
+                                 "slovak.eky", "drill.bas", "alsoft.conf"}) {
+            QFile::copy(QString(PAVENA_RUN_DIR "/") + file, folder.filePath(file));
+        }
+        if (chdir(folder.path().toLocal8Bit().constData()) != 0) {
+            return 1;
+        }
+        const Start program = timeStart(x, {folder.filePath("pavena").toStdString()});
         ours.push_back(program.milliseconds);
         megabytes.push_back(program.peakMegabytes);
+        if (chdir("/") != 0) {
+            return 1;
+        }
         const Start plain = timeStart(x, {self, "--trivial"});
         trivial.push_back(plain.milliseconds);
         trivialMegabytes.push_back(plain.peakMegabytes);

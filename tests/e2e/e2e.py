@@ -838,6 +838,17 @@ def first_moment(session):
     wait_until(lambda: any("czech.ebt" in text for text in session.trace("speech")),
                "the start-up message spoken")
     dismiss_start_message(session, "czech.ebt")
+    session.keys("ctrl+e")
+    session.wait_dialog("Nastavení prostředí")
+    wait_until(lambda: "Nastavení prostředí" in session.trace("speech"),
+               "the environment dialog said")
+    said = len(session.trace("speech"))
+    session.keys("Down")
+    wait_until(lambda: len(session.trace("speech")) > said, "the next language said")
+    session.keys("Escape")
+    wait_until(lambda: not session.visible_window("Nastavení prostředí"),
+               "the environment dialog to close")
+    session.focus(session.window)
     session.keys("ctrl+d")
     session.wait_dialog("Nastavení zvuků")
     wait_until(lambda: "Nastavení zvuků" in session.trace("speech"), "the sounds dialog said")

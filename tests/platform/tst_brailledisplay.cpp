@@ -184,7 +184,7 @@ private slots:
             // A display that reports a new width is written with it.
             // BRLTTY takes a moment to learn the new width; each line printed meanwhile asks.
             display.resize(20);
-            QTest::qWaitFor(
+            [[maybe_unused]] const bool narrowed = QTest::qWaitFor(
                 [&] {
                     runtime::printtext("dalsi radek", 0);
                     QTest::qWait(50);
