@@ -6,6 +6,7 @@
 #include "core/codepage.h"
 #include "core/eventpump.h"
 #include "core/settings.h"
+#include "espeakvoice.h"
 #include "fakes/privatespeechd.h"
 #include "fakes/shippedwavebank.h"
 #include "monitorrecorder.h"
@@ -15,12 +16,12 @@
 #include "platform/openal/openalwavelist.h"
 #include "platform/qt/qteventpump.h"
 #include "sound/sounds.h"
+#include "spawn.h"
 #include "speech/echo.h"
 #include "speech/speaking.h"
 #include "statistics.h"
 #include "ui/dataentrydialog.h"
 
-#include <spawn.h>
 #include <speech-dispatcher/libspeechd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,11 +37,10 @@
 #include <functional>
 #include <map>
 
-extern char** environ;
-
 namespace {
 
 using bench::monotonicNanoseconds;
+using bench::spawn;
 
 constexpr float speechLevel = 0.01f;
 constexpr float cueLevel = 0.005f;
@@ -105,16 +105,6 @@ std::string writeBeepWave(const QString& folder) {
     return path;
 }
 
-pid_t spawn(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -146,14 +136,7 @@ int main(int argc, char* argv[]) {
     core::soundCuesOn = true;
     core::soundVolume = 0;
     platform::EspeakSynthesizer synthesizer(device);
-    speech::setEngineFactories(
-        [&] { return std::make_unique<platform::EspeakEnumerator>(synthesizer, [] {}); }, nullptr);
-    speech::initSpeech();
-    speech::engineEvents = std::make_unique<speech::EngineEvents>();
-    core::voiceAllowed = true;
-    speech::selectedMode = speech::voiceEnumerator->modes().front();
-    speech::selectVoice();
-    speech::voiceReady = true;
+    bench::takeUpEspeakVoice(synthesizer);
     speech::loadEchoTable();
 
     ui::DataEntryDialog dialog;
@@ -272,9 +255,10 @@ int main(int argc, char* argv[]) {
              dialog.inputEdit->clear();
              key(Qt::Key_5);
              settle(150);
-             // Shift stops the echo and says nothing itself.
+             // A function key stops the echo and says nothing itself (a lone modifier does
+             // nothing at all, as a screen reader's copies of it must not cut speech).
              const long long stop = monotonicNanoseconds();
-             key(Qt::Key_Shift);
+             key(Qt::Key_F5);
              settle(300);
              return silentAfter(stop, speechLevel);
          }},

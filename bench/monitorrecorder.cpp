@@ -87,4 +87,11 @@ double MonitorRecorder::lastSound(long long from, long long until, float level) 
     return 0;
 }
 
+std::vector<float> MonitorRecorder::frames(long long from, long long until) const {
+    std::lock_guard lock(m_mutex);
+    const auto begin = static_cast<std::ptrdiff_t>(frameAt(from));
+    const auto end = static_cast<std::ptrdiff_t>(frameAt(until));
+    return {m_frames.begin() + begin, m_frames.begin() + std::max(begin, end)};
+}
+
 }  // namespace bench

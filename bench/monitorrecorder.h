@@ -31,6 +31,8 @@ public:
     // Milliseconds from `from` to the end of the last frame louder than level before `until`;
     // 0 when nothing sounded after from.
     double lastSound(long long from, long long until, float level) const;
+    // The frames recorded between the two moments.
+    std::vector<float> frames(long long from, long long until) const;
 
 private:
     void record();

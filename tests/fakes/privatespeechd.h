@@ -14,7 +14,8 @@ namespace fakes {
 // has no sound server to play to: it then reports the start of a message and never its end.
 class PrivateSpeechDispatcher {
 public:
-    explicit PrivateSpeechDispatcher(bool withAudio = true) {
+    // A serverLog names a file where the sound server writes its debug log (its underruns).
+    explicit PrivateSpeechDispatcher(bool withAudio = true, const QString& serverLog = {}) {
         const QString root = m_folder.path();
         for (const char* sub : {"home", "run", "log", "conf"}) {
             QDir(root).mkpath(sub);
@@ -38,9 +39,17 @@ public:
             client.write("autospawn = no\n");
         }
         if (withAudio) {
-            QProcess::execute("pulseaudio", {"-n", "--daemonize=yes", "--exit-idle-time=-1", "-L",
-                                             "module-native-protocol-unix", "-L",
-                                             "module-null-sink sink_name=nullsink"});
+            QStringList arguments{"-n",
+                                  "--daemonize=yes",
+                                  "--exit-idle-time=-1",
+                                  "-L",
+                                  "module-native-protocol-unix",
+                                  "-L",
+                                  "module-null-sink sink_name=nullsink"};
+            if (!serverLog.isEmpty()) {
+                arguments << "--log-target=file:" + serverLog << "--log-level=debug";
+            }
+            QProcess::execute("pulseaudio", arguments);
         }
         m_socket = root + "/run/speechd.sock";
         startService();

@@ -1,0 +1,281 @@
+// Counts dropouts in what the user hears while the processor is busy: a held tone and a long
+// sentence through the shell's sound path (its alsoft.conf, its device, its wave list and speech
+// engine), beside a bare OpenAL client with OpenAL's default periods, on a private PulseAudio
+// whose null sink's monitor is recorded. Each is played idle, then with two busy processes on
+// every core, which the bench starts and stops itself. A dropout is a cut: at least 2 ms of
+// silence with loud sound in the millisecond before and after it, which no fade of speech or
+// tone makes. Also counts the underruns the sound server logged for each.
+//
+//   bench_dropouts            (the whole comparison)
+//   bench_dropouts --play shell|bare tone|speech   (one player; the bench runs these itself)
+#include "core/codepage.h"
+#include "core/eventpump.h"
+#include "core/settings.h"
+#include "espeakvoice.h"
+#include "fakes/privatespeechd.h"
+#include "fakes/qttonetimer.h"
+#include "fakes/shippedwavebank.h"
+#include "monitorrecorder.h"
+#include "platform/espeak/espeakenumerator.h"
+#include "platform/espeak/espeaksynthesizer.h"
+#include "platform/openal/openaldevice.h"
+#include "platform/openal/openalwavelist.h"
+#include "platform/qt/qteventpump.h"
+#include "sound/sounds.h"
+#include "spawn.h"
+#include "speech/speaking.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using bench::monotonicNanoseconds;
+using bench::spawn;
+
+constexpr int toneSeconds = 8;
+constexpr double tonePitch = 440;
+constexpr float loud = 0.05f;
+constexpr float silent = 1e-4f;
+
+const char* const sentence =
+    "Tento program ti bude zadávat různé příklady a tvým úkolem je vypočítat je. Při dělení "
+    "zaokrouhluj výsledky na jednotky. Kolik je sedm plus osm? Kolik je devět krát šest? "
+    "Správně, výborně. Kolik je dvacet děleno čtyřmi? Špatně, zkus to znovu. Hodnotím známkou "
+    "jedna. Tento program ti bude zadávat různé příklady a tvým úkolem je vypočítat je.";
+
+// The shell's own path: its device, wave list and tone timer, or its speech engine.
+int playThroughShell(const std::string& what) {
+    platform::QtEventPump pump;
+    core::setEventPump(&pump);
+    platform::OpenalDevice device;
+    if (what == "tone") {
+        platform::OpenalWaveList waves(device);
+        waves.setItems(fakes::shippedWaveItems());
+        fakes::QtToneTimer timer;
+        sound::setWaveList(&waves);
+        sound::setToneTimer(&timer);
+        core::soundCuesOn = true;
+        core::soundVolume = 0;
+        sound::playtones({tonePitch}, toneSeconds * 1000, 1);
+        sound::setToneTimer(nullptr);
+        sound::setWaveList(nullptr);
+    } else {
+        platform::EspeakSynthesizer synthesizer(device);
+        bench::takeUpEspeakVoice(synthesizer);
+        speech::speaktext(core::utf8ToCp1250(sentence));
+        speech::releaseSpeech();
+    }
+    core::setEventPump(nullptr);
+    return 0;
+}
+
+// A bare OpenAL client: a looped sine of one second on OpenAL's default device.
+int playBare() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+        return 1;
+    }
+    constexpr int rate = 44100;
+    std::vector<std::int16_t> samples(rate);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = std::int16_t(12000 * std::sin(2 * M_PI * tonePitch * double(i) / rate));
+    }
+    ALuint buffer = 0;
+    ALuint source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), ALsizei(samples.size() * 2), rate);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, ALint(buffer));
+    alSourcei(source, AL_LOOPING, AL_TRUE);
+    alSourcePlay(source);
+    std::this_thread::sleep_for(std::chrono::seconds(toneSeconds));
+    alSourceStop(source);
+    alDeleteSources(1, &source);
+    alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+    return 0;
+}
+
+// Two processes that only spin, per core, until stopped.
+class BusyProcessor {
+public:
+    BusyProcessor() {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < 2 * cores; ++i) {
+            const pid_t child = fork();
+            if (child == 0) {
+                volatile unsigned long spin = 0;
+                for (;;) {
+                    spin = spin + 1;
+                }
+            }
+            m_children.push_back(child);
+        }
+    }
+    ~BusyProcessor() {
+        for (const pid_t child : m_children) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+    BusyProcessor(const BusyProcessor&) = delete;
+    BusyProcessor& operator=(const BusyProcessor&) = delete;
+
+private:
+    std::vector<pid_t> m_children;
+};
+
+double loadAverage() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+std::size_t countLines(const std::string& path, const char* containing) {
+    std::ifstream log(path);
+    std::size_t count = 0;
+    for (std::string line; std::getline(log, line);) {
+        count += line.find(containing) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+struct Heard {
+    int cuts = 0;
+    double soundingSeconds = 0;
+    std::size_t underruns = 0;
+};
+
+// Cuts in the frames: a run of silence of at least 2 ms between loud milliseconds.
+int countCuts(const std::vector<float>& frames) {
+    const std::size_t millisecond = bench::MonitorRecorder::rate / 1000;
+    const auto loudIn = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && i < frames.size(); ++i) {
+            if (std::abs(frames[i]) > loud) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int cuts = 0;
+    std::size_t i = millisecond;
+    while (i < frames.size()) {
+        if (std::abs(frames[i]) > silent) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < frames.size() && std::abs(frames[end]) <= silent) {
+            ++end;
+        }
+        if (end - i >= 2 * millisecond && end + millisecond < frames.size() &&
+            loudIn(i - millisecond, i) && loudIn(end, end + millisecond)) {
+            ++cuts;
+        }
+        i = end;
+    }
+    return cuts;
+}
+
+double soundingSeconds(const std::vector<float>& frames) {
+    std::size_t first = frames.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (std::abs(frames[i]) > loud) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    return first < last ? double(last - first) / bench::MonitorRecorder::rate : 0;
+}
+
+Heard play(const std::string& self, const std::string& who, const std::string& what,
+           const std::string& config, const std::string& serverLog) {
+    setenv("ALSOFT_CONF", config.c_str(), 1);
+    const std::size_t underrunsBefore = countLines(serverLog, "underrun of '");
+    bench::MonitorRecorder recorder("nullsink.monitor");
+    QTest::qWait(300);
+    const long long from = monotonicNanoseconds();
+    const pid_t player = spawn({self, "--play", who, what});
+    waitpid(player, nullptr, 0);
+    QTest::qWait(300);
+    const long long until = monotonicNanoseconds();
+    Heard heard;
+    const std::vector<float> frames = recorder.frames(from, until);
+    heard.cuts = countCuts(frames);
+    heard.soundingSeconds = soundingSeconds(frames);
+    heard.underruns = countLines(serverLog, "underrun of '") - underrunsBefore;
+    return heard;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 4 && std::strcmp(argv[1], "--play") == 0) {
+        QCoreApplication application(argc, argv);
+        return std::strcmp(argv[2], "bare") == 0 ? playBare() : playThroughShell(argv[3]);
+    }
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    const std::string serverLog = (folder.path() + "/pulse.log").toStdString();
+    fakes::PrivateSpeechDispatcher server(true, QString::fromStdString(serverLog));
+    // OpenAL's own defaults: a configuration that names only the output.
+    const std::string bareConfig = (folder.path() + "/default.conf").toStdString();
+    std::ofstream(bareConfig) << "[general]\ndrivers = pulse\n";
+    const std::string shellConfig = PAVENA_RUN_DIR "/alsoft.conf";
+    const std::string self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toStdString();
+
+    struct Row {
+        const char* what;
+        std::string who;
+        std::string sound;
+        std::string config;
+    };
+    const std::vector<Row> rows = {
+        {"shell, held tone, its alsoft.conf", "shell", "tone", shellConfig},
+        {"shell, speech, its alsoft.conf", "shell", "speech", shellConfig},
+        {"bare OpenAL client, held tone, default periods", "bare", "tone", bareConfig},
+        {"shell, held tone, default periods", "shell", "tone", bareConfig},
+        {"shell, speech, default periods", "shell", "speech", bareConfig},
+    };
+    std::printf(
+        "Dropouts on a PulseAudio null sink: cuts of 2 ms or more heard, underruns the\n"
+        "sound server logged, seconds sounding; idle, then with two busy processes on\n"
+        "every core\n\n");
+    for (const Row& row : rows) {
+        const Heard idle = play(self, row.who, row.sound, row.config, serverLog);
+        double load = 0;
+        Heard busy;
+        {
+            BusyProcessor processor;
+            QTest::qWait(2000);
+            busy = play(self, row.who, row.sound, row.config, serverLog);
+            load = loadAverage();
+        }
+        std::printf(
+            "%-48s idle: %3d cuts %4zu underruns %5.2f s   busy (load %.1f): %3d cuts "
+            "%4zu underruns %5.2f s\n",
+            row.what, idle.cuts, idle.underruns, idle.soundingSeconds, load, busy.cuts,
+            busy.underruns, busy.soundingSeconds);
+        std::fflush(stdout);
+    }
+    return 0;
+}
