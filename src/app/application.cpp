@@ -59,8 +59,9 @@ std::function<void()> tellonce(core::OwnText text) {
 // Said in passing, with no box to close: a run that speaks goes on.
 std::function<void()> sayInPassing(core::OwnText text) {
     return [text] {
-        core::trace("notice", core::ownText(text));
-        speech::speaknowait(core::utf8ToCp1250(core::ownText(text)));
+        const std::string said = core::ownText(text);
+        core::trace("notice", said);
+        speech::speaknowait(core::utf8ToCp1250(said));
     };
 }
 

@@ -153,14 +153,15 @@ Translations translationsOf(OwnText text) {
 
 std::string ownText(OwnText text) {
     const Translations translations = translationsOf(text);
-    switch (languageBase) {
-        case 2000:
+    switch (currentLanguage()) {
+        case Language::english:
             return translations.english;
-        case 3000:
+        case Language::slovak:
             return translations.slovak;
-        default:
-            return translations.czech;
+        case Language::czech:
+            break;
     }
+    return translations.czech;
 }
 
 }  // namespace core

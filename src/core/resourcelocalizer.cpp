@@ -9,6 +9,19 @@ namespace core {
 
 std::int32_t languageBase = 1000;
 
+Language currentLanguage() {
+    constexpr std::int32_t englishBase = 2000;
+    constexpr std::int32_t slovakBase = 3000;
+    switch (languageBase) {
+        case englishBase:
+            return Language::english;
+        case slovakBase:
+            return Language::slovak;
+        default:
+            return Language::czech;
+    }
+}
+
 namespace {
 
 constexpr std::int32_t maxTextLength = 255;

@@ -9,6 +9,10 @@ namespace core {
 // The base of the current language: 1000 Czech, 2000 English, 3000 Slovak.
 extern std::int32_t languageBase;
 
+// The current language as the shell's own texts and voices know it; any other base is Czech.
+enum class Language { czech, english, slovak };
+Language currentLanguage();
+
 struct LanguageItem {
     std::string name;  // Windows-1250
     std::int32_t base;

@@ -51,6 +51,14 @@ void playSwitchTones(bool on) {
         {{{on ? low : high}, milliseconds, octave}, {{on ? high : low}, milliseconds, octave}});
 }
 
+// A speech service lost earlier may be back: each run and each switch of the system voice
+// reaches for it again.
+void retrySpeechService() {
+    if (speech::systemVoice) {
+        speech::systemVoice->retryService();
+    }
+}
+
 QString dialogCaption(int offset) {
     return core::captionText(offset) + QStringLiteral("...");
 }
@@ -305,10 +313,7 @@ void MainWindow::onOpenProgramTriggered() {
 }
 
 void MainWindow::onStartTriggered() {
-    // A speech service lost earlier may be back: each run reaches for it again.
-    if (speech::systemVoice) {
-        speech::systemVoice->retryService();
-    }
+    retrySpeechService();
     core::reportingErrors([this] { runtime::runProgram(*this, m_program); });
 }
 
@@ -494,9 +499,7 @@ void MainWindow::onAboutTriggered() {
 void MainWindow::onSystemVoiceTriggered() {
     // The action has toggled its own mark already.
     const bool systemVoiceChosen = systemVoiceAction->isChecked();
-    if (speech::systemVoice) {
-        speech::systemVoice->retryService();
-    }
+    retrySpeechService();
     speech::useSystemVoice = systemVoiceChosen;
     speech::voiceReady = systemVoiceChosen;
     voiceAction->setEnabled(!systemVoiceChosen);

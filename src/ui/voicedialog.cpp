@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* voiceSection = "Voice";
 constexpr const char* defaultVoiceName = "Jakub";
-constexpr std::int32_t englishBase = 2000;
-constexpr std::int32_t slovakBase = 3000;
 constexpr int storedVoiceMissing = 43;
 
 QSlider* newTrackBar(QWidget* parent, int x, int y) {
@@ -152,9 +150,10 @@ void VoiceDialog::fillVoiceList() {
 // The first voice that speaks the language of the shell's texts, so that an English shell says
 // its English words with an English voice; the first voice when none does.
 int VoiceDialog::rowOfTheShellsLanguage() const {
-    const std::string language = core::languageBase == englishBase  ? "en"
-                                 : core::languageBase == slovakBase ? "sk"
-                                                                    : "cs";
+    const core::Language shell = core::currentLanguage();
+    const std::string language = shell == core::Language::english  ? "en"
+                                 : shell == core::Language::slovak ? "sk"
+                                                                   : "cs";
     const std::vector<speech::VoiceMode> modes = speech::voiceEnumerator->modes();
     for (std::size_t row = 0; row < modes.size(); ++row) {
         const std::string& id = modes[row].modeId;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using fakes::ShellFixture;
 
@@ -83,17 +84,16 @@ class TestDataEntryKeys : public QObject {
         QStringList cues;
     };
 
-    // Types the keys into the answer field during one INPUT, as a pupil would.
-    static Result typeInto(ShellFixture& shell, const QStringList& keys) {
+    // Acts on the answer field during one INPUT, then reads what it holds and what was heard.
+    static Result answerWhile(ShellFixture& shell,
+                              const std::function<void(ui::DataEntryDialog&)>& act) {
         Result result;
         ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
         QTimer::singleShot(0, [&] {
             QTRY_VERIFY(dialog.isActiveWindow());
             shell.enumerator->active()->texts.clear();
             shell.sounds.log.clear();
-            for (const QString& key : keys) {
-                press(dialog.windowHandle(), key);
-            }
+            act(dialog);
             result.text = dialog.inputEdit->text();
             result.caret = dialog.inputEdit->cursorPosition();
             for (const std::string& text : shell.enumerator->active()->texts) {
@@ -106,6 +106,15 @@ class TestDataEntryKeys : public QObject {
         double value = 0;
         runtime::inputnumber(value, 0);
         return result;
+    }
+
+    // Types the keys into the answer field during one INPUT, as a pupil would.
+    static Result typeInto(ShellFixture& shell, const QStringList& keys) {
+        return answerWhile(shell, [&keys](ui::DataEntryDialog& dialog) {
+            for (const QString& key : keys) {
+                press(dialog.windowHandle(), key);
+            }
+        });
     }
 
     static void speakWithAVoice(ShellFixture& shell) {
@@ -200,12 +209,7 @@ private slots:
         speakWithAVoice(shell);
         fakes::QtToneTimer timer;
         sound::setToneTimer(&timer);
-        Result result;
-        ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(dialog.isActiveWindow());
-            shell.enumerator->active()->texts.clear();
-            shell.sounds.log.clear();
+        const Result result = answerWhile(shell, [&shell](ui::DataEntryDialog& dialog) {
             for (const char letter : {'X', 'Y', 'Z'}) {
                 const auto key = Qt::Key(Qt::Key_A + (letter - 'A'));
                 QCoreApplication::postEvent(
@@ -217,16 +221,9 @@ private slots:
             }
             QTRY_COMPARE(dialog.inputEdit->text(), QString("XYZ"));
             QTRY_VERIFY(shell.sounds.log.back() == "snd11 stop");
-            for (const std::string& text : shell.enumerator->active()->texts) {
-                result.spoken << QString::fromStdString(core::cp1250ToUtf8(text));
-            }
-            result.cues = cues(shell.sounds.log);
-            dialog.inputEdit->setText("0");
-            dialog.accept();
         });
-        double value = 0;
-        runtime::inputnumber(value, 0);
         sound::setToneTimer(nullptr);
+        QCOMPARE(result.text, QString("XYZ"));
         QCOMPARE(result.spoken.join("|"), QString("iks|ypsilon|zet"));
         QCOMPARE(result.cues, QStringList({"tone", "tone", "tone"}));
         QCOMPARE(timer.cueTones, std::vector<int>({20, 20, 20}));

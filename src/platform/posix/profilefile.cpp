@@ -103,25 +103,32 @@ std::optional<ProfileFile::Version> ProfileFile::versionOnDisk() const {
     if (::stat(m_path.c_str(), &status) != 0) {
         return std::nullopt;
     }
-    return Version{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+    return Version{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_mode};
 }
 
-std::string ProfileFile::problem() const {
-    if (std::string why = core::notRegularFile(m_path); !why.empty()) {
-        return why;
+// From the one look at the file that each read takes.
+std::string ProfileFile::problemOf(const std::optional<Version>& version) const {
+    if (!version) {
+        return {};
     }
-    const auto version = versionOnDisk();
-    if (version && std::uintmax_t(version->size) > largestSize) {
+    if (!S_ISREG(version->mode)) {
+        return core::notRegularFile(m_path);
+    }
+    if (std::uintmax_t(version->size) > largestSize) {
         return core::ownText(core::OwnText::fileTooLarge);
     }
     return {};
 }
 
+std::string ProfileFile::problem() const {
+    return problemOf(versionOnDisk());
+}
+
 std::optional<std::vector<std::string>> ProfileFile::readLines() const {
-    if (!problem().empty()) {
+    const auto version = versionOnDisk();
+    if (!problemOf(version).empty()) {
         return std::nullopt;
     }
-    const auto version = versionOnDisk();
     if (version && m_readVersion && *version == *m_readVersion) {
         return m_readLines;
     }

@@ -39,12 +39,14 @@ private:
         ino_t inode = 0;
         off_t size = 0;
         timespec modified{};
+        mode_t mode = 0;
         bool operator==(const Version& other) const;
     };
 
     // The file's lines without their line ends; none when it cannot be read.
     std::optional<std::vector<std::string>> readLines() const;
     std::optional<Version> versionOnDisk() const;
+    std::string problemOf(const std::optional<Version>& version) const;
 
     std::filesystem::path m_path;
     mutable std::optional<Version> m_readVersion;
