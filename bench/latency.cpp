@@ -337,8 +337,8 @@ int main(int argc, char* argv[]) {
 
     std::printf(
         "Latency on a PulseAudio null sink, %d trials each, median [10th-90th "
-        "percentile]; mixing period %.1f ms\n\n",
-        trials, device.periodMilliseconds());
+        "percentile]; the shell's output: %s\n\n",
+        trials, device.description().c_str());
     const auto row = [&](const char* what, const std::string& our, const std::string& their) {
         const Figures& a = figures[our];
         const Figures& b = figures[their];

@@ -1,11 +1,13 @@
 #include "platform/openal/openaldevice.h"
 
 #include "core/trace.h"
+#include "platform/pulse/pulseoutput.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -28,31 +30,12 @@ OpenalDevice::Probe::~Probe() {
 }
 
 OpenalDevice::OpenalDevice() {
-    m_device = alcOpenDevice(nullptr);
-    if (m_device == nullptr) {
-        throw std::runtime_error("No sound device can be opened (OpenAL)");
+    if (!openOnPulseAudio()) {
+        openOwnOutput();
     }
-    m_context = alcCreateContext(m_device, nullptr);
-    if (m_context == nullptr || alcMakeContextCurrent(m_context) == ALC_FALSE) {
-        if (m_context != nullptr) {
-            alcDestroyContext(m_context);
-        }
-        alcCloseDevice(m_device);
-        throw std::runtime_error("The sound device cannot be set up (OpenAL)");
-    }
-    traceMixing();
-    // The wave-file writer, which tests record with, rewrites its file's header when paused and
-    // goes on writing over it when resumed: it never sleeps.
-    const ALCchar* name = alcGetString(m_device, ALC_ALL_DEVICES_SPECIFIER);
-    const bool writesFile = name != nullptr && std::string(name) == "Wave File Writer";
-    if (!writesFile && alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device") == ALC_TRUE) {
-        m_pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
-            alcGetProcAddress(m_device, "alcDevicePauseSOFT"));
-        m_resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
-            alcGetProcAddress(m_device, "alcDeviceResumeSOFT"));
-    }
+    core::trace("sound:device", m_description);
     m_lastBusy = std::chrono::steady_clock::now();
-    if (m_pause != nullptr && m_resume != nullptr) {
+    if (m_output != nullptr || (m_pause != nullptr && m_resume != nullptr)) {
         m_watcher = std::thread([this] { watchIdle(); });
     }
 }
@@ -66,30 +49,133 @@ OpenalDevice::~OpenalDevice() {
     if (m_watcher.joinable()) {
         m_watcher.join();
     }
+    m_output.reset();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(m_context);
     alcCloseDevice(m_device);
 }
 
-void OpenalDevice::traceMixing() {
+bool OpenalDevice::openOnPulseAudio() {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (drivers != nullptr && std::string(drivers).find("pulse") == std::string::npos) {
+        return false;
+    }
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
+        return false;
+    }
+    const auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    const auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device =
+        openLoopback != nullptr && render != nullptr ? openLoopback(nullptr) : nullptr;
+    if (device == nullptr) {
+        return false;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 PulseOutput::rate,
+                                 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+        if (context != nullptr) {
+            alcDestroyContext(context);
+        }
+        alcCloseDevice(device);
+        return false;
+    }
+    try {
+        m_output = std::make_unique<PulseOutput>(
+            [device, render](float* frames, std::size_t count) {
+                render(device, frames, static_cast<ALCsizei>(count));
+            },
+            "Pavena");
+    } catch (const std::runtime_error& error) {
+        core::trace("sound:output", error.what());
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+        return false;
+    }
+    m_device = device;
+    m_context = context;
+    m_description = "PulseAudio " + m_output->sinkName() + ", " +
+                    std::to_string(PulseOutput::rate) + " Hz, mixed again at each start and cut";
+    return true;
+}
+
+void OpenalDevice::openOwnOutput() {
+    m_device = alcOpenDevice(nullptr);
+    if (m_device == nullptr) {
+        throw std::runtime_error("No sound device can be opened (OpenAL)");
+    }
+    m_context = alcCreateContext(m_device, nullptr);
+    if (m_context == nullptr || alcMakeContextCurrent(m_context) == ALC_FALSE) {
+        if (m_context != nullptr) {
+            alcDestroyContext(m_context);
+        }
+        alcCloseDevice(m_device);
+        throw std::runtime_error("The sound device cannot be set up (OpenAL)");
+    }
+    describeOwnOutput();
+    // The wave-file writer, which tests record with, rewrites its file's header when paused and
+    // goes on writing over it when resumed: it never sleeps.
+    const ALCchar* name = alcGetString(m_device, ALC_ALL_DEVICES_SPECIFIER);
+    const bool writesFile = name != nullptr && std::string(name) == "Wave File Writer";
+    if (!writesFile && alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device") == ALC_TRUE) {
+        m_pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+            alcGetProcAddress(m_device, "alcDevicePauseSOFT"));
+        m_resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+            alcGetProcAddress(m_device, "alcDeviceResumeSOFT"));
+    }
+}
+
+void OpenalDevice::describeOwnOutput() {
     ALCint frequency = 0;
     ALCint refresh = 0;
     alcGetIntegerv(m_device, ALC_FREQUENCY, 1, &frequency);
     alcGetIntegerv(m_device, ALC_REFRESH, 1, &refresh);
-    m_periodMilliseconds = refresh > 0 ? 1000.0 / refresh : 0;
     // Asked of the device itself, this names the output it opened; the plain device name is
     // the library's for every output.
     const ALCchar* name = alcGetString(m_device, ALC_ALL_DEVICES_SPECIFIER);
-    core::trace("sound:device", std::string(name != nullptr ? name : "") + ", " +
-                                    std::to_string(frequency) + " Hz, " + std::to_string(refresh) +
-                                    " periods a second");
+    m_description = std::string(name != nullptr ? name : "") + ", " + std::to_string(frequency) +
+                    " Hz, " + std::to_string(refresh) + " periods a second";
+}
+
+void OpenalDevice::setOutputListener(std::function<void()> lost, std::function<void()> back) {
+    if (m_output != nullptr) {
+        m_output->setListener({std::move(lost), std::move(back)});
+    }
+}
+
+void OpenalDevice::soundStarted() {
+    if (m_output != nullptr) {
+        m_output->remix(true);
+    }
+}
+
+void OpenalDevice::soundCut() {
+    if (m_output != nullptr) {
+        m_output->remix(false);
+    }
+}
+
+void OpenalDevice::setPaused(bool paused) {
+    if (m_output != nullptr) {
+        m_output->setPaused(paused);
+    } else {
+        (paused ? m_pause : m_resume)(m_device);
+    }
 }
 
 void OpenalDevice::wake() {
     std::lock_guard lock(m_mutex);
     m_lastBusy = std::chrono::steady_clock::now();
     if (m_sleeping) {
-        m_resume(m_device);
+        setPaused(false);
         m_sleeping = false;
         m_changed.notify_all();
     }
@@ -127,7 +213,7 @@ void OpenalDevice::watchIdle() {
         if (sounds) {
             m_lastBusy = now;
         } else if (m_lastBusy == busySince && now - m_lastBusy >= idleBeforeSleep) {
-            m_pause(m_device);
+            setPaused(true);
             m_sleeping = true;
         }
     }

@@ -4,7 +4,9 @@
 #include <condition_variable>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 struct ALCdevice_struct;
@@ -12,17 +14,22 @@ struct ALCcontext_struct;
 
 namespace platform {
 
+class PulseOutput;
+
 // The program's one sound device, shared by speech and the sound cues. Its context is made
 // current for the whole process, so any thread may use sources.
 //
-// How late a sound is heard depends on the mixing periods, which OpenAL Soft takes from its
-// configuration only (the alsoft.conf beside the executable), never from the context's
-// attributes; the device reads back what it got and traces it.
+// Where a PulseAudio server answers, OpenAL mixes into our own output (PulseOutput), which keeps
+// a long queue that holds on a busy machine and mixes it again when a sound starts or is cut,
+// so that the sound is heard within milliseconds all the same; it also outlives a restart of
+// the server. Otherwise (no server, or OpenAL's outputs named in ALSOFT_DRIVERS, as tests do for
+// its wave-file writer) OpenAL opens its own output with the periods of its configuration.
 //
 // An open device mixes silence for ever, which costs processor time while nothing sounds: the
-// device sleeps once nothing has sounded for a while. Contract: every player calls wake()
-// before it starts or feeds a source, from any thread; and registers a probe that tells, from
-// the device's own thread, whether it still sounds.
+// device sleeps once nothing has sounded for a while. Contract, from any thread: every player
+// calls wake() before it starts or feeds a source, soundStarted() after it started one and
+// soundCut() after it stopped one that sounded; and registers a probe that tells, from the
+// device's own thread, whether it still sounds.
 class OpenalDevice {
 public:
     static constexpr std::chrono::milliseconds idleBeforeSleep{1500};
@@ -49,17 +56,26 @@ public:
     // Resumes mixing if the device sleeps; marks the device busy.
     void wake();
     bool sleeping();
-    // Milliseconds of audio in one mixing period, as the device really runs.
-    double periodMilliseconds() const { return m_periodMilliseconds; }
+    void soundStarted();
+    void soundCut();
+    // Told on the output's own thread when the sound server goes away and when it is back.
+    // Not called for OpenAL's own outputs.
+    void setOutputListener(std::function<void()> lost, std::function<void()> back);
+    // What the sound goes to and how, for the trace and the benchmarks.
+    const std::string& description() const { return m_description; }
 
 private:
-    void traceMixing();
+    bool openOnPulseAudio();
+    void openOwnOutput();
+    void describeOwnOutput();
+    void setPaused(bool paused);
     void watchIdle();
     bool anythingSounds();
 
     ALCdevice_struct* m_device = nullptr;
     ALCcontext_struct* m_context = nullptr;
-    double m_periodMilliseconds = 0;
+    std::unique_ptr<PulseOutput> m_output;
+    std::string m_description;
     void (*m_pause)(ALCdevice_struct*) = nullptr;
     void (*m_resume)(ALCdevice_struct*) = nullptr;
 

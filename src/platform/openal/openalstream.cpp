@@ -2,7 +2,15 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace platform {
+namespace {
+
+constexpr int audibleSample = 64;
+
+}  // namespace
 
 OpenalStream::OpenalStream(OpenalDevice& device, int sampleRate)
     : m_device(device), m_sampleRate(sampleRate) {
@@ -49,10 +57,20 @@ void OpenalStream::write(const std::int16_t* samples, std::size_t count) {
                  m_sampleRate);
     alSourceQueueBuffers(m_source, 1, &buffer);
     m_written += count;
+    // An utterance begins with silence: the device is told again when the voice sets in, so
+    // that it is heard at once rather than after what the device mixed of the silence.
+    const bool voiceSetsIn =
+        !m_audible && std::any_of(samples, samples + count, [](std::int16_t sample) {
+            return std::abs(sample) > audibleSample;
+        });
+    m_audible = m_audible || voiceSetsIn;
     ALint state = 0;
     alGetSourcei(m_source, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) {
         alSourcePlay(m_source);
+        m_device.soundStarted();
+    } else if (voiceSetsIn) {
+        m_device.soundStarted();
     }
 }
 
@@ -75,6 +93,10 @@ void OpenalStream::stop() {
     m_stopped = true;
     alSourceStop(m_source);
     reclaimPlayed();
+    // What was mixed last may still be queued for the output: a stop silences it too.
+    if (m_written > 0) {
+        m_device.soundCut();
+    }
 }
 
 void OpenalStream::restart() {
@@ -83,6 +105,7 @@ void OpenalStream::restart() {
     reclaimPlayed();
     m_stopped = false;
     m_written = 0;
+    m_audible = false;
 }
 
 }  // namespace platform

@@ -40,6 +40,7 @@ private:
     std::vector<unsigned int> m_free;
     int m_sampleRate;
     bool m_stopped = false;
+    bool m_audible = false;  // since the last restart
     std::size_t m_written = 0;
     std::optional<OpenalDevice::Probe> m_probe;
 };

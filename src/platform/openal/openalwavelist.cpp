@@ -78,11 +78,16 @@ public:
 
     void stop() override {
         m_cues.forget(*this);
+        bool cut = false;
         for (ALuint source : m_sounding) {
+            cut = cut || playing(source);
             alSourceStop(source);
             m_pool.release(source);
         }
         m_sounding.clear();
+        if (cut) {
+            m_device.soundCut();
+        }
     }
 
     // Sounds once on a free copy, or on the oldest when as many copies sound as may.
@@ -120,11 +125,17 @@ private:
 
     ALuint start(ALuint source, bool looping) {
         m_device.wake();
+        const bool cut = playing(source);
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer()));
         alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
         apply(source);
         alSourcePlay(source);
+        if (cut) {
+            m_device.soundCut();
+        } else {
+            m_device.soundStarted();
+        }
         return source;
     }
 
