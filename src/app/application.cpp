@@ -29,6 +29,8 @@
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/screenreadermenu.h"
+
+#include <QCoreApplication>
 #include "ui/windowset.h"
 
 #include <QFile>
@@ -186,6 +188,12 @@ void Application::openSound(std::future<SoundFacilities> sound) {
         core::showMessage(core::ownText(core::OwnText::noSoundDevice));
         return;
     }
+    // Said when it can be heard: while the sound server is gone nobody hears anything, and the
+    // lines said meanwhile take their time and stay on the screen for the review.
+    m_soundDevice->setOnOutputReturn([] {
+        QMetaObject::invokeMethod(qApp, sayInPassing(core::OwnText::soundBack),
+                                  Qt::QueuedConnection);
+    });
     m_waveList = std::make_unique<platform::OpenalWaveList>(*m_soundDevice);
     sound::setWaveList(m_waveList.get());
     if (!m_synthesizer) {

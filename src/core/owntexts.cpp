@@ -37,6 +37,12 @@ Translations translationsOf(OwnText text) {
         case OwnText::systemVoiceBack:
             return {"Systémová služba řeči je zpět.", "The system speech service is back.",
                     "Systémová služba reči je späť."};
+        case OwnText::soundBack:
+            return {"Zvuk se na chvíli ztratil a teď je zpět. Co zaznělo mezitím, je na obrazovce.",
+                    "The sound was lost for a while and is back now. What was said meanwhile is "
+                    "on the screen.",
+                    "Zvuk sa na chvíľu stratil a teraz je späť. Čo zaznelo medzitým, je na "
+                    "obrazovke."};
         case OwnText::systemVoiceUnavailable:
             return {
                 "Systémová služba řeči (Speech Dispatcher) není dostupná. Místo ní mluví "

@@ -14,6 +14,7 @@ enum class OwnText {
     systemVoiceUnavailable,
     systemVoiceLost,
     systemVoiceBack,
+    soundBack,
     brailleTableTooLarge,
     soundMissing,
     fileIsFolder,

@@ -68,15 +68,7 @@ class Desk:
                         XDG_CACHE_HOME=os.path.join(self.root, "home/.cache"))
         self.processes = []
         self.recordings = {}
-        subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1",
-                        "-L", "module-native-protocol-unix",
-                        "-L", "module-null-sink sink_name=shell",
-                        "-L", "module-null-sink sink_name=service"],
-                       env=self.env, check=True)
-        if not _wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env,
-                                                capture_output=True).returncode == 0):
-            raise RuntimeError("the private PulseAudio did not start")
-        subprocess.run(["pactl", "set-default-sink", "shell"], env=self.env, check=True)
+        self.start_pulse()
         conf = os.path.join(self.root, "conf")
         subprocess.run(["cp", "-r", "/etc/speech-dispatcher/.", conf], check=True)
         with open(os.path.join(conf, "speechd.conf"), "a") as speechd:
@@ -87,10 +79,31 @@ class Desk:
         self.env["SPEECHD_ADDRESS"] = "unix_socket:" + self.socket
         # OpenAL plays to the shell's sink through PulseAudio, as on a desktop.
         self.env["PULSE_SINK"] = "shell"
+        self.record()
+        self.orca = None
+
+    def start_pulse(self):
+        subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1",
+                        "-L", "module-native-protocol-unix",
+                        "-L", "module-null-sink sink_name=shell",
+                        "-L", "module-null-sink sink_name=service"],
+                       env=self.env, check=True)
+        if not _wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env,
+                                                capture_output=True).returncode == 0):
+            raise RuntimeError("the private PulseAudio did not start")
+        subprocess.run(["pactl", "set-default-sink", "shell"], env=self.env, check=True)
+
+    def kill_pulse(self):
+        """As when the sound server crashes; its recordings end with it."""
+        with open(os.path.join(self.root, "run/pulse/pid")) as pid:
+            os.kill(int(pid.read().strip()), signal.SIGKILL)
+        self.stop_recordings()
+
+    def record(self, suffix=""):
+        """Records both sinks' monitors, into files named with the suffix."""
         for sink in ("shell", "service"):
             self.recordings[sink] = Recording(self.env, sink,
-                                              os.path.join(self.root, sink + ".raw"))
-        self.orca = None
+                                              os.path.join(self.root, sink + suffix + ".raw"))
 
     def start_speechd(self):
         conf = os.path.join(self.root, "conf")
@@ -178,7 +191,8 @@ class Desk:
         return both * 0.01
 
     def keep(self, where):
-        for name in ("orca.out", "shell.raw", "service.raw"):
+        for name in ("orca.out", "shell.raw", "service.raw", "shell-again.raw",
+                     "service-again.raw"):
             path = os.path.join(self.root, name)
             if os.path.exists(path):
                 shutil.copy2(path, where)

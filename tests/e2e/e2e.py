@@ -955,6 +955,49 @@ def system_voice_returns(session):
     session.ended("Alt+F4")
 
 
+def sound_server_returns(session):
+    """The sound server killed while a lesson speaks and started again: the lines that cannot
+    be heard still take their time, and within 2 s of the server's return the program sounds
+    again and says once that the sound was lost."""
+    session.open_desk(orca=False)
+    with open(session.file("lesson.bas"), "w", encoding="utf-8") as lesson:
+        lesson.write("10 FOR i = 1 TO 4\n20 PRINT \"Toto je dlouhý řádek číslo \"; i\n"
+                     "30 NEXT i\n")
+    session.start("lesson.bas")
+    wait_until(lambda: session.trace("sound:device"), "the sound opened")
+    session.keys("ctrl+s")
+    wait_until(lambda: any("číslo" in text for text in session.trace("speech")),
+               "the first line spoken")
+    session.desk.kill_pulse()
+    wait_until(lambda: session.trace("sound:output") == ["lost"], "the loss noticed", timeout=5)
+    wait_until(lambda: "hotovo" in session.trace("speech"), "the run's end", timeout=30)
+    lines = [at for at, text in session.timed_trace("speech") if "řádek číslo" in text]
+    gaps = [later - earlier for earlier, later in zip(lines, lines[1:])]
+    check(len(lines) == 4 and min(gaps) >= 1000,
+          "each line took its time though unheard: gaps %r ms" % gaps)
+    time.sleep(1)
+    returned = time.monotonic()
+    session.desk.start_pulse()
+    session.desk.record("-again")
+    wait_until(lambda: session.trace("sound:output") == ["lost", "back"], "the sound back",
+               timeout=5)
+    wait_until(lambda: len(session.trace("notice")) == 1, "the loss told")
+    took = time.monotonic() - returned
+    check(took < 2.5, "back %.1f s after the server" % took)
+    check(session.trace("notice")[0].startswith("Zvuk se na chvíli ztratil"),
+          "notice: %r" % session.trace("notice"))
+    session.keys("ctrl+s")
+    wait_until(lambda: session.trace("speech").count("hotovo") == 2, "the second run's end",
+               timeout=30)
+    time.sleep(1)
+    session.desk.stop_recordings()
+    heard = sum(session.desk.recordings["shell"].loudness()) * 0.01
+    check(heard > 3, "the notice and the second run heard: %.1f s" % heard)
+    check(len(session.trace("notice")) == 1, "notices: %r" % session.trace("notice"))
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+
+
 def beside_screen_reader(session, orca):
     """The same actions with Orca running and without: the drill's first lines heard whole
     start after start, Enter to the next line heard, Alt opening the menu every time, a dialog
@@ -1052,6 +1095,7 @@ SCENARIOS = {
     "first_moment": first_moment,
     "no_lockout": no_lockout,
     "system_voice_returns": system_voice_returns,
+    "sound_server_returns": sound_server_returns,
     "whole_drill": whole_drill,
     "subtraction": subtraction,
     "own_program": own_program,

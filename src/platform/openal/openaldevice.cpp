@@ -145,9 +145,9 @@ void OpenalDevice::describeOwnOutput() {
                     " Hz, " + std::to_string(refresh) + " periods a second";
 }
 
-void OpenalDevice::setOutputListener(std::function<void()> lost, std::function<void()> back) {
+void OpenalDevice::setOnOutputReturn(std::function<void()> returned) {
     if (m_output != nullptr) {
-        m_output->setListener({std::move(lost), std::move(back)});
+        m_output->setOnReturn(std::move(returned));
     }
 }
 

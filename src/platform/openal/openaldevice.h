@@ -58,9 +58,9 @@ public:
     bool sleeping();
     void soundStarted();
     void soundCut();
-    // Told on the output's own thread when the sound server goes away and when it is back.
-    // Not called for OpenAL's own outputs.
-    void setOutputListener(std::function<void()> lost, std::function<void()> back);
+    // Called on the output's own thread when it plays again after the sound server went away.
+    // Never for OpenAL's own outputs, which cannot come back.
+    void setOnOutputReturn(std::function<void()> returned);
     // What the sound goes to and how, for the trace and the benchmarks.
     const std::string& description() const { return m_description; }
 

@@ -94,9 +94,9 @@ PulseOutput::~PulseOutput() {
     pa_threaded_mainloop_free(m_loop);
 }
 
-void PulseOutput::setListener(Listener listener) {
+void PulseOutput::setOnReturn(std::function<void()> returned) {
     Locked lock(m_loop);
-    m_listener = std::move(listener);
+    m_returned = std::move(returned);
 }
 
 bool PulseOutput::connect() {
@@ -174,8 +174,8 @@ void PulseOutput::onStreamState(pa_stream* stream, void* self) {
             if (output->m_lost) {
                 output->m_lost = false;
                 core::trace("sound:output", "back");
-                if (output->m_listener.back) {
-                    output->m_listener.back();
+                if (output->m_returned) {
+                    output->m_returned();
                 }
             }
             pa_threaded_mainloop_signal(output->m_loop, 0);
@@ -202,9 +202,6 @@ void PulseOutput::loseServer() {
     if (!m_lost) {
         m_lost = true;
         core::trace("sound:output", "lost");
-        if (m_listener.lost) {
-            m_listener.lost();
-        }
         m_keptUntil = nowMicroseconds();
         m_nextAttempt = m_keptUntil + retryMicroseconds;
     }

@@ -26,7 +26,7 @@ namespace platform {
 // takes its length (and waits on it stay honest), and the output connects again as soon as a
 // server answers.
 //
-// Threads: the renderer and the listeners are called on the output's own thread, which must
+// Threads: the renderer and the return are called on the output's own thread, which must
 // not call back into the output. Every other member may be called from any thread.
 class PulseOutput {
 public:
@@ -35,10 +35,6 @@ public:
 
     // Fills count frames of interleaved stereo samples.
     using Renderer = std::function<void(float* frames, std::size_t count)>;
-    struct Listener {
-        std::function<void()> lost;
-        std::function<void()> back;
-    };
 
     // Throws std::runtime_error saying why when no sound server answers.
     PulseOutput(Renderer renderer, const std::string& name);
@@ -46,7 +42,8 @@ public:
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
 
-    void setListener(Listener listener);
+    // Called once the output plays again after the server went away.
+    void setOnReturn(std::function<void()> returned);
     // Mixes the queue again from just ahead of what is heard now. With keepSounding, only the
     // silence queued after the last sound, so that a sound that plays on loses nothing.
     void remix(bool keepSounding);
@@ -74,7 +71,7 @@ private:
 
     Renderer m_renderer;
     std::string m_name;
-    Listener m_listener;
+    std::function<void()> m_returned;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_mainloop_api* m_api = nullptr;
     pa_context* m_context = nullptr;
