@@ -1,10 +1,12 @@
 // Counts dropouts in what the user hears while the processor is busy: a held tone and a long
-// sentence through the shell's sound path (its alsoft.conf, its device, its wave list and speech
-// engine), beside a bare OpenAL client with OpenAL's default periods, on a private PulseAudio
-// whose null sink's monitor is recorded. Each is played idle, then with two busy processes on
-// every core, which the bench starts and stops itself. A dropout is a cut: at least 2 ms of
-// silence with loud sound in the millisecond before and after it, which no fade of speech or
-// tone makes. Also counts the underruns the sound server logged for each.
+// sentence through the shell's sound path (its device and output, its wave list and speech
+// engine), beside a bare OpenAL client with OpenAL's default periods and with the short periods
+// a low latency needs on OpenAL's own output, on a private PulseAudio whose null sink's monitor
+// is recorded. Each is played idle, then with two busy processes on every core, which the bench
+// starts and stops itself. A dropout is a cut: at least 2 ms of silence with loud sound in the
+// millisecond before and after it, which no fade of speech or tone makes. Also counts the
+// underruns the sound server logged for each, and the processor time the player and the sound
+// server took while it played.
 //
 //   bench_dropouts            (the whole comparison)
 //   bench_dropouts --play shell|bare tone|speech   (one player; the bench runs these itself)
@@ -28,6 +30,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -38,6 +41,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,7 +167,31 @@ struct Heard {
     int cuts = 0;
     double soundingSeconds = 0;
     std::size_t underruns = 0;
+    double playerPercent = 0;  // of one core, over the time it played
+    double serverPercent = 0;
 };
+
+double processorSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        ticks += i >= 14 ? std::stod(field) : 0;
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+pid_t soundServer() {
+    FILE* pidof = popen("pgrep -n -x pulseaudio", "r");
+    int pid = 0;
+    if (pidof != nullptr) {
+        pid = std::fscanf(pidof, "%d", &pid) == 1 ? pid : 0;
+        pclose(pidof);
+    }
+    return pid;
+}
 
 // Cuts in the frames: a run of silence of at least 2 ms between loud milliseconds.
 int countCuts(const std::vector<float>& frames) {
@@ -213,14 +242,27 @@ Heard play(const std::string& self, const std::string& who, const std::string& w
     const std::size_t underrunsBefore = countLines(serverLog, "underrun of '");
     bench::MonitorRecorder recorder("nullsink.monitor");
     QTest::qWait(300);
+    const pid_t server = soundServer();
+    const double serverBefore = processorSeconds(server);
     const long long from = monotonicNanoseconds();
     const pid_t player = spawn({self, "--play", who, what});
-    waitpid(player, nullptr, 0);
+    rusage used{};
+    wait4(player, nullptr, 0, &used);
+    const double played = double(monotonicNanoseconds() - from) / 1e9;
+    Heard heard;
+    heard.playerPercent = 100 *
+                          (double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                           double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6) /
+                          played;
+    heard.serverPercent = 100 * (processorSeconds(server) - serverBefore) / played;
     QTest::qWait(300);
     const long long until = monotonicNanoseconds();
-    Heard heard;
+    for (int waited = 0; waited < 500 && !recorder.covers(until); ++waited) {
+        QTest::qWait(10);
+    }
     const std::vector<float> frames = recorder.frames(from, until);
     heard.cuts = countCuts(frames);
+
     heard.soundingSeconds = soundingSeconds(frames);
     heard.underruns = countLines(serverLog, "underrun of '") - underrunsBefore;
     return heard;
@@ -240,6 +282,9 @@ int main(int argc, char* argv[]) {
     // OpenAL's own defaults: a configuration that names only the output.
     const std::string bareConfig = (folder.path() + "/default.conf").toStdString();
     std::ofstream(bareConfig) << "[general]\ndrivers = pulse\n";
+    // The shortest periods that put a sound on OpenAL's own output within a few milliseconds.
+    const std::string shortConfig = (folder.path() + "/short.conf").toStdString();
+    std::ofstream(shortConfig) << "[general]\ndrivers = pulse\nperiod_size = 64\nperiods = 4\n";
     const std::string shellConfig = PAVENA_RUN_DIR "/alsoft.conf";
     const std::string self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toStdString();
 
@@ -250,16 +295,18 @@ int main(int argc, char* argv[]) {
         std::string config;
     };
     const std::vector<Row> rows = {
-        {"shell, held tone, its alsoft.conf", "shell", "tone", shellConfig},
-        {"shell, speech, its alsoft.conf", "shell", "speech", shellConfig},
+        {"shell, held tone", "shell", "tone", shellConfig},
+        {"shell, speech", "shell", "speech", shellConfig},
         {"bare OpenAL client, held tone, default periods", "bare", "tone", bareConfig},
-        {"shell, held tone, default periods", "shell", "tone", bareConfig},
-        {"shell, speech, default periods", "shell", "speech", bareConfig},
+        {"bare OpenAL client, held tone, 4 x 64 frames", "bare", "tone", shortConfig},
     };
     std::printf(
         "Dropouts on a PulseAudio null sink: cuts of 2 ms or more heard, underruns the\n"
-        "sound server logged, seconds sounding; idle, then with two busy processes on\n"
-        "every core\n\n");
+        "sound server logged, seconds sounding, processor time of the player and of the\n"
+        "sound server (%% of a core); idle, then with two busy processes on every core\n\n");
+    // Unmeasured: until a stream asks for a short latency, the null sink hands its monitor
+    // seconds late, and the first recording would map its frames to the wrong moments.
+    play(self, "bare", "tone", bareConfig, serverLog);
     for (const Row& row : rows) {
         const Heard idle = play(self, row.who, row.sound, row.config, serverLog);
         double load = 0;
@@ -271,10 +318,11 @@ int main(int argc, char* argv[]) {
             load = loadAverage();
         }
         std::printf(
-            "%-48s idle: %3d cuts %4zu underruns %5.2f s   busy (load %.1f): %3d cuts "
-            "%4zu underruns %5.2f s\n",
-            row.what, idle.cuts, idle.underruns, idle.soundingSeconds, load, busy.cuts,
-            busy.underruns, busy.soundingSeconds);
+            "%-47s idle: %3d cuts %4zu underruns %5.2f s %4.1f%% %4.1f%%   busy (load %.1f): "
+            "%3d cuts %4zu underruns %5.2f s %4.1f%% %4.1f%%\n",
+            row.what, idle.cuts, idle.underruns, idle.soundingSeconds, idle.playerPercent,
+            idle.serverPercent, load, busy.cuts, busy.underruns, busy.soundingSeconds,
+            busy.playerPercent, busy.serverPercent);
         std::fflush(stdout);
     }
     return 0;

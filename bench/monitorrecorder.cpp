@@ -87,6 +87,11 @@ double MonitorRecorder::lastSound(long long from, long long until, float level) 
     return 0;
 }
 
+bool MonitorRecorder::covers(long long nanoseconds) const {
+    std::lock_guard lock(m_mutex);
+    return frameAt(nanoseconds) < m_frames.size();
+}
+
 std::vector<float> MonitorRecorder::frames(long long from, long long until) const {
     std::lock_guard lock(m_mutex);
     const auto begin = static_cast<std::ptrdiff_t>(frameAt(from));

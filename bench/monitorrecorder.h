@@ -31,6 +31,8 @@ public:
     // Milliseconds from `from` to the end of the last frame louder than level before `until`;
     // 0 when nothing sounded after from.
     double lastSound(long long from, long long until, float level) const;
+    // Whether the frames of that moment have come: a monitor may deliver them late.
+    bool covers(long long nanoseconds) const;
     // The frames recorded between the two moments.
     std::vector<float> frames(long long from, long long until) const;
 
