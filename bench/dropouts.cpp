@@ -10,6 +10,7 @@
 //
 //   bench_dropouts            (the whole comparison)
 //   bench_dropouts --play shell|bare tone|speech   (one player; the bench runs these itself)
+#include "busyprocessor.h"
 #include "core/codepage.h"
 #include "core/eventpump.h"
 #include "core/settings.h"
@@ -29,7 +30,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,41 +117,6 @@ int playBare() {
     alcDestroyContext(context);
     alcCloseDevice(device);
     return 0;
-}
-
-// Two processes that only spin, per core, until stopped.
-class BusyProcessor {
-public:
-    BusyProcessor() {
-        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-        for (long i = 0; i < 2 * cores; ++i) {
-            const pid_t child = fork();
-            if (child == 0) {
-                volatile unsigned long spin = 0;
-                for (;;) {
-                    spin = spin + 1;
-                }
-            }
-            m_children.push_back(child);
-        }
-    }
-    ~BusyProcessor() {
-        for (const pid_t child : m_children) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-    }
-    BusyProcessor(const BusyProcessor&) = delete;
-    BusyProcessor& operator=(const BusyProcessor&) = delete;
-
-private:
-    std::vector<pid_t> m_children;
-};
-
-double loadAverage() {
-    double load = 0;
-    std::ifstream("/proc/loadavg") >> load;
-    return load;
 }
 
 std::size_t countLines(const std::string& path, const char* containing) {
@@ -312,10 +277,10 @@ int main(int argc, char* argv[]) {
         double load = 0;
         Heard busy;
         {
-            BusyProcessor processor;
+            bench::BusyProcessor processor;
             QTest::qWait(2000);
             busy = play(self, row.who, row.sound, row.config, serverLog);
-            load = loadAverage();
+            load = bench::loadAverage();
         }
         std::printf(
             "%-47s idle: %3d cuts %4zu underruns %5.2f s %4.1f%% %4.1f%%   busy (load %.1f): "

@@ -2,7 +2,11 @@
 // private PulseAudio whose only output is a null sink, its monitor recorded with time stamps.
 // Beside each of our figures stands the tool a blind Linux user already has, on the same
 // output in the same run, trial by trial in turn: Speech Dispatcher on one lasting connection
-// (spd_say, spd_cancel) and paplay of a short WAV file. Usage: bench_latency [TRIALS]
+// (spd_say, spd_cancel) and paplay of a short WAV file; and, as the floor of the sound library
+// the program mixes with, a bare OpenAL client that plays a beep on OpenAL's own output, with
+// the short periods a low latency needs there and with OpenAL's default periods.
+// Usage: bench_latency [TRIALS]   (bench_latency --bare CONFIG STAMPFILE is one bare beep)
+#include "busyprocessor.h"
 #include "core/codepage.h"
 #include "core/eventpump.h"
 #include "core/settings.h"
@@ -22,11 +26,14 @@
 #include "statistics.h"
 #include "ui/dataentrydialog.h"
 
+#include <AL/al.h>
+#include <AL/alc.h>
 #include <speech-dispatcher/libspeechd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +48,40 @@ namespace {
 
 using bench::monotonicNanoseconds;
 using bench::spawn;
+
+// A bare OpenAL client: opens OpenAL's own output with the configuration named, then plays a
+// beep of 50 ms and writes the moment it started it into the stamp file.
+int playBareBeep(const char* config, const char* stampFile) {
+    setenv("ALSOFT_CONF", config, 1);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+        return 1;
+    }
+    constexpr int rate = 44100;
+    std::vector<std::int16_t> samples(rate / 20);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = std::int16_t(12000 * std::sin(2 * M_PI * 1000 * double(i) / rate));
+    }
+    ALuint buffer = 0;
+    ALuint source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), ALsizei(samples.size() * 2), rate);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, ALint(buffer));
+    // The output runs, as the program's does, before the beep comes.
+    QTest::qSleep(300);
+    const long long started = monotonicNanoseconds();
+    alSourcePlay(source);
+    std::ofstream(stampFile) << started;
+    QTest::qSleep(300);
+    alDeleteSources(1, &source);
+    alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+    return 0;
+}
 
 constexpr float speechLevel = 0.01f;
 constexpr float cueLevel = 0.005f;
@@ -108,6 +149,9 @@ std::string writeBeepWave(const QString& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 4 && std::string(argv[1]) == "--bare") {
+        return playBareBeep(argv[2], argv[3]);
+    }
     const int trials = argc > 1 ? std::max(5, std::atoi(argv[1])) : 30;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The sound library reads the program's own configuration, as the program does, unless
@@ -212,6 +256,22 @@ int main(int argc, char* argv[]) {
         };
     };
     const auto key = [&](Qt::Key pressed) { QTest::keyClick(field, pressed); };
+    const std::string self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toStdString();
+    const std::string stampFile = folder.filePath("stamp").toStdString();
+    const std::string shortConfig = folder.filePath("short.conf").toStdString();
+    std::ofstream(shortConfig) << "[general]\ndrivers = pulse\nperiod_size = 64\nperiods = 4\n";
+    const std::string defaultConfig = folder.filePath("default.conf").toStdString();
+    std::ofstream(defaultConfig) << "[general]\ndrivers = pulse\n";
+    const auto bare = [&](const std::string& config) -> Trial {
+        return [&, config] {
+            const pid_t player = spawn({self, "--bare", config, stampFile});
+            waitpid(player, nullptr, 0);
+            long long started = 0;
+            std::ifstream(stampFile) >> started;
+            settle(100);
+            return started > 0 ? heardAfter(started, 300, cueLevel) : -1.0;
+        };
+    };
 
     std::vector<std::pair<std::string, Trial>> kinds = {
         {"speaktext, a word", ours(word)},
@@ -238,6 +298,8 @@ int main(int argc, char* argv[]) {
          }},
         {"playclick", cue([] { sound::playclick(2); })},
         {"playbeep", cue([] { sound::playbeep(); })},
+        {"bare OpenAL client, 4 x 64 frames", bare(shortConfig)},
+        {"bare OpenAL client, default periods", bare(defaultConfig)},
         {"paplay, a short WAV", cue([&] {
              const pid_t player = spawn({"paplay", beepWave});
              QTimer::singleShot(1000, [player] { waitpid(player, nullptr, 0); });
@@ -268,24 +330,37 @@ int main(int argc, char* argv[]) {
     for (auto& [name, trial] : kinds) {
         trial();
     }
-    std::map<std::string, Figures> figures;
     // Every trial starts in silence: one that finds sound still playing (a peer's tail) is
     // thrown out and counted, as it would measure the other sound.
-    for (int round = 0; round < trials; ++round) {
-        for (auto& [name, trial] : kinds) {
-            settle(100);
-            if (!waitForSilence(cueLevel)) {
-                ++figures[name].thrownOut;
-                continue;
-            }
-            const long long start = monotonicNanoseconds();
-            const double measured = trial();
-            if (recorder.firstSound(start - 20 * millisecond, start, cueLevel) >= 0) {
-                ++figures[name].thrownOut;
-            } else {
-                figures[name].add(measured);
+    const auto measure = [&] {
+        std::map<std::string, Figures> figures;
+        for (int round = 0; round < trials; ++round) {
+            for (auto& [name, trial] : kinds) {
+                settle(100);
+                if (!waitForSilence(cueLevel)) {
+                    ++figures[name].thrownOut;
+                    continue;
+                }
+                const long long start = monotonicNanoseconds();
+                const double measured = trial();
+                if (recorder.firstSound(start - 20 * millisecond, start, cueLevel) >= 0) {
+                    ++figures[name].thrownOut;
+                } else {
+                    figures[name].add(measured);
+                }
             }
         }
+        return figures;
+    };
+    const std::map<std::string, Figures> idle = measure();
+    const double idleLoad = bench::loadAverage();
+    std::map<std::string, Figures> busy;
+    double busyLoad = 0;
+    {
+        bench::BusyProcessor processor;
+        settle(2000);
+        busy = measure();
+        busyLoad = bench::loadAverage();
     }
 
     // Ten keys 50 ms apart: each echo is cut by the next, so the last ends as one alone would.
@@ -339,20 +414,27 @@ int main(int argc, char* argv[]) {
         "Latency on a PulseAudio null sink, %d trials each, median [10th-90th "
         "percentile]; the shell's output: %s\n\n",
         trials, device.description().c_str());
-    const auto row = [&](const char* what, const std::string& our, const std::string& their) {
-        const Figures& a = figures[our];
-        const Figures& b = figures[their];
-        std::printf("%-36s %s\n%-36s %s\n%-36s %.2f\n\n", (what + (": " + our)).c_str(),
-                    a.text().c_str(), ("  beside " + their).c_str(), b.text().c_str(),
-                    "  ratio ours / peer", a.quantile(0.5) / b.quantile(0.5));
+    const auto table = [&](std::map<std::string, Figures> figures, const char* how, double load) {
+        std::printf("%s (load average %.1f)\n\n", how, load);
+        const auto row = [&](const char* what, const std::string& our, const std::string& their) {
+            const Figures& a = figures[our];
+            const Figures& b = figures[their];
+            std::printf("%-36s %s\n%-36s %s\n%-36s %.2f\n\n", (what + (": " + our)).c_str(),
+                        a.text().c_str(), ("  beside " + their).c_str(), b.text().c_str(),
+                        "  ratio ours / peer", a.quantile(0.5) / b.quantile(0.5));
+        };
+        row("speech start", "speaktext, a word", "spd_say, a word");
+        row("speech start", "speaktext, a letter", "spd_say, a letter");
+        row("speech stop", "stopspeech to silence", "spd_cancel to silence");
+        row("cue", "playclick", "paplay, a short WAV");
+        row("cue", "playbeep", "paplay, a short WAV");
+        row("cue", "playbeep", "bare OpenAL client, 4 x 64 frames");
+        row("cue", "playbeep", "bare OpenAL client, default periods");
+        row("echo", "answer dialog: key to echo", "spd_say, a letter");
+        row("echo cut", "answer dialog: next key to silence", "spd_cancel to silence");
     };
-    row("speech start", "speaktext, a word", "spd_say, a word");
-    row("speech start", "speaktext, a letter", "spd_say, a letter");
-    row("speech stop", "stopspeech to silence", "spd_cancel to silence");
-    row("cue", "playclick", "paplay, a short WAV");
-    row("cue", "playbeep", "paplay, a short WAV");
-    row("echo", "answer dialog: key to echo", "spd_say, a letter");
-    row("echo cut", "answer dialog: next key to silence", "spd_cancel to silence");
+    table(idle, "Idle", idleLoad);
+    table(busy, "Two busy processes on every core", busyLoad);
     std::printf("ten keys 50 ms apart, last key to silence: %s\n", tenKeys.text().c_str());
     std::printf("  one key alone, key to silence:          %s\n", oneKey.text().c_str());
     std::printf("playclick on a sleeping device:           %s\n", afterSleep.text().c_str());
