@@ -15,10 +15,10 @@
 #include "core/eventpump.h"
 #include "core/settings.h"
 #include "espeakvoice.h"
+#include "fakes/monitorrecorder.h"
 #include "fakes/privatespeechd.h"
 #include "fakes/qttonetimer.h"
 #include "fakes/shippedwavebank.h"
-#include "monitorrecorder.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/openal/openaldevice.h"
@@ -49,8 +49,8 @@
 
 namespace {
 
-using bench::monotonicNanoseconds;
 using bench::spawn;
+using fakes::monotonicNanoseconds;
 
 constexpr int toneSeconds = 8;
 constexpr double tonePitch = 440;
@@ -160,7 +160,7 @@ pid_t soundServer() {
 
 // Cuts in the frames: a run of silence of at least 2 ms between loud milliseconds.
 int countCuts(const std::vector<float>& frames) {
-    const std::size_t millisecond = bench::MonitorRecorder::rate / 1000;
+    const std::size_t millisecond = fakes::MonitorRecorder::rate / 1000;
     const auto loudIn = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to && i < frames.size(); ++i) {
             if (std::abs(frames[i]) > loud) {
@@ -198,14 +198,14 @@ double soundingSeconds(const std::vector<float>& frames) {
             last = i;
         }
     }
-    return first < last ? double(last - first) / bench::MonitorRecorder::rate : 0;
+    return first < last ? double(last - first) / fakes::MonitorRecorder::rate : 0;
 }
 
 Heard play(const std::string& self, const std::string& who, const std::string& what,
            const std::string& config, const std::string& serverLog) {
     setenv("ALSOFT_CONF", config.c_str(), 1);
     const std::size_t underrunsBefore = countLines(serverLog, "underrun of '");
-    bench::MonitorRecorder recorder("nullsink.monitor");
+    fakes::MonitorRecorder recorder("nullsink.monitor");
     QTest::qWait(300);
     const pid_t server = soundServer();
     const double serverBefore = processorSeconds(server);

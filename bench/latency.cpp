@@ -11,9 +11,9 @@
 #include "core/eventpump.h"
 #include "core/settings.h"
 #include "espeakvoice.h"
+#include "fakes/monitorrecorder.h"
 #include "fakes/privatespeechd.h"
 #include "fakes/shippedwavebank.h"
-#include "monitorrecorder.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/openal/openaldevice.h"
@@ -46,8 +46,8 @@
 
 namespace {
 
-using bench::monotonicNanoseconds;
 using bench::spawn;
+using fakes::monotonicNanoseconds;
 
 // A bare OpenAL client: opens OpenAL's own output with the configuration named, then plays a
 // beep of 50 ms and writes the moment it started it into the stamp file.
@@ -169,7 +169,7 @@ int main(int argc, char* argv[]) {
     if (chdir(folder.path().toLocal8Bit().constData()) != 0) {
         return 1;
     }
-    bench::MonitorRecorder recorder("nullsink.monitor");
+    fakes::MonitorRecorder recorder("nullsink.monitor");
 
     platform::QtEventPump pump;
     core::setEventPump(&pump);

@@ -124,9 +124,8 @@ void PulseOutput::openStream() {
     attributes.prebuf = 0;  // never wait for a full queue: a new sound goes straight out
     attributes.minreq = static_cast<std::uint32_t>(bytesOf(requestMicroseconds));
     attributes.fragsize = static_cast<std::uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-        (m_paused ? PA_STREAM_START_CORKED : 0));
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
+                                                      (m_paused ? PA_STREAM_START_CORKED : 0));
     m_written = 0;
     m_audibleUntil = 0;
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0) {
@@ -298,14 +297,18 @@ void PulseOutput::remix(bool keepSounding) {
     if (!m_ready || m_paused) {
         return;
     }
-    // What is heard now, asked of the server: interpolated, the time may lag by milliseconds,
-    // and a remix placed in the past loses the start of the new sound.
+    // What is heard now, asked of the server; not the library's interpolated time, which may
+    // run ahead of a stream that has not started and never goes back. A remix placed in the
+    // past would lose the start of the new sound.
     waitFor(pa_stream_update_timing_info(m_stream, &PulseOutput::onDone, this));
-    pa_usec_t heard = 0;
-    if (!m_ready || pa_stream_get_time(m_stream, &heard) < 0) {
+    const pa_timing_info* timing = m_ready ? pa_stream_get_timing_info(m_stream) : nullptr;
+    if (timing == nullptr || timing->read_index_corrupt) {
         return;
     }
-    std::int64_t ahead = static_cast<std::int64_t>(bytesOf(heard + remixAheadMicroseconds));
+    const std::int64_t unheard =
+        timing->playing ? static_cast<std::int64_t>(bytesOf(timing->sink_usec)) : 0;
+    std::int64_t ahead = std::max<std::int64_t>(timing->read_index - unheard, 0) +
+                         static_cast<std::int64_t>(bytesOf(remixAheadMicroseconds));
     ahead -= ahead % static_cast<std::int64_t>(frameBytes);
     // Only silence is mixed again when sounds play on, so that they skip no sound of theirs.
     const std::int64_t from = keepSounding ? std::max(ahead, m_audibleUntil) : ahead;

@@ -1,4 +1,4 @@
-#include "monitorrecorder.h"
+#include "fakes/monitorrecorder.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -9,7 +9,7 @@
 #include <ctime>
 #include <stdexcept>
 
-namespace bench {
+namespace fakes {
 namespace {
 
 constexpr std::size_t framesPerPiece = 44;  // 1 ms
@@ -99,4 +99,4 @@ std::vector<float> MonitorRecorder::frames(long long from, long long until) cons
     return {m_frames.begin() + begin, m_frames.begin() + std::max(begin, end)};
 }
 
-}  // namespace bench
+}  // namespace fakes

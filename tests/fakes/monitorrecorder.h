@@ -9,7 +9,7 @@
 
 struct pa_simple;
 
-namespace bench {
+namespace fakes {
 
 long long monotonicNanoseconds();
 
@@ -48,4 +48,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace bench
+}  // namespace fakes
