@@ -10,6 +10,7 @@
 //
 //   bench_dropouts            (the whole comparison)
 //   bench_dropouts --play shell|bare tone|speech   (one player; the bench runs these itself)
+#include "bareopenal.h"
 #include "busyprocessor.h"
 #include "core/codepage.h"
 #include "core/eventpump.h"
@@ -28,8 +29,6 @@
 #include "spawn.h"
 #include "speech/speaking.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,31 +90,12 @@ int playThroughShell(const std::string& what) {
 
 // A bare OpenAL client: a looped sine of one second on OpenAL's default device.
 int playBare() {
-    ALCdevice* device = alcOpenDevice(nullptr);
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
-    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+    bench::BareOpenalClient client(tonePitch, 1, true);
+    if (!client.opened()) {
         return 1;
     }
-    constexpr int rate = 44100;
-    std::vector<std::int16_t> samples(rate);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = std::int16_t(12000 * std::sin(2 * M_PI * tonePitch * double(i) / rate));
-    }
-    ALuint buffer = 0;
-    ALuint source = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), ALsizei(samples.size() * 2), rate);
-    alGenSources(1, &source);
-    alSourcei(source, AL_BUFFER, ALint(buffer));
-    alSourcei(source, AL_LOOPING, AL_TRUE);
-    alSourcePlay(source);
+    client.play();
     std::this_thread::sleep_for(std::chrono::seconds(toneSeconds));
-    alSourceStop(source);
-    alDeleteSources(1, &source);
-    alDeleteBuffers(1, &buffer);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
-    alcCloseDevice(device);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 // the program mixes with, a bare OpenAL client that plays a beep on OpenAL's own output, with
 // the short periods a low latency needs there and with OpenAL's default periods.
 // Usage: bench_latency [TRIALS]   (bench_latency --bare CONFIG STAMPFILE is one bare beep)
+#include "bareopenal.h"
 #include "busyprocessor.h"
 #include "core/codepage.h"
 #include "core/eventpump.h"
@@ -26,8 +27,6 @@
 #include "statistics.h"
 #include "ui/dataentrydialog.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
 #include <speech-dispatcher/libspeechd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,33 +52,16 @@ using fakes::monotonicNanoseconds;
 // beep of 50 ms and writes the moment it started it into the stamp file.
 int playBareBeep(const char* config, const char* stampFile) {
     setenv("ALSOFT_CONF", config, 1);
-    ALCdevice* device = alcOpenDevice(nullptr);
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
-    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+    bench::BareOpenalClient client(1000, 0.05, false);
+    if (!client.opened()) {
         return 1;
     }
-    constexpr int rate = 44100;
-    std::vector<std::int16_t> samples(rate / 20);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = std::int16_t(12000 * std::sin(2 * M_PI * 1000 * double(i) / rate));
-    }
-    ALuint buffer = 0;
-    ALuint source = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), ALsizei(samples.size() * 2), rate);
-    alGenSources(1, &source);
-    alSourcei(source, AL_BUFFER, ALint(buffer));
     // The output runs, as the program's does, before the beep comes.
     QTest::qSleep(300);
     const long long started = monotonicNanoseconds();
-    alSourcePlay(source);
+    client.play();
     std::ofstream(stampFile) << started;
     QTest::qSleep(300);
-    alDeleteSources(1, &source);
-    alDeleteBuffers(1, &buffer);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
-    alcCloseDevice(device);
     return 0;
 }
 
