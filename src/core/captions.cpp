@@ -6,8 +6,8 @@
 
 namespace core {
 
-QString captionText(int offset) {
-    return QString::fromStdString(core::cp1250ToUtf8(localText(offset)));
+QString captionText(LocalText text) {
+    return QString::fromStdString(core::cp1250ToUtf8(localText(text)));
 }
 
 std::string spokenCaption(const QString& caption) {

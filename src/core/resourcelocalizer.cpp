@@ -60,8 +60,8 @@ std::vector<LanguageItem> ResourceLocalizer::listLanguages() {
     return languages;
 }
 
-std::string localText(std::int32_t offset) {
-    return ResourceLocalizer::loadString(languageBase, offset);
+std::string localText(LocalText text) {
+    return ResourceLocalizer::loadString(languageBase, static_cast<std::int32_t>(text));
 }
 
 }  // namespace core

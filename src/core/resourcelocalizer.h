@@ -13,6 +13,58 @@ extern std::int32_t languageBase;
 enum class Language { czech, english, slovak };
 Language currentLanguage();
 
+// The texts of the string table, by what they say. Their number is each one's offset in a
+// language block; no code outside core needs it.
+enum class LocalText : std::int32_t {
+    languageName,  // the language's own name
+    productName,
+    programMenu,
+    startAction,
+    settingsMenu,
+    environmentAction,
+    restartNeeded,
+    ok,
+    cancel,
+    languageGroup,
+    environmentTitle,
+    voiceTitle,
+    voices,
+    pitch,
+    speed,
+    volume,
+    chooseVoice,
+    close,
+    voiceTurnedOff,
+    voiceSelected,
+    soundsAction,
+    soundsTitle,
+    allowVoice,
+    enterData,
+    echoLanguageName,  // the echo table's file name, without .eky
+    endOfRun,
+    screen,
+    useSystemVoice,
+    soundVolume,
+    emptyLine,
+    endOfScreen,
+    line,
+    column,
+    exit,
+    helpMenu,
+    aboutAction,
+    aboutTitle,
+    version,
+    voiceAction,
+    pavenaSounds,
+    noVoicesAvailable,
+    screenFull,
+    cannotFindFile,
+    storedVoiceMissing,
+    retypeRequest,
+    exitProgram,
+    brailleKeyboard,
+};
+
 struct LanguageItem {
     std::string name;  // Windows-1250
     std::int32_t base;
@@ -29,7 +81,7 @@ public:
     static std::vector<LanguageItem> listLanguages();
 };
 
-// The text at offset in the current language.
-std::string localText(std::int32_t offset);
+// The text in the current language (Windows-1250).
+std::string localText(LocalText text);
 
 }  // namespace core

@@ -13,9 +13,6 @@ std::string inputBuffer;
 
 namespace {
 
-constexpr int dataPrompt = 23;
-constexpr int retypeRequest = 44;
-
 DataEntry* dataEntry = nullptr;
 
 void trim(std::string& text) {
@@ -57,7 +54,7 @@ void inputnumber(double& target, std::uint8_t mode) {
         bool success = true;
         if (inputBuffer.empty()) {
             if (mode == 1 || mode == 2) {
-                printtext(core::localText(dataPrompt), 0);
+                printtext(core::localText(core::LocalText::enterData), 0);
             }
             const auto line = dataEntry->askLine();
             if (!line) {
@@ -103,7 +100,7 @@ void inputnumber(double& target, std::uint8_t mode) {
             return;
         }
         inputBuffer = backup;
-        printtext(core::localText(retypeRequest), 0);
+        printtext(core::localText(core::LocalText::retypeRequest), 0);
     }
 }
 

@@ -25,8 +25,6 @@ std::ifstream dataFile;
 
 namespace {
 
-constexpr int endOfRunWord = 25;
-
 std::function<void()> processEnder;
 bool runStopRequested = false;
 
@@ -85,7 +83,7 @@ void runProgram(RunWindow& window, const std::function<void()>& program) {
     programStarted = true;
     resetRun();
     program();
-    printtext(core::localText(endOfRunWord), 0);
+    printtext(core::localText(core::LocalText::endOfRun), 0);
 }
 
 void endProcess() {

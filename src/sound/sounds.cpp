@@ -24,8 +24,6 @@ namespace sound {
 bool toneWaiting = false;
 
 namespace {
-
-constexpr int cannotFindTheFile = 42;
 constexpr int samplesPerPeriod = 64;
 constexpr int inaudiblePitch = 2;
 
@@ -116,8 +114,8 @@ void setToneTimer(ToneTimer* timer) {
 bool loadWaveBank() {
     bankUnusable = true;
     if (!std::filesystem::exists(waveBankFileName)) {
-        core::showMessage(
-            core::cp1250ToUtf8(core::localText(cannotFindTheFile) + " " + waveBankFileName));
+        core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::cannotFindFile) +
+                                             " " + waveBankFileName));
         return false;
     }
     core::requireRegularFile(waveBankFileName);

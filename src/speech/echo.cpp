@@ -17,8 +17,6 @@ std::array<EchoKey, echoTableSize> echoTable;
 
 namespace {
 
-constexpr int echoLanguageName = 24;
-
 // Per code page: the 22 letter pairs, small letter first, then the section sign.
 constexpr std::array<const char*, 4> capitalTables = {
     "\xA0\x8F\x84\x8E\x87\x80\x83\x85\x82\x90\x88\x89\xA1\x8B\x8D\x8A\x8C\x9C\xA4\xA5\xA2\x95"
@@ -72,7 +70,7 @@ bool isCapital(std::uint8_t character, CodePage page) {
 }
 
 std::string echoFileName() {
-    return core::localText(echoLanguageName) + ".eky";
+    return core::localText(core::LocalText::echoLanguageName) + ".eky";
 }
 
 void loadEchoTable() {

@@ -23,8 +23,6 @@ std::unique_ptr<SystemVoice> systemVoice;
 
 namespace {
 
-constexpr int noVoicesAvailable = 40;
-
 VoiceEnumeratorFactory enumeratorFactory;
 SystemVoiceFactory systemVoiceFactory;
 VoiceAttributeBars* attributeBars = nullptr;
@@ -90,7 +88,7 @@ void speakThroughSystemVoice(const std::string& text, int flags = 0) {
 void tellNoVoiceOnce() {
     if (!toldNoVoices) {
         toldNoVoices = true;
-        core::showMessage(core::cp1250ToUtf8(core::localText(noVoicesAvailable)));
+        core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::noVoicesAvailable)));
     }
 }
 

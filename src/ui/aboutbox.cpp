@@ -8,15 +8,6 @@
 #include <QVBoxLayout>
 
 namespace ui {
-namespace {
-
-constexpr int aboutCaption = 36;
-constexpr int productCaption = 1;
-constexpr int versionWord = 37;
-constexpr int okCaption = 7;
-
-}  // namespace
-
 AboutBox::AboutBox(QWidget* parent)
     : SpeakingDialog(parent),
       productName(new QLabel(this)),
@@ -34,11 +25,12 @@ AboutBox::AboutBox(QWidget* parent)
     layout->addWidget(okButton, 0, Qt::AlignCenter);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    setWindowTitle(core::captionText(aboutCaption));
-    productName->setText(core::captionText(productCaption));
-    versionLine->setText(core::captionText(versionWord) + QLatin1Char(' ') + version());
+    setWindowTitle(core::captionText(core::LocalText::aboutTitle));
+    productName->setText(core::captionText(core::LocalText::productName));
+    versionLine->setText(core::captionText(core::LocalText::version) + QLatin1Char(' ') +
+                         version());
     authorLine->setText(QStringLiteral("2026"));
-    okButton->setText(core::captionText(okCaption));
+    okButton->setText(core::captionText(core::LocalText::ok));
 }
 
 QString AboutBox::version() {

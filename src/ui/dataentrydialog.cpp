@@ -19,9 +19,7 @@
 #include <QPushButton>
 
 namespace ui {
-namespace {
-constexpr int emptyLine = 29;
-}
+namespace {}
 
 DataEntryDialog::DataEntryDialog(QWidget* parent)
     : QDialog(parent),
@@ -66,10 +64,10 @@ void DataEntryDialog::typeBrailleCell(const std::string& dots) {
 }
 
 void DataEntryDialog::setUpWindow() {
-    setWindowTitle(core::captionText(23));
-    okButton->setText(core::captionText(7));
-    exitProgramButton->setText(core::captionText(45));
-    inputEdit->setAccessibleName(core::captionText(23));
+    setWindowTitle(core::captionText(core::LocalText::enterData));
+    okButton->setText(core::captionText(core::LocalText::ok));
+    exitProgramButton->setText(core::captionText(core::LocalText::exitProgram));
+    inputEdit->setAccessibleName(core::captionText(core::LocalText::enterData));
 }
 
 std::optional<std::string> DataEntryDialog::askLine() {
@@ -88,7 +86,8 @@ void DataEntryDialog::onInputEditEntered() {
     }
     speech::stopspeech();
     const QString text = inputEdit->text();
-    speech::announce(text.isEmpty() ? core::localText(emptyLine) : core::toCp1250(text));
+    speech::announce(text.isEmpty() ? core::localText(core::LocalText::emptyLine)
+                                    : core::toCp1250(text));
 }
 
 void DataEntryDialog::onButtonEntered(QPushButton* button) {

@@ -17,8 +17,6 @@ namespace ui {
 namespace {
 
 namespace vk = braille::vk;
-
-constexpr int emptyLine = 29;
 constexpr double editClick = 2;
 
 std::string characterAt(const std::string& text, int position) {
@@ -57,7 +55,7 @@ void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
             sound::playbeep();
         }
     } else if (stroke.virtualKey == vk::up && stroke.alt) {
-        speech::speaknowait(text.empty() ? core::localText(emptyLine) : text);
+        speech::speaknowait(text.empty() ? core::localText(core::LocalText::emptyLine) : text);
     } else if (!core::brailleKeys) {
         speech::speakEcho(core::toCp1250(stroke.text));
     }

@@ -81,10 +81,10 @@ void EnvironmentDialog::onLanguageClicked() {
 }
 
 void EnvironmentDialog::setCaptions() {
-    setWindowTitle(core::captionText(10));
-    languageGroup->setTitle(core::captionText(9));
-    okButton->setText(core::captionText(7));
-    cancelButton->setText(core::captionText(8));
+    setWindowTitle(core::captionText(core::LocalText::environmentTitle));
+    languageGroup->setTitle(core::captionText(core::LocalText::languageGroup));
+    okButton->setText(core::captionText(core::LocalText::ok));
+    cancelButton->setText(core::captionText(core::LocalText::cancel));
 }
 
 }  // namespace ui

@@ -59,8 +59,8 @@ void retrySpeechService() {
     }
 }
 
-QString dialogCaption(int offset) {
-    return core::captionText(offset) + QStringLiteral("...");
+QString dialogCaption(core::LocalText text) {
+    return core::captionText(text) + QStringLiteral("...");
 }
 
 }  // namespace
@@ -143,23 +143,24 @@ void MainWindow::createMenu() {
 
 void MainWindow::setUpWindow(const QString& executablePath) {
     core::readLanguage();
-    setWindowTitle(programName(executablePath) + QStringLiteral(" - ") + core::captionText(1));
-    programMenu->setTitle(core::captionText(2));
+    setWindowTitle(programName(executablePath) + QStringLiteral(" - ") +
+                   core::captionText(core::LocalText::productName));
+    programMenu->setTitle(core::captionText(core::LocalText::programMenu));
     openProgramAction->setText(QString::fromStdString(core::ownText(core::OwnText::openProgram)));
-    startAction->setText(core::captionText(3));
+    startAction->setText(core::captionText(core::LocalText::startAction));
     stopAction->setText(QString::fromStdString(core::ownText(core::OwnText::stopRun)));
-    exitAction->setText(core::captionText(33));
-    settingsMenu->setTitle(core::captionText(4));
-    voiceAction->setText(dialogCaption(38));
-    systemVoiceAction->setText(core::captionText(27));
-    environmentAction->setText(dialogCaption(5));
-    soundsAction->setText(dialogCaption(20));
-    brailleKeyboardAction->setText(core::captionText(46));
+    exitAction->setText(core::captionText(core::LocalText::exit));
+    settingsMenu->setTitle(core::captionText(core::LocalText::settingsMenu));
+    voiceAction->setText(dialogCaption(core::LocalText::voiceAction));
+    systemVoiceAction->setText(core::captionText(core::LocalText::useSystemVoice));
+    environmentAction->setText(dialogCaption(core::LocalText::environmentAction));
+    soundsAction->setText(dialogCaption(core::LocalText::soundsAction));
+    brailleKeyboardAction->setText(core::captionText(core::LocalText::brailleKeyboard));
     brailleDisplayAction->setText(
         QString::fromStdString(core::ownText(core::OwnText::brailleDisplay)));
-    helpMenu->setTitle(core::captionText(34));
-    aboutAction->setText(core::captionText(35));
-    screenView->setAccessibleName(core::captionText(26));
+    helpMenu->setTitle(core::captionText(core::LocalText::helpMenu));
+    aboutAction->setText(core::captionText(core::LocalText::aboutAction));
+    screenView->setAccessibleName(core::captionText(core::LocalText::screen));
 
     runtime::setScreenListener([this] { showScreen(); });
     runtime::clearScreen();
@@ -413,7 +414,6 @@ void MainWindow::endCueToneAfter(int milliseconds) {
 }
 
 void MainWindow::onEnvironmentTriggered() {
-    constexpr int restartNeeded = 6;
     core::reportingErrors([this] {
         EnvironmentDialog& dialog = *m_environmentDialog;
         dialog.setItemIndex(core::languageBase / 1000 - 1);
@@ -424,17 +424,15 @@ void MainWindow::onEnvironmentTriggered() {
         }
         core::writeLanguage();
         if (dialog.itemIndex() != remembered) {
-            core::showMessage(core::cp1250ToUtf8(core::localText(restartNeeded)));
+            core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::restartNeeded)));
         }
     });
 }
 
 void MainWindow::onVoiceTriggered() {
-    constexpr int voiceTurnedOff = 18;
-    constexpr int voiceSelected = 19;
     core::reportingErrors([this] {
         if (!core::voiceAllowed) {
-            core::showMessage(core::cp1250ToUtf8(core::localText(voiceTurnedOff)));
+            core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::voiceTurnedOff)));
             return;
         }
         if (!speech::voiceReady) {
@@ -446,7 +444,7 @@ void MainWindow::onVoiceTriggered() {
         if (m_voiceDialog->exec() == QDialog::Accepted) {
             m_voiceDialog->saveVoice();
             m_voiceDialog->loadVoice();
-            speech::speaktext(core::localText(voiceSelected));
+            speech::speaktext(core::localText(core::LocalText::voiceSelected));
         } else {
             speech::announce(core::toCp1250(windowTitle()));
         }
@@ -454,7 +452,6 @@ void MainWindow::onVoiceTriggered() {
 }
 
 void MainWindow::onSoundsTriggered() {
-    constexpr int noVoicesAvailable = 40;
     core::reportingErrors([this] {
         SoundsDialog& dialog = *m_soundsDialog;
         dialog.voiceCheckBox->setChecked(core::voiceAllowed);
@@ -473,7 +470,8 @@ void MainWindow::onSoundsTriggered() {
         if (dialog.voiceCheckBox->isChecked() && !core::voiceAllowed) {
             if (!speech::voiceEnumerator) {
                 dialog.voiceCheckBox->setChecked(false);
-                core::showMessage(core::cp1250ToUtf8(core::localText(noVoicesAvailable)));
+                core::showMessage(
+                    core::cp1250ToUtf8(core::localText(core::LocalText::noVoicesAvailable)));
             } else {
                 m_voiceDialog->fillVoiceList();
                 speech::selectVoice();

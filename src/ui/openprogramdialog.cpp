@@ -19,9 +19,6 @@
 namespace ui {
 namespace {
 
-constexpr int okCaption = 7;
-constexpr int cancelCaption = 8;
-
 enum class EntryKind { parent, folder, program };
 
 constexpr int pathRole = Qt::UserRole;
@@ -71,8 +68,8 @@ OpenProgramDialog::OpenProgramDialog(QWidget* parent)
     setTabOrder(okButton, cancelButton);
     setWindowTitle(ownCaption(core::OwnText::openProgramTitle));
     entryList->setAccessibleName(ownCaption(core::OwnText::programList));
-    okButton->setText(core::captionText(okCaption));
-    cancelButton->setText(core::captionText(cancelCaption));
+    okButton->setText(core::captionText(core::LocalText::ok));
+    cancelButton->setText(core::captionText(core::LocalText::cancel));
     connect(okButton, &QPushButton::clicked, this,
             [this] { core::reportingErrors([this] { openEntry(entryList->currentItem()); }); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

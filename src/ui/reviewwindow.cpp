@@ -23,13 +23,6 @@
 
 namespace ui {
 namespace {
-
-constexpr int screenWord = 26;
-constexpr int emptyLine = 29;
-constexpr int endOfScreen = 30;
-constexpr int lineWord = 31;
-constexpr int columnWord = 32;
-constexpr int closeCaption = 17;
 constexpr double reviewGate = 50730;
 constexpr double edgeClick = 16;
 
@@ -61,11 +54,11 @@ ReviewWindow::ReviewWindow(QWidget* parent)
     // The braille display shows the caret's line with the caret.
     connect(screenCopy, &QPlainTextEdit::cursorPositionChanged, this, &ReviewWindow::showCaretLine);
     screenCopy->installEventFilter(this);
-    setWindowTitle(core::captionText(screenWord));
-    closeButton->setText(core::captionText(closeCaption));
-    screenCopy->setAccessibleName(core::captionText(screenWord));
+    setWindowTitle(core::captionText(core::LocalText::screen));
+    closeButton->setText(core::captionText(core::LocalText::close));
+    screenCopy->setAccessibleName(core::captionText(core::LocalText::screen));
     closeButton->setAccessibleName(
-        core::fromCp1250(core::spokenCaption(core::captionText(closeCaption))));
+        core::fromCp1250(core::spokenCaption(core::captionText(core::LocalText::close))));
 }
 
 void ReviewWindow::showCaretLine() {
@@ -87,10 +80,10 @@ void ReviewWindow::openReview() {
     showCaretLine();
     screenCopy->setFocus();
     playSignal();
-    speech::speaknowait(core::localText(screenWord));
+    speech::speaknowait(core::localText(core::LocalText::screen));
     exec();
     playSignal();
-    speech::speaktext(core::localText(endOfScreen));
+    speech::speaktext(core::localText(core::LocalText::endOfScreen));
 }
 
 std::string ReviewWindow::lineAtCaret() const {
@@ -104,9 +97,10 @@ void ReviewWindow::onKeyPressed(int key) {
     speech::stopspeech();
     if (key == Qt::Key_F2) {
         const QTextCursor caret = screenCopy->textCursor();
-        speech::speaknowait(
-            core::localText(lineWord) + " " + std::to_string(caret.blockNumber() + 1) + ", " +
-            core::localText(columnWord) + " " + std::to_string(caret.positionInBlock() + 1));
+        speech::speaknowait(core::localText(core::LocalText::line) + " " +
+                            std::to_string(caret.blockNumber() + 1) + ", " +
+                            core::localText(core::LocalText::column) + " " +
+                            std::to_string(caret.positionInBlock() + 1));
     }
 }
 
@@ -141,7 +135,7 @@ void ReviewWindow::onKeyReleased(int key, bool control) {
         const std::string line = lineAtCaret();
         // A printed empty line is a line of blanks; to the ear it is empty all the same.
         const bool blank = line.find_first_not_of(' ') == std::string::npos;
-        speech::speaknowait(blank ? core::localText(emptyLine) : line);
+        speech::speaknowait(blank ? core::localText(core::LocalText::emptyLine) : line);
         return;
     }
     if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Home && key != Qt::Key_End) {

@@ -18,13 +18,6 @@
 namespace ui {
 namespace {
 
-constexpr int dialogCaption = 21;
-constexpr int voiceCaption = 22;
-constexpr int soundsCaption = 39;
-constexpr int volumeCaption = 28;
-constexpr int okCaption = 7;
-constexpr int cancelCaption = 8;
-
 void previewTone() {
     constexpr double preview = 1000;
     constexpr int milliseconds = 100;
@@ -70,12 +63,12 @@ SoundsDialog::SoundsDialog(QWidget* parent)
           static_cast<QWidget*>(cancelButton)}) {
         speakOnFocus(control);
     }
-    setWindowTitle(core::captionText(dialogCaption));
-    voiceCheckBox->setText(core::captionText(voiceCaption));
-    soundsCheckBox->setText(core::captionText(soundsCaption));
-    volumeLabel->setText(core::captionText(volumeCaption));
-    okButton->setText(core::captionText(okCaption));
-    cancelButton->setText(core::captionText(cancelCaption));
+    setWindowTitle(core::captionText(core::LocalText::soundsTitle));
+    voiceCheckBox->setText(core::captionText(core::LocalText::allowVoice));
+    soundsCheckBox->setText(core::captionText(core::LocalText::pavenaSounds));
+    volumeLabel->setText(core::captionText(core::LocalText::soundVolume));
+    okButton->setText(core::captionText(core::LocalText::ok));
+    cancelButton->setText(core::captionText(core::LocalText::cancel));
     volumeSlider->setAccessibleName(core::fromCp1250(core::spokenCaption(volumeLabel->text())));
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* voiceSection = "Voice";
 constexpr const char* defaultVoiceName = "Jakub";
-constexpr int storedVoiceMissing = 43;
 
 QSlider* newTrackBar(QWidget* parent, int x, int y) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
@@ -104,13 +103,13 @@ void VoiceDialog::setUpWindow() {
     speech::setUpSystemVoice();
     speech::engineEvents = std::make_unique<speech::EngineEvents>();
     speech::setAttributeBars(this);
-    setWindowTitle(core::captionText(11));
-    voiceLabel->setText(core::captionText(12));
-    pitchLabel->setText(core::captionText(13));
-    speedLabel->setText(core::captionText(14));
-    volumeLabel->setText(core::captionText(15));
-    selectVoiceButton->setText(core::captionText(16));
-    closeButton->setText(core::captionText(17));
+    setWindowTitle(core::captionText(core::LocalText::voiceTitle));
+    voiceLabel->setText(core::captionText(core::LocalText::voices));
+    pitchLabel->setText(core::captionText(core::LocalText::pitch));
+    speedLabel->setText(core::captionText(core::LocalText::speed));
+    volumeLabel->setText(core::captionText(core::LocalText::volume));
+    selectVoiceButton->setText(core::captionText(core::LocalText::chooseVoice));
+    closeButton->setText(core::captionText(core::LocalText::close));
     for (QLabel* label : {voiceLabel, pitchLabel, speedLabel, volumeLabel}) {
         label->adjustSize();
     }
@@ -220,7 +219,8 @@ void VoiceDialog::loadVoice() {
         }
     }
     if (found < 0) {
-        core::showMessage(core::cp1250ToUtf8(core::localText(storedVoiceMissing) + " " + name));
+        core::showMessage(
+            core::cp1250ToUtf8(core::localText(core::LocalText::storedVoiceMissing) + " " + name));
         runtime::endProcess();
     }
     {
@@ -313,7 +313,7 @@ void VoiceDialog::onButtonEntered(QPushButton* button) {
 }
 
 void VoiceDialog::onActivated() {
-    speech::announce(core::localText(11));
+    speech::announce(core::localText(core::LocalText::voiceTitle));
     speech::announce(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
     m_announced = true;
 }

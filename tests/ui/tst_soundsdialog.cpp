@@ -159,7 +159,8 @@ private slots:
             dialog.soundsCheckBox->setChecked(false);
             dialog.okButton->click();
         });
-        QCOMPARE(shell.messages, std::vector<std::string>{core::cp1250ToUtf8(core::localText(40))});
+        QCOMPARE(shell.messages, std::vector<std::string>{core::cp1250ToUtf8(
+                                     core::localText(core::LocalText::noVoicesAvailable))});
         QVERIFY(!core::voiceAllowed);
         QCOMPARE(settings.read("sounds", "pavenasounds").value_or(""), std::string("0"));
         core::soundCuesOn = true;
@@ -218,9 +219,10 @@ private slots:
 
     void aboutBoxShowsTheBuildsVersion() {
         ShellFixture shell;
-        QCOMPARE(shell.aboutBox->versionLine->text(),
-                 QString::fromStdString(core::cp1250ToUtf8(core::localText(37))) + " " +
-                     QStringLiteral(PAVENA_VERSION));
+        QCOMPARE(
+            shell.aboutBox->versionLine->text(),
+            QString::fromStdString(core::cp1250ToUtf8(core::localText(core::LocalText::version))) +
+                " " + QStringLiteral(PAVENA_VERSION));
         fakes::whenActive(*shell.aboutBox, [&] { shell.aboutBox->okButton->click(); });
         shell.mainWindow->onAboutTriggered();
         QVERIFY(!shell.aboutBox->isVisible());

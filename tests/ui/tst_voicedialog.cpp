@@ -118,7 +118,7 @@ private slots:
         ShellFixture shell(withVoices({{"cs", "Czech"}}, &settings));
         shell.mainWindow->onVoiceTriggered();
         QCOMPARE(shell.messages.size(), std::size_t(1));
-        QCOMPARE(shell.messages[0], utf8(core::localText(18)));
+        QCOMPARE(shell.messages[0], utf8(core::localText(core::LocalText::voiceTurnedOff)));
         QCOMPARE(shell.enumerator->selections, 0);
     }
 
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(std::find(tags.begin(), tags.end(), "\\Vol=32768\\") != tags.end());
         const std::string last = utf8(shell.enumerator->active()->texts.back());
         if (confirm) {
-            QCOMPARE(last, utf8(core::localText(19)));
+            QCOMPARE(last, utf8(core::localText(core::LocalText::voiceSelected)));
             QCOMPARE(settings.read("voice", "person").value_or(""), std::string("Slovak"));
             QCOMPARE(settings.read("voice", "volume").value_or(""), std::string("128"));
             QCOMPARE(shell.enumerator->active()->modeId, std::string("sk"));
