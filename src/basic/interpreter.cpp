@@ -1,6 +1,7 @@
 #include "basic/interpreter.h"
 
 #include "basic/basicerror.h"
+#include "basic/functions.h"
 #include "core/eventpump.h"
 #include "core/sleep.h"
 #include "runtime/datainput.h"
@@ -20,7 +21,6 @@ namespace {
 
 // A program that never asks or prints still lets the window handle its events this often.
 constexpr unsigned statementsBetweenEvents = 256;
-constexpr std::chrono::milliseconds idleKeyPoll{3};
 
 double truth(bool value) {
     return value ? -1 : 0;
@@ -47,13 +47,6 @@ double compare(const std::string& op, const T& left, const T& right) {
 }
 
 // The count of characters a string function takes, within what the text has.
-std::size_t clampedCount(double count, std::size_t most) {
-    if (!(count > 0)) {
-        return 0;
-    }
-    return static_cast<std::size_t>(std::min(std::trunc(count), double(most)));
-}
-
 }  // namespace
 
 Interpreter::Interpreter(const Program& program) : m_program(program) {}
@@ -264,79 +257,32 @@ std::string Interpreter::text(const Expression& expression) {
     }
 }
 
+// A function's arguments, evaluated by this interpreter as the function asks for them.
+class Interpreter::CallArguments final : public Arguments {
+public:
+    CallArguments(Interpreter& interpreter, const Expression& call)
+        : m_interpreter(interpreter), m_call(call) {}
+    std::size_t count() const override { return m_call.operands.size(); }
+    double number(std::size_t index) override {
+        return m_interpreter.number(*m_call.operands.at(index));
+    }
+    std::string text(std::size_t index) override {
+        return m_interpreter.text(*m_call.operands.at(index));
+    }
+
+private:
+    Interpreter& m_interpreter;
+    const Expression& m_call;
+};
+
 double Interpreter::function(const Expression& expression) {
-    const std::string& name = expression.name;
-    const auto& arguments = expression.operands;
-    if (name == "LEN") {
-        return double(text(*arguments[0]).size());
-    }
-    if (name == "ASC") {
-        const std::string value = text(*arguments[0]);
-        return value.empty() ? 0 : double(static_cast<unsigned char>(value.front()));
-    }
-    if (name == "VAL") {
-        // The longest beginning that reads as a number, as classic BASIC does.
-        std::string value = text(*arguments[0]);
-        for (std::size_t length = value.size(); length > 0; --length) {
-            if (const auto read = runtime::parseNumber(std::string_view(value).substr(0, length))) {
-                return *read;
-            }
-        }
-        return 0;
-    }
-    const double argument = number(*arguments[0]);
-    if (name == "RND") {
-        return runtime::rnd(argument);
-    }
-    if (name == "PEEK") {
-        return runtime::peek(argument);
-    }
-    if (name == "FIX") {
-        return std::trunc(argument);
-    }
-    if (name == "INT") {
-        return std::floor(argument);
-    }
-    return std::abs(argument);
+    CallArguments arguments(*this, expression);
+    return expression.function->number(arguments);
 }
 
 std::string Interpreter::stringFunction(const Expression& expression) {
-    const std::string& name = expression.name;
-    const auto& arguments = expression.operands;
-    if (name == "INKEY$") {
-        std::string key = runtime::inkey();
-        // A program that waits for a key by asking again and again leaves the processor be.
-        if (key.empty()) {
-            core::sleepFor(idleKeyPoll);
-        }
-        return key;
-    }
-    if (name == "STR$") {
-        return runtime::formatNumber(number(*arguments[0]));
-    }
-    if (name == "CHR$") {
-        const double code = std::trunc(number(*arguments[0]));
-        return std::string(
-            1, static_cast<char>(static_cast<unsigned char>(std::clamp(code, 0.0, 255.0))));
-    }
-    const std::string value = text(*arguments[0]);
-    const double count = number(*arguments[1]);
-    if (name == "LEFT$") {
-        return value.substr(0, clampedCount(count, value.size()));
-    }
-    if (name == "RIGHT$") {
-        const std::size_t taken = clampedCount(count, value.size());
-        return value.substr(value.size() - taken);
-    }
-    // MID$(text, start [, count]): start counts from 1.
-    const std::size_t start = clampedCount(count, value.size() + 1);
-    if (start == 0 || start > value.size()) {
-        return {};
-    }
-    const std::size_t rest = value.size() - start + 1;
-    const std::size_t taken =
-        arguments.size() > 2 ? clampedCount(number(*arguments[2]), rest) : rest;
-    return value.substr(start - 1, taken);
+    CallArguments arguments(*this, expression);
+    return expression.function->text(arguments);
 }
 
 }  // namespace basic

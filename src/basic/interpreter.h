@@ -20,6 +20,7 @@ public:
     void run();
 
 private:
+    class CallArguments;
     struct Loop {
         std::string name;
         double limit;

@@ -1,6 +1,7 @@
 #include "basic/parser.h"
 
 #include "basic/basicerror.h"
+#include "basic/functions.h"
 #include "basic/lexer.h"
 #include "core/codepage.h"
 
@@ -12,32 +13,9 @@
 namespace basic {
 namespace {
 
-struct FunctionShape {
-    const char* name;
-    std::vector<bool> stringArguments;  // the required ones
-    int optionalNumbers;                // numbers that may follow them
-    bool returnsString;
-};
-
-const FunctionShape functions[] = {
-    {"RND", {false}, 0, false},        {"PEEK", {false}, 0, false},
-    {"INKEY$", {}, 0, true},           {"FIX", {false}, 0, false},
-    {"INT", {false}, 0, false},        {"ABS", {false}, 0, false},
-    {"LEN", {true}, 0, false},         {"MID$", {true, false}, 1, true},
-    {"LEFT$", {true, false}, 0, true}, {"RIGHT$", {true, false}, 0, true},
-    {"STR$", {false}, 0, true},        {"VAL", {true}, 0, false},
-    {"CHR$", {false}, 0, true},        {"ASC", {true}, 0, false},
-};
-
 const std::set<std::string> keywords = {
     "PRINT", "INPUT", "LET", "IF",        "THEN", "GOTO",  "GOSUB", "RETURN", "FOR", "TO",
     "STEP",  "NEXT",  "END", "RANDOMIZE", "BEEP", "CLICK", "SOUND", "AND",    "OR",  "NOT"};
-
-const FunctionShape* functionNamed(const std::string& name) {
-    const auto found = std::find_if(std::begin(functions), std::end(functions),
-                                    [&name](const FunctionShape& f) { return name == f.name; });
-    return found == std::end(functions) ? nullptr : found;
-}
 
 bool isVariableName(const Token& token) {
     return token.kind == Token::Kind::word && !keywords.contains(token.text) &&
@@ -381,7 +359,7 @@ private:
             expect(")");
             return inner;
         }
-        if (const FunctionShape* shape = functionNamed(token.text);
+        if (const Function* shape = functionNamed(token.text);
             token.kind == Token::Kind::word && shape != nullptr) {
             ++m_at;
             return call(*shape);
@@ -393,8 +371,9 @@ private:
         fail();
     }
 
-    ExpressionPtr call(const FunctionShape& shape) {
+    ExpressionPtr call(const Function& shape) {
         ExpressionPtr made = node(Expression::Kind::function, shape.name, shape.returnsString);
+        made->function = &shape;
         if (shape.stringArguments.empty()) {
             return made;
         }

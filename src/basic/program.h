@@ -9,12 +9,15 @@
 // lines, and the lines' numbers pointing into it.
 namespace basic {
 
+struct Function;
+
 struct Expression {
     enum class Kind { number, text, variable, unary, binary, function };
     Kind kind = Kind::number;
     bool isString = false;
     double number = 0;
     std::string name;  // a variable or function name, an operator, or a string's bytes
+    const Function* function = nullptr;  // the built-in one called
     std::vector<std::unique_ptr<Expression>> operands;
 };
 

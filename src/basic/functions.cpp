@@ -1,0 +1,137 @@
+#include "basic/functions.h"
+
+#include "core/sleep.h"
+#include "runtime/keypolling.h"
+#include "runtime/memoryimage.h"
+#include "runtime/numberformat.h"
+#include "runtime/random.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+
+namespace basic {
+namespace {
+
+constexpr std::chrono::milliseconds idleKeyPoll{3};
+
+// A count of characters as BASIC takes it: below one is none, fractions are cut off, and no
+// more than there are.
+std::size_t clampedCount(double count, std::size_t most) {
+    if (!(count > 0)) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::min(std::trunc(count), double(most)));
+}
+
+double length(Arguments& arguments) {
+    return double(arguments.text(0).size());
+}
+
+double characterCode(Arguments& arguments) {
+    const std::string value = arguments.text(0);
+    return value.empty() ? 0 : double(static_cast<unsigned char>(value.front()));
+}
+
+// The longest beginning that reads as a number, as classic BASIC does.
+double value(Arguments& arguments) {
+    const std::string text = arguments.text(0);
+    for (std::size_t length = text.size(); length > 0; --length) {
+        if (const auto read = runtime::parseNumber(std::string_view(text).substr(0, length))) {
+            return *read;
+        }
+    }
+    return 0;
+}
+
+std::string key(Arguments&) {
+    std::string key = runtime::inkey();
+    // A program that waits for a key by asking again and again leaves the processor be.
+    if (key.empty()) {
+        core::sleepFor(idleKeyPoll);
+    }
+    return key;
+}
+
+std::string character(Arguments& arguments) {
+    const double code = std::trunc(arguments.number(0));
+    return std::string(1,
+                       static_cast<char>(static_cast<unsigned char>(std::clamp(code, 0.0, 255.0))));
+}
+
+std::string left(Arguments& arguments) {
+    const std::string value = arguments.text(0);
+    return value.substr(0, clampedCount(arguments.number(1), value.size()));
+}
+
+std::string right(Arguments& arguments) {
+    const std::string value = arguments.text(0);
+    const std::size_t taken = clampedCount(arguments.number(1), value.size());
+    return value.substr(value.size() - taken);
+}
+
+// MID$(text, start [, count]): start counts from 1.
+std::string middle(Arguments& arguments) {
+    const std::string value = arguments.text(0);
+    const std::size_t start = clampedCount(arguments.number(1), value.size() + 1);
+    if (start == 0 || start > value.size()) {
+        return {};
+    }
+    const std::size_t rest = value.size() - start + 1;
+    const std::size_t taken =
+        arguments.count() > 2 ? clampedCount(arguments.number(2), rest) : rest;
+    return value.substr(start - 1, taken);
+}
+
+double random(Arguments& arguments) {
+    return runtime::rnd(arguments.number(0));
+}
+
+double memory(Arguments& arguments) {
+    return runtime::peek(arguments.number(0));
+}
+
+double towardZero(Arguments& arguments) {
+    return std::trunc(arguments.number(0));
+}
+
+double downward(Arguments& arguments) {
+    return std::floor(arguments.number(0));
+}
+
+double absolute(Arguments& arguments) {
+    return std::abs(arguments.number(0));
+}
+
+std::string numberText(Arguments& arguments) {
+    return runtime::formatNumber(arguments.number(0));
+}
+
+const Function functions[] = {
+    {"RND", {false}, 0, false, random, nullptr},
+    {"PEEK", {false}, 0, false, memory, nullptr},
+    {"INKEY$", {}, 0, true, nullptr, key},
+    {"FIX", {false}, 0, false, towardZero, nullptr},
+    {"INT", {false}, 0, false, downward, nullptr},
+    {"ABS", {false}, 0, false, absolute, nullptr},
+    {"LEN", {true}, 0, false, length, nullptr},
+    {"MID$", {true, false}, 1, true, nullptr, middle},
+    {"LEFT$", {true, false}, 0, true, nullptr, left},
+    {"RIGHT$", {true, false}, 0, true, nullptr, right},
+    {"STR$", {false}, 0, true, nullptr, numberText},
+    {"VAL", {true}, 0, false, value, nullptr},
+    {"CHR$", {false}, 0, true, nullptr, character},
+    {"ASC", {true}, 0, false, characterCode, nullptr},
+};
+
+}  // namespace
+
+const Function* functionNamed(const std::string& name) {
+    const auto found = std::find_if(std::begin(functions), std::end(functions),
+                                    [&name](const Function& f) { return name == f.name; });
+    return found == std::end(functions) ? nullptr : found;
+}
+
+}  // namespace basic

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace basic {
+
+// What a built-in function is given: its arguments in the order written, each evaluated when
+// the function asks for it.
+class Arguments {
+public:
+    virtual ~Arguments() = default;
+    virtual std::size_t count() const = 0;
+    virtual double number(std::size_t index) = 0;
+    virtual std::string text(std::size_t index) = 0;
+};
+
+// A built-in function of BASIC: its name, the arguments it takes and its evaluation together.
+struct Function {
+    const char* name;
+    std::vector<bool> stringArguments;  // the required ones: true for a string
+    int optionalNumbers;                // numbers that may follow them
+    bool returnsString;
+    double (*number)(Arguments& arguments);     // for a function that gives a number
+    std::string (*text)(Arguments& arguments);  // for one that gives a string
+};
+
+// The built-in function of that name, or none.
+const Function* functionNamed(const std::string& name);
+
+}  // namespace basic
