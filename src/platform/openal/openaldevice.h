@@ -30,6 +30,10 @@ class PulseOutput;
 // calls wake() before it starts or feeds a source, soundStarted() after it started one and
 // soundCut() after it stopped one that sounded; and registers a probe that tells, from the
 // device's own thread, whether it still sounds.
+//
+// Locks, in the order they are taken: a player's own lock, the device's (waking and sleeping),
+// the output's main loop (a remix, a pause), OpenAL's own. The output's thread mixes holding its
+// main loop's lock and takes no other; the device's thread asks the probes holding none.
 class OpenalDevice {
 public:
     static constexpr std::chrono::milliseconds idleBeforeSleep{1500};
