@@ -560,7 +560,9 @@ def program_from_menu(session):
     time.sleep(0.3)
     session.keys("Return")
     wait_until(lambda: not session.visible_window("Otevřít program"), "the dialog to close")
-    time.sleep(0.5)
+    # The choice is said once the main window has it; a busy machine may take a while.
+    wait_until(lambda: session.trace("speech").count("lesson.bas") >= 2, "the choice said",
+               timeout=5)
     spoken = session.timed_trace("speech")
     said = [text for _, text in spoken]
     check(said[:3] == ["Otevřít program", "%s, složka" % os.path.basename(session.folder),
