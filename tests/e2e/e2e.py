@@ -563,6 +563,7 @@ def program_from_menu(session):
     # The choice is said once the main window has it; a busy machine may take a while.
     wait_until(lambda: session.trace("speech").count("lesson.bas") >= 2, "the choice said",
                timeout=5)
+    time.sleep(0.5)  # for the name to be heard and recorded
     spoken = session.timed_trace("speech")
     said = [text for _, text in spoken]
     check(said[:3] == ["Otevřít program", "%s, složka" % os.path.basename(session.folder),
