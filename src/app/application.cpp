@@ -84,8 +84,9 @@ std::future<SoundFacilities> openSoundInBackground() {
                 facilities.device = std::make_unique<platform::OpenalDevice>();
                 facilities.synthesizer =
                     std::make_unique<platform::EspeakSynthesizer>(*facilities.device);
-            } catch (const std::exception&) {
-                // Told once the language of the messages is known.
+            } catch (const std::exception& error) {
+                // Told once the language of the messages is known; the cause goes to the trace.
+                core::trace("sound:error", error.what());
             }
         }
         opened->set_value(std::move(facilities));

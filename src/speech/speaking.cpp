@@ -115,7 +115,9 @@ void initSpeech() {
         if (enumeratorFactory) {
             voiceEnumerator = enumeratorFactory();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // Without voices the shell says so where they are needed; the cause goes to the trace.
+        core::trace("speech:error", error.what());
         voiceEnumerator.reset();
     }
 }

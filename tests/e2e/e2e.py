@@ -676,7 +676,9 @@ def sounds_choice_is_kept(session):
     session.wait_dialog("Nastavení zvuků")
     session.keys("Tab", "space", "Return")
     wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
-    check("pavenasounds=0" in read_ini(session), "settings: %r" % read_ini(session))
+    # The window may be gone a moment before the settings are written on a busy machine.
+    wait_until(lambda: "pavenasounds=0" in read_ini(session),
+               "the choice stored in the settings", timeout=3)
     session.stop()
     session.start()
     session.keys("ctrl+d")
