@@ -110,20 +110,20 @@ std::string numberText(Arguments& arguments) {
 }
 
 const Function functions[] = {
-    {"RND", {false}, 0, false, random, nullptr},
-    {"PEEK", {false}, 0, false, memory, nullptr},
-    {"INKEY$", {}, 0, true, nullptr, key},
-    {"FIX", {false}, 0, false, towardZero, nullptr},
-    {"INT", {false}, 0, false, downward, nullptr},
-    {"ABS", {false}, 0, false, absolute, nullptr},
-    {"LEN", {true}, 0, false, length, nullptr},
-    {"MID$", {true, false}, 1, true, nullptr, middle},
-    {"LEFT$", {true, false}, 0, true, nullptr, left},
-    {"RIGHT$", {true, false}, 0, true, nullptr, right},
-    {"STR$", {false}, 0, true, nullptr, numberText},
-    {"VAL", {true}, 0, false, value, nullptr},
-    {"CHR$", {false}, 0, true, nullptr, character},
-    {"ASC", {true}, 0, false, characterCode, nullptr},
+    {"RND", {false}, 0, random, nullptr},
+    {"PEEK", {false}, 0, memory, nullptr},
+    {"INKEY$", {}, 0, nullptr, key},
+    {"FIX", {false}, 0, towardZero, nullptr},
+    {"INT", {false}, 0, downward, nullptr},
+    {"ABS", {false}, 0, absolute, nullptr},
+    {"LEN", {true}, 0, length, nullptr},
+    {"MID$", {true, false}, 1, nullptr, middle},
+    {"LEFT$", {true, false}, 0, nullptr, left},
+    {"RIGHT$", {true, false}, 0, nullptr, right},
+    {"STR$", {false}, 0, nullptr, numberText},
+    {"VAL", {true}, 0, value, nullptr},
+    {"CHR$", {false}, 0, nullptr, character},
+    {"ASC", {true}, 0, characterCode, nullptr},
 };
 
 }  // namespace

@@ -19,11 +19,12 @@ public:
 // A built-in function of BASIC: its name, the arguments it takes and its evaluation together.
 struct Function {
     const char* name;
-    std::vector<bool> stringArguments;  // the required ones: true for a string
-    int optionalNumbers;                // numbers that may follow them
-    bool returnsString;
+    std::vector<bool> stringArguments;          // the required ones: true for a string
+    int optionalNumbers;                        // numbers that may follow them
     double (*number)(Arguments& arguments);     // for a function that gives a number
     std::string (*text)(Arguments& arguments);  // for one that gives a string
+
+    bool returnsString() const { return text != nullptr; }
 };
 
 // The built-in function of that name, or none.

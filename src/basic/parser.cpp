@@ -372,7 +372,7 @@ private:
     }
 
     ExpressionPtr call(const Function& shape) {
-        ExpressionPtr made = node(Expression::Kind::function, shape.name, shape.returnsString);
+        ExpressionPtr made = node(Expression::Kind::function, shape.name, shape.returnsString());
         made->function = &shape;
         if (shape.stringArguments.empty()) {
             return made;
