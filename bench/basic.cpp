@@ -3,10 +3,10 @@
 // longest time the window waits for its events while such a loop runs. Fake speech, no pauses.
 #include "basic/parser.h"
 #include "basic/source.h"
-#include "core/sleep.h"
 #include "fakes/files.h"
+#include "fakes/programruns.h"
 #include "fakes/shellfixture.h"
-#include "runtime/printing.h"
+#include "runtime/machine.h"
 #include "runtime/screen.h"
 
 #include <QApplication>
@@ -29,8 +29,6 @@ double millisecondsSince(Clock::time_point start) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    core::setSleeper([](std::chrono::milliseconds) {});
-
     const QByteArray drill = fakes::readFile(PAVENA_DATA_DIR "/drill.bas");
     const std::string drillSource = drill.toStdString();
     const int loads = 200;
@@ -42,20 +40,21 @@ int main(int argc, char* argv[]) {
     const double loadMs = millisecondsSince(loadStart) / loads;
 
     QTemporaryDir folder;
-    const auto programFile = [&folder](const char* name, const char* source) {
-        const QString path = folder.filePath(name);
-        fakes::writeFile(path, source);
-        return basic::fileProgram(path.toStdString());
-    };
     const int items = 20000;
     std::function<void()> current;
     fakes::ShellFixture::Options options;
-    options.program = [&current] { current(); };
+    options.program = [&current](runtime::Machine&) { current(); };
     fakes::ShellFixture shell(options);
+    fakes::useForProgramRuns(shell.machine);
+    const auto programFile = [&folder, &shell](const char* name, const char* source) {
+        const QString path = folder.filePath(name);
+        fakes::writeFile(path, source);
+        return basic::fileProgram(path.toStdString(), shell.machine);
+    };
     speech::selectedMode = shell.enumerator->voices.front();
     speech::selectVoice();
     // The screen as the run time keeps it; the window's copy would cost the same to both.
-    runtime::setScreenListener(nullptr);
+    shell.machine.screen.setListener(nullptr);
 
     const auto timeRun = [&](const std::function<void()>& program) {
         current = program;
@@ -64,9 +63,9 @@ int main(int argc, char* argv[]) {
         shell.mainWindow->onStartTriggered();
         return millisecondsSince(start);
     };
-    const double direct = timeRun([] {
+    const double direct = timeRun([&shell] {
         for (int i = 0; i < items; ++i) {
-            runtime::printtext("a", 1);
+            shell.machine.printtext("a", 1);
         }
     });
     const double interpreted =
@@ -97,6 +96,5 @@ int main(int argc, char* argv[]) {
     std::printf("busy loop: %.1f million statements a second\n", 3.0 * passes / busyMs / 1000);
     std::printf("longest wait of the window's events during the busy loop: %.1f ms\n",
                 longestGapMs);
-    core::setSleeper(nullptr);
     return 0;
 }

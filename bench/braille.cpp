@@ -9,7 +9,7 @@
 #include "fakes/shellfixture.h"
 #include "fakes/standindisplay.h"
 #include "platform/brlapi/brlapidisplay.h"
-#include "runtime/printing.h"
+#include "runtime/machine.h"
 #include "statistics.h"
 
 #include <brlapi.h>
@@ -89,11 +89,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         fakes::ShellFixture::Options options;
-        options.program = [&] {
+        options.program = [&](runtime::Machine& machine) {
             for (int trial = 0; trial < trials; ++trial) {
                 const std::string text = "řádek " + std::to_string(trial);
                 const auto start = Clock::now();
-                runtime::printtext(core::utf8ToCp1250(text), 0);
+                machine.printtext(core::utf8ToCp1250(text), 0);
                 if (const auto arrived = arrival(brltty.display, QString::fromStdString(text))) {
                     ours.push_back(millisecondsBetween(start, *arrived));
                 }

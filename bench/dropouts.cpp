@@ -75,7 +75,8 @@ int playThroughShell(const std::string& what) {
         sound::setToneTimer(&timer);
         core::soundCuesOn = true;
         core::soundVolume = 0;
-        sound::playtones({tonePitch}, toneSeconds * 1000, 1);
+        sound::ToneMemory memory;
+        sound::playtones({tonePitch}, toneSeconds * 1000, 1, memory);
         sound::setToneTimer(nullptr);
         sound::setWaveList(nullptr);
     } else {

@@ -20,6 +20,7 @@
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/qt/qteventpump.h"
+#include "runtime/machine.h"
 #include "sound/sounds.h"
 #include "spawn.h"
 #include "speech/echo.h"
@@ -165,7 +166,8 @@ int main(int argc, char* argv[]) {
     bench::takeUpEspeakVoice(synthesizer);
     speech::loadEchoTable();
 
-    ui::DataEntryDialog dialog;
+    runtime::Machine machine(pump);
+    ui::DataEntryDialog dialog(machine);
     dialog.show();
     if (!QTest::qWaitForWindowActive(&dialog)) {
         return 1;

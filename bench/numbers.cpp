@@ -11,7 +11,6 @@
 
 int main() {
     constexpr int count = 1000000;
-    runtime::decimalSeparator = ',';
     std::mt19937_64 generator(1);
     std::uniform_real_distribution<double> magnitude(-8, 18);
     std::vector<double> values(count);
@@ -23,13 +22,13 @@ int main() {
     const auto formatStart = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
         texts[static_cast<std::size_t>(i)] =
-            runtime::formatNumber(values[static_cast<std::size_t>(i)]);
+            runtime::formatNumber(values[static_cast<std::size_t>(i)], ',');
     }
     const auto formatEnd = std::chrono::steady_clock::now();
 
     double sum = 0;
     for (const std::string& text : texts) {
-        sum += runtime::parseNumber(text).value_or(0);
+        sum += runtime::parseNumber(text, ',').value_or(0);
     }
     const auto parseEnd = std::chrono::steady_clock::now();
 

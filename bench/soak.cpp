@@ -5,7 +5,6 @@
 //
 //   bench_soak [RUNS]   (2000 by default)
 #include "basic/source.h"
-#include "core/sleep.h"
 #include "fakes/drillrobot.h"
 #include "fakes/shellfixture.h"
 
@@ -40,7 +39,8 @@ long peakKilobytes() {
 // field emptied, then the answer typed key by key and Enter.
 class Pupil {
 public:
-    Pupil(ui::DataEntryDialog& dialog, std::mt19937& random) : m_dialog(dialog), m_random(random) {
+    Pupil(ui::DataEntryDialog& dialog, const runtime::Screen& screen, std::mt19937& random)
+        : m_dialog(dialog), m_screen(screen), m_random(random) {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { act(); });
         m_timer.start(1);
     }
@@ -69,7 +69,8 @@ private:
         std::string line = script.front();
         script.pop_front();
         if (line == "right" || line == "wrong") {
-            line = std::to_string(fakes::DrillRobot::rightAnswer() + (line == "wrong" ? 1 : 0));
+            line = std::to_string(fakes::DrillRobot::rightAnswer(m_screen) +
+                                  (line == "wrong" ? 1 : 0));
         }
         for (const char c : line) {
             QTest::keyClick(window, c);
@@ -78,6 +79,7 @@ private:
     }
 
     ui::DataEntryDialog& m_dialog;
+    const runtime::Screen& m_screen;
     std::mt19937& m_random;
     QTimer m_timer;
 };
@@ -104,10 +106,12 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
-    core::setSleeper([](std::chrono::milliseconds) {});
     fakes::ShellFixture::Options options;
-    options.program = basic::fileProgram(PAVENA_DATA_DIR "/drill.bas");
+    options.program = [](runtime::Machine& machine) {
+        basic::fileProgram(PAVENA_DATA_DIR "/drill.bas", machine)();
+    };
     fakes::ShellFixture shell(options);
+    shell.machine.setSleeper([](std::chrono::milliseconds) {});
     speech::selectedMode = shell.enumerator->voices.front();
     speech::selectVoice();
     shell.mainWindow->show();
@@ -117,7 +121,7 @@ int main(int argc, char* argv[]) {
     QWindow* window = shell.mainWindow->windowHandle();
 
     std::mt19937 random(2026);
-    Pupil pupil(*shell.dataEntryDialog, random);
+    Pupil pupil(*shell.dataEntryDialog, shell.machine.screen, random);
     long afterFirstHundred = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int run = 1; run <= runs; ++run) {

@@ -19,9 +19,7 @@
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
 #include "platform/speechd/speechdvoice.h"
-#include "runtime/memoryimage.h"
 #include "runtime/numberformat.h"
-#include "runtime/runcontrol.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 #include "ui/dataentrydialog.h"
@@ -106,12 +104,13 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     if (const std::string why = m_settings.problem(); !why.empty()) {
         core::showMessage(m_settings.path() + ": " + why);
     }
-    runtime::decimalSeparator = runtime::localeDecimalSeparator();
+    m_machine.decimalSeparator = runtime::localeDecimalSeparator();
+    m_machine.screen.setWrittenLineListener(braille::showLine);
     // The language decides the messages of the facilities opened before the main window.
     core::readLanguage();
     openSound(std::move(sound));
     wireSpeech();
-    m_windows = std::make_unique<ui::WindowSet>(executablePath);
+    m_windows = std::make_unique<ui::WindowSet>(executablePath, m_machine);
     ui::MainWindow& main = mainWindow();
     // A program named at start is for this session; otherwise the one last opened from the menu.
     std::string program = programFile;
@@ -121,8 +120,8 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     if (program.empty()) {
         program = drillFileName;
     }
-    const auto runFrom = [&main](const QString& path) {
-        main.setProgram(basic::fileProgram(QFile::encodeName(path).toStdString()), path);
+    const auto runFrom = [this, &main](const QString& path) {
+        main.setProgram(basic::fileProgram(QFile::encodeName(path).toStdString(), m_machine), path);
     };
     runFrom(QFile::decodeName(program.c_str()));
     openBrailleDisplay();
@@ -135,7 +134,7 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     showHeldMessages();
     // The program cannot go on without its cues; that was just told.
     if (main.waveBankMissing()) {
-        runtime::endProcess();
+        m_machine.endProcess();
     }
 }
 
@@ -207,7 +206,9 @@ void Application::openSound(std::future<SoundFacilities> sound) {
 void Application::openBrailleDisplay() {
     m_brailleDisplay = std::make_unique<platform::BrlapiDisplay>(
         [this](const braille::DisplayKey& key) {
-            core::reportingErrors([&] { ui::onDisplayKey(key, *m_windows->dataEntryDialog); });
+            core::reportingErrors([&] {
+                ui::onDisplayKey(key, mainWindow().programKeys(), *m_windows->dataEntryDialog);
+            });
         },
         [] { braille::refreshLine(); });
     m_brailleDisplay->setEnabled(core::brailleDisplay);

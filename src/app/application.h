@@ -2,6 +2,7 @@
 
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
+#include "runtime/machine.h"
 
 #include <QString>
 #include <filesystem>
@@ -62,6 +63,7 @@ private:
     std::vector<std::string> m_heldMessages;
     platform::QtEventPump m_eventPump;
     platform::ProfileFile m_settings;
+    runtime::Machine m_machine{m_eventPump};
     std::unique_ptr<platform::OpenalDevice> m_soundDevice;
     std::unique_ptr<platform::OpenalWaveList> m_waveList;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;

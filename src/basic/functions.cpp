@@ -1,10 +1,6 @@
 #include "basic/functions.h"
 
-#include "core/sleep.h"
-#include "runtime/keypolling.h"
-#include "runtime/memoryimage.h"
-#include "runtime/numberformat.h"
-#include "runtime/random.h"
+#include "basic/host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,54 +22,54 @@ std::size_t clampedCount(double count, std::size_t most) {
     return static_cast<std::size_t>(std::min(std::trunc(count), double(most)));
 }
 
-double length(Arguments& arguments) {
+double length(Host&, Arguments& arguments) {
     return double(arguments.text(0).size());
 }
 
-double characterCode(Arguments& arguments) {
+double characterCode(Host&, Arguments& arguments) {
     const std::string value = arguments.text(0);
     return value.empty() ? 0 : double(static_cast<unsigned char>(value.front()));
 }
 
 // The longest beginning that reads as a number, as classic BASIC does.
-double value(Arguments& arguments) {
+double value(Host& host, Arguments& arguments) {
     const std::string text = arguments.text(0);
     for (std::size_t length = text.size(); length > 0; --length) {
-        if (const auto read = runtime::parseNumber(std::string_view(text).substr(0, length))) {
+        if (const auto read = host.parseNumber(std::string_view(text).substr(0, length))) {
             return *read;
         }
     }
     return 0;
 }
 
-std::string key(Arguments&) {
-    std::string key = runtime::inkey();
+std::string key(Host& host, Arguments&) {
+    std::string key = host.inkey();
     // A program that waits for a key by asking again and again leaves the processor be.
     if (key.empty()) {
-        core::sleepFor(idleKeyPoll);
+        host.sleepFor(idleKeyPoll);
     }
     return key;
 }
 
-std::string character(Arguments& arguments) {
+std::string character(Host&, Arguments& arguments) {
     const double code = std::trunc(arguments.number(0));
     return std::string(1,
                        static_cast<char>(static_cast<unsigned char>(std::clamp(code, 0.0, 255.0))));
 }
 
-std::string left(Arguments& arguments) {
+std::string left(Host&, Arguments& arguments) {
     const std::string value = arguments.text(0);
     return value.substr(0, clampedCount(arguments.number(1), value.size()));
 }
 
-std::string right(Arguments& arguments) {
+std::string right(Host&, Arguments& arguments) {
     const std::string value = arguments.text(0);
     const std::size_t taken = clampedCount(arguments.number(1), value.size());
     return value.substr(value.size() - taken);
 }
 
 // MID$(text, start [, count]): start counts from 1.
-std::string middle(Arguments& arguments) {
+std::string middle(Host&, Arguments& arguments) {
     const std::string value = arguments.text(0);
     const std::size_t start = clampedCount(arguments.number(1), value.size() + 1);
     if (start == 0 || start > value.size()) {
@@ -85,28 +81,28 @@ std::string middle(Arguments& arguments) {
     return value.substr(start - 1, taken);
 }
 
-double random(Arguments& arguments) {
-    return runtime::rnd(arguments.number(0));
+double random(Host& host, Arguments& arguments) {
+    return host.rnd(arguments.number(0));
 }
 
-double memory(Arguments& arguments) {
-    return runtime::peek(arguments.number(0));
+double memory(Host& host, Arguments& arguments) {
+    return host.peek(arguments.number(0));
 }
 
-double towardZero(Arguments& arguments) {
+double towardZero(Host&, Arguments& arguments) {
     return std::trunc(arguments.number(0));
 }
 
-double downward(Arguments& arguments) {
+double downward(Host&, Arguments& arguments) {
     return std::floor(arguments.number(0));
 }
 
-double absolute(Arguments& arguments) {
+double absolute(Host&, Arguments& arguments) {
     return std::abs(arguments.number(0));
 }
 
-std::string numberText(Arguments& arguments) {
-    return runtime::formatNumber(arguments.number(0));
+std::string numberText(Host& host, Arguments& arguments) {
+    return host.formatNumber(arguments.number(0));
 }
 
 const Function functions[] = {

@@ -6,6 +6,8 @@
 
 namespace basic {
 
+class Host;
+
 // What a built-in function is given: its arguments in the order written, each evaluated when
 // the function asks for it.
 class Arguments {
@@ -19,10 +21,10 @@ public:
 // A built-in function of BASIC: its name, the arguments it takes and its evaluation together.
 struct Function {
     const char* name;
-    std::vector<bool> stringArguments;          // the required ones: true for a string
-    int optionalNumbers;                        // numbers that may follow them
-    double (*number)(Arguments& arguments);     // for a function that gives a number
-    std::string (*text)(Arguments& arguments);  // for one that gives a string
+    std::vector<bool> stringArguments;                      // the required ones: true for a string
+    int optionalNumbers;                                    // numbers that may follow them
+    double (*number)(Host& host, Arguments& arguments);     // for a function that gives a number
+    std::string (*text)(Host& host, Arguments& arguments);  // for one that gives a string
 
     bool returnsString() const { return text != nullptr; }
 };

@@ -2,16 +2,7 @@
 
 #include "basic/basicerror.h"
 #include "basic/functions.h"
-#include "core/eventpump.h"
-#include "core/sleep.h"
-#include "runtime/datainput.h"
-#include "runtime/keypolling.h"
-#include "runtime/memoryimage.h"
-#include "runtime/numberformat.h"
-#include "runtime/printing.h"
-#include "runtime/random.h"
-#include "runtime/runcontrol.h"
-#include "sound/sounds.h"
+#include "basic/host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,17 +40,17 @@ double compare(const std::string& op, const T& left, const T& right) {
 // The count of characters a string function takes, within what the text has.
 }  // namespace
 
-Interpreter::Interpreter(const Program& program) : m_program(program) {}
+Interpreter::Interpreter(const Program& program, Host& host) : m_program(program), m_host(host) {}
 
 void Interpreter::run() {
     unsigned sinceEvents = 0;
-    while (!m_ended && m_next < m_program.statements.size() && !runtime::stopRequested()) {
+    while (!m_ended && m_next < m_program.statements.size() && !m_host.stopRequested()) {
         const Statement& statement = m_program.statements[m_next++];
         m_line = statement.line;
         execute(statement);
         if (++sinceEvents == statementsBetweenEvents) {
             sinceEvents = 0;
-            core::eventPump().processPending();
+            m_host.handleEvents();
         }
     }
 }
@@ -72,21 +63,21 @@ void Interpreter::execute(const Statement& statement) {
     switch (statement.kind) {
         case Statement::Kind::print:
             if (statement.items.empty()) {
-                runtime::printtext("", 0);
+                m_host.printtext("", 0);
             }
             for (const PrintItem& item : statement.items) {
                 const auto separator = static_cast<std::uint8_t>(item.separator);
                 if (item.value->isString) {
-                    runtime::printtext(text(*item.value), separator);
+                    m_host.printtext(text(*item.value), separator);
                 } else {
-                    runtime::printnumber(separator, number(*item.value));
+                    m_host.printnumber(separator, number(*item.value));
                 }
             }
             break;
         case Statement::Kind::input:
             for (std::size_t i = 0; i < statement.names.size(); ++i) {
                 const std::uint8_t mode = i > 0 ? 1 : statement.prompt ? 2 : 0;
-                runtime::inputnumber(m_numbers[statement.names[i]], mode);
+                m_host.inputnumber(m_numbers[statement.names[i]], mode);
             }
             break;
         case Statement::Kind::let:
@@ -129,20 +120,20 @@ void Interpreter::execute(const Statement& statement) {
             m_ended = true;
             break;
         case Statement::Kind::randomize:
-            runtime::rnd(-1);
+            m_host.rnd(-1);
             break;
         case Statement::Kind::beep:
-            sound::playbeep();
+            m_host.playbeep();
             break;
         case Statement::Kind::click:
-            sound::playclick(number(*statement.values.front()));
+            m_host.playclick(number(*statement.values.front()));
             break;
         case Statement::Kind::sound: {
             std::vector<double> tones;
             for (std::size_t i = 2; i < statement.values.size(); ++i) {
                 tones.push_back(number(*statement.values[i]));
             }
-            sound::playtones(tones, number(*statement.values[0]), number(*statement.values[1]));
+            m_host.playtones(tones, number(*statement.values[0]), number(*statement.values[1]));
             break;
         }
     }
@@ -277,12 +268,12 @@ private:
 
 double Interpreter::function(const Expression& expression) {
     CallArguments arguments(*this, expression);
-    return expression.function->number(arguments);
+    return expression.function->number(m_host, arguments);
 }
 
 std::string Interpreter::stringFunction(const Expression& expression) {
     CallArguments arguments(*this, expression);
-    return expression.function->text(arguments);
+    return expression.function->text(m_host, arguments);
 }
 
 }  // namespace basic

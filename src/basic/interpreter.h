@@ -8,15 +8,15 @@
 
 namespace basic {
 
+class Host;
+
 // Runs a parsed program from its first line to END, its last statement or the user's stop,
-// through the run
-// time's calls only: what it prints is shown and spoken, what it asks is typed in the answer
-// dialog. Numeric variables start at 0 and string variables empty. Throws BasicError at the
-// first fault, naming its line. Contract: user-interface thread; the run time must be ready as
-// for the compiled program.
+// through the host's calls only: in the shell, what it prints is shown and spoken, what it asks
+// is typed in the answer dialog. Numeric variables start at 0 and string variables empty. Throws
+// BasicError at the first fault, naming its line. Contract: the host's thread.
 class Interpreter {
 public:
-    explicit Interpreter(const Program& program);
+    Interpreter(const Program& program, Host& host);
     void run();
 
 private:
@@ -38,6 +38,7 @@ private:
     std::size_t lineStart(int line) const;
 
     const Program& m_program;
+    Host& m_host;
     std::size_t m_next = 0;
     bool m_ended = false;
     int m_line = 0;

@@ -2,10 +2,11 @@
 
 #include "basic/basicerror.h"
 #include "basic/interpreter.h"
+#include "basic/machinehost.h"
 #include "basic/parser.h"
 #include "core/codepage.h"
 #include "core/datafiles.h"
-#include "runtime/printing.h"
+#include "runtime/machine.h"
 
 #include <fstream>
 #include <iterator>
@@ -53,19 +54,20 @@ std::string sourceFromUtf8(const std::string& utf8) {
 }
 
 // A fault found before or while the program runs is printed, and so spoken, and ends the run.
-void run(const std::string& utf8) {
+void run(const std::string& utf8, runtime::Machine& machine) {
     try {
         const Program program = parseProgram(sourceFromUtf8(utf8));
-        Interpreter(program).run();
+        MachineHost host(machine);
+        Interpreter(program, host).run();
     } catch (const BasicError& error) {
-        runtime::printtext(core::utf8ToCp1250(error.what()), 0);
+        machine.printtext(core::utf8ToCp1250(error.what()), 0);
     }
 }
 
 }  // namespace
 
-std::function<void()> fileProgram(std::string path) {
-    return [path = std::move(path)] {
+std::function<void()> fileProgram(std::string path, runtime::Machine& machine) {
+    return [path = std::move(path), &machine] {
         core::requireRegularFile(path);
         std::ifstream file(path, std::ios::binary);
         if (!file) {
@@ -76,7 +78,7 @@ std::function<void()> fileProgram(std::string path) {
         if (file.bad()) {
             throw std::runtime_error(core::fileMessage(path, core::FileProblem::cannotBeRead));
         }
-        run(utf8);
+        run(utf8, machine);
     };
 }
 

@@ -1,19 +1,14 @@
-#include "runtime/datainput.h"
+#include "runtime/machine.h"
 
 #include "core/resourcelocalizer.h"
 #include "runtime/dataentry.h"
 #include "runtime/numberformat.h"
-#include "runtime/printing.h"
 
 #include <QtGlobal>
 
 namespace runtime {
 
-std::string inputBuffer;
-
 namespace {
-
-DataEntry* dataEntry = nullptr;
 
 void trim(std::string& text) {
     const auto isblank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -29,8 +24,8 @@ void trim(std::string& text) {
 }
 
 // Stores the value of text in target; false when it does not read as a number.
-bool readValue(const std::string& text, double& target) {
-    const auto value = parseNumber(text);
+bool readValue(const std::string& text, char decimalSeparator, double& target) {
+    const auto value = parseNumber(text, decimalSeparator);
     if (value) {
         target = *value;
     }
@@ -39,12 +34,12 @@ bool readValue(const std::string& text, double& target) {
 
 }  // namespace
 
-void setDataEntry(DataEntry* dialog) {
-    dataEntry = dialog;
+void Machine::setDataEntry(DataEntry* dialog) {
+    m_dataEntry = dialog;
 }
 
-void inputnumber(double& target, std::uint8_t mode) {
-    Q_ASSERT(dataEntry != nullptr);
+void Machine::inputnumber(double& target, std::uint8_t mode) {
+    Q_ASSERT(m_dataEntry != nullptr);
     if (mode == 0 || mode == 2) {
         inputBuffer.clear();
     }
@@ -56,7 +51,7 @@ void inputnumber(double& target, std::uint8_t mode) {
             if (mode == 1 || mode == 2) {
                 printtext(core::localText(core::LocalText::enterData), 0);
             }
-            const auto line = dataEntry->askLine();
+            const auto line = m_dataEntry->askLine();
             if (!line) {
                 return;
             }
@@ -80,14 +75,14 @@ void inputnumber(double& target, std::uint8_t mode) {
             trim(inputBuffer);
             const auto comma = inputBuffer.find(',');
             if (comma != std::string::npos) {
-                success = readValue(inputBuffer.substr(0, comma), target);
+                success = readValue(inputBuffer.substr(0, comma), decimalSeparator, target);
                 inputBuffer.erase(0, comma + 1);
                 trim(inputBuffer);
             } else {
                 if (inputBuffer.empty()) {
                     target = 0;
                 } else {
-                    success = readValue(inputBuffer, target);
+                    success = readValue(inputBuffer, decimalSeparator, target);
                 }
                 inputBuffer.clear();
             }

@@ -13,45 +13,37 @@
 
 namespace runtime {
 
-std::array<std::uint8_t, ramSize> ramImage{};
-
-namespace {
-
-bool keepRamFile = false;
-
-[[noreturn]] void unreadable(int error) {
-    ramImage.fill(0);
-    keepRamFile = true;
+[[noreturn]] void MemoryImage::unreadable(int error) {
+    bytes.fill(0);
+    m_keepFile = true;
     throw std::runtime_error(
         core::fileMessage(ramFileName, core::FileProblem::cannotBeRead, std::strerror(error)) +
         "; " + core::ownText(core::OwnText::fileLeftAsItIs));
 }
 
-}  // namespace
-
-std::uint8_t peek(double address) {
+std::uint8_t MemoryImage::peek(double address) const {
     const double whole = std::trunc(address);
     if (!(whole >= 0 && whole < static_cast<double>(ramSize))) {
         return 0;
     }
-    return ramImage[static_cast<std::size_t>(whole)];
+    return bytes[static_cast<std::size_t>(whole)];
 }
 
-void loadRam() {
-    ramImage.fill(0);
-    keepRamFile = false;
+void MemoryImage::load() {
+    bytes.fill(0);
+    m_keepFile = false;
     if (!std::filesystem::exists(ramFileName)) {
         return;
     }
     if (const std::string why = core::notRegularFile(ramFileName); !why.empty()) {
-        keepRamFile = true;
+        m_keepFile = true;
         throw std::runtime_error(std::string(ramFileName) + ": " + why);
     }
     std::FILE* file = std::fopen(ramFileName, "rb");
     if (file == nullptr) {
         unreadable(errno);
     }
-    std::fread(ramImage.data(), 1, ramImage.size(), file);
+    std::fread(bytes.data(), 1, bytes.size(), file);
     const bool failed = std::ferror(file) != 0;
     const int error = errno;
     std::fclose(file);
@@ -60,13 +52,12 @@ void loadRam() {
     }
 }
 
-void saveRam() {
-    if (keepRamFile) {
+void MemoryImage::save() const {
+    if (m_keepFile) {
         return;
     }
     core::writeFileAtomically(
-        ramFileName,
-        std::string_view(reinterpret_cast<const char*>(ramImage.data()), ramImage.size()));
+        ramFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace runtime

@@ -10,18 +10,26 @@ namespace runtime {
 constexpr std::size_t ramSize = 65536;
 constexpr const char* ramFileName = "ram.dat";
 
-extern std::array<std::uint8_t, ramSize> ramImage;
+class MemoryImage {
+public:
+    std::array<std::uint8_t, ramSize> bytes{};
 
-// The byte at the address, truncated toward zero. Addresses outside the image read as 0.
-std::uint8_t peek(double address);
+    // The byte at the address, truncated toward zero. Addresses outside the image read as 0.
+    std::uint8_t peek(double address) const;
 
-// Zeroes the image, then fills it from "ram.dat" in the working directory, as many bytes as
-// the file holds (at most 64 KiB). A missing file leaves the image zero. A file that exists
-// but cannot be read throws std::runtime_error naming it; the image then stays zero and
-// saveRam leaves that file alone, so nothing stored in it is lost.
-void loadRam();
+    // Zeroes the image, then fills it from "ram.dat" in the working directory, as many bytes as
+    // the file holds (at most 64 KiB). A missing file leaves the image zero. A file that exists
+    // but cannot be read throws std::runtime_error naming it; the image then stays zero and
+    // save leaves that file alone, so nothing stored in it is lost.
+    void load();
 
-// Writes the 65,536 bytes to "ram.dat" atomically. Throws FileWriteError.
-void saveRam();
+    // Writes the 65,536 bytes to "ram.dat" atomically. Throws FileWriteError.
+    void save() const;
+
+private:
+    [[noreturn]] void unreadable(int error);
+
+    bool m_keepFile = false;
+};
 
 }  // namespace runtime

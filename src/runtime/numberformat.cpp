@@ -10,8 +10,6 @@
 
 namespace runtime {
 
-char decimalSeparator = '.';
-
 namespace {
 
 constexpr int significantDigits = 15;
@@ -106,7 +104,7 @@ char localeDecimalSeparator() {
     return name.starts_with("cs") || name.starts_with("sk") ? ',' : '.';
 }
 
-std::optional<double> parseNumber(std::string_view text) {
+std::optional<double> parseNumber(std::string_view text, char decimalSeparator) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return std::nullopt;
@@ -160,7 +158,7 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
-std::string formatNumber(double value) {
+std::string formatNumber(double value, char decimalSeparator) {
     if (std::isnan(value)) {
         return "NAN";
     }

@@ -1,8 +1,5 @@
-#include "runtime/printing.h"
-
-#include "core/sleep.h"
+#include "runtime/machine.h"
 #include "runtime/numberformat.h"
-#include "runtime/screen.h"
 #include "speech/speaking.h"
 
 namespace runtime {
@@ -20,9 +17,9 @@ bool isControlOrBlank(char c) {
 
 }  // namespace
 
-void printtext(const std::string& text, std::uint8_t separator) {
-    printSeparator = separator;
-    putScreen(text);
+void Machine::printtext(const std::string& text, std::uint8_t separator) {
+    screen.separator = separator;
+    screen.put(text);
     if (text.empty()) {
         return;
     }
@@ -35,16 +32,16 @@ void printtext(const std::string& text, std::uint8_t separator) {
         return;
     }
     while (start < text.size() && isPausingPunctuation(text[start])) {
-        core::sleepFor(punctuationPause);
+        sleepFor(punctuationPause);
         ++start;
     }
     speech::speaktext(text.substr(start));
 }
 
-void printnumber(std::uint8_t separator, double value) {
-    const std::string text = formatNumber(value);
-    printSeparator = separator;
-    putScreen(text);
+void Machine::printnumber(std::uint8_t separator, double value) {
+    const std::string text = formatNumber(value, decimalSeparator);
+    screen.separator = separator;
+    screen.put(text);
     speech::speaktext(text);
 }
 

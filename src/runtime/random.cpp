@@ -1,12 +1,8 @@
 #include "runtime/random.h"
 
 #include <chrono>
-#include <random>
 
 namespace runtime {
-
-double lastRnd = 0;
-
 namespace {
 
 std::uint64_t clockSeed() {
@@ -14,31 +10,30 @@ std::uint64_t clockSeed() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
-std::function<std::uint64_t()> seedSource = clockSeed;
-std::mt19937_64 generator(clockSeed());
-
-// The top 53 bits of a draw make every double of the grid from 0 to 1 equally likely.
-double draw() {
-    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
-}
-
 }  // namespace
 
-double rnd(double argument) {
+Random::Random() : m_seedSource(clockSeed), m_generator(clockSeed()) {}
+
+// The top 53 bits of a draw make every double of the grid from 0 to 1 equally likely.
+double Random::draw() {
+    return static_cast<double>(m_generator() >> 11) * 0x1.0p-53;
+}
+
+double Random::rnd(double argument) {
     if (argument > 0) {
         const double value = draw();
-        lastRnd = draw();
+        m_lastRnd = draw();
         return value;
     }
     if (argument < 0) {
-        generator.seed(seedSource());
+        m_generator.seed(m_seedSource());
         return draw();
     }
-    return lastRnd;
+    return m_lastRnd;
 }
 
-void setSeedSource(std::function<std::uint64_t()> source) {
-    seedSource = source ? std::move(source) : clockSeed;
+void Random::setSeedSource(std::function<std::uint64_t()> source) {
+    m_seedSource = source ? std::move(source) : clockSeed;
 }
 
 }  // namespace runtime

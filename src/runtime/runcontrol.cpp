@@ -1,15 +1,9 @@
-#include "runtime/runcontrol.h"
+#include "runtime/machine.h"
 
 #include "core/datafiles.h"
-
 #include "core/messages.h"
 #include "core/resourcelocalizer.h"
 #include "core/trace.h"
-#include "runtime/datainput.h"
-#include "runtime/memoryimage.h"
-#include "runtime/printing.h"
-#include "runtime/screen.h"
-#include "sound/tonememory.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,15 +14,30 @@
 
 namespace runtime {
 
-bool programStarted = false;
-std::ifstream dataFile;
-
 namespace {
 
-std::function<void()> processEnder;
-bool runStopRequested = false;
+// Gives the commands back and closes "data.dta" however the run ends.
+class RunScope {
+public:
+    RunScope(RunWindow& window, std::ifstream& dataFile) : m_window(window), m_dataFile(dataFile) {
+        m_window.setRunCommandsEnabled(false);
+    }
+    ~RunScope() {
+        m_dataFile.close();
+        m_dataFile.clear();
+        m_window.setRunCommandsEnabled(true);
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
 
-void openDataFile() {
+private:
+    RunWindow& m_window;
+    std::ifstream& m_dataFile;
+};
+
+}  // namespace
+
+void Machine::openDataFile() {
     if (!std::filesystem::exists(dataFileName)) {
         return;
     }
@@ -40,44 +49,23 @@ void openDataFile() {
     }
 }
 
-// Gives the commands back and closes "data.dta" however the run ends.
-class RunScope {
-public:
-    explicit RunScope(RunWindow& window) : m_window(window) {
-        m_window.setRunCommandsEnabled(false);
-    }
-    ~RunScope() {
-        dataFile.close();
-        dataFile.clear();
-        m_window.setRunCommandsEnabled(true);
-    }
-    RunScope(const RunScope&) = delete;
-    RunScope& operator=(const RunScope&) = delete;
-
-private:
-    RunWindow& m_window;
-};
-
-}  // namespace
-
-void resetRun() {
-    runStopRequested = false;
+void Machine::resetRun() {
+    m_stopRequested = false;
     inputBuffer.clear();
-    sound::lastOctave = 1;
-    sound::lastDuration = 1;
-    screenCursor.setColumn(0);
+    tones = sound::ToneMemory();
+    screen.cursor.setColumn(0);
 }
 
-void requestStop() {
-    runStopRequested = true;
+void Machine::requestStop() {
+    m_stopRequested = true;
 }
 
-bool stopRequested() {
-    return runStopRequested;
+bool Machine::stopRequested() const {
+    return m_stopRequested;
 }
 
-void runProgram(RunWindow& window, const std::function<void()>& program) {
-    RunScope scope(window);
+void Machine::runProgram(RunWindow& window, const std::function<void()>& program) {
+    RunScope scope(window, dataFile);
     window.prepareVoice();
     openDataFile();
     programStarted = true;
@@ -86,9 +74,9 @@ void runProgram(RunWindow& window, const std::function<void()>& program) {
     printtext(core::localText(core::LocalText::endOfRun), 0);
 }
 
-void endProcess() {
-    if (processEnder) {
-        processEnder();
+void Machine::endProcess() {
+    if (m_processEnder) {
+        m_processEnder();
     }
     // The windows, the sound device and the speech threads are still alive here, below the
     // handler that ends the program: the library clean-up of a normal exit would run with
@@ -102,15 +90,15 @@ void endProcess() {
     std::_Exit(0);
 }
 
-void setProcessEnder(std::function<void()> ender) {
-    processEnder = std::move(ender);
+void Machine::setProcessEnder(std::function<void()> ender) {
+    m_processEnder = std::move(ender);
 }
 
-void saveRamOnExit() {
-    core::reportingErrors(saveRam);
+void Machine::saveRamOnExit() {
+    core::reportingErrors([this] { memory.save(); });
 }
 
-void endProgram() {
+void Machine::endProgram() {
     saveRamOnExit();
     endProcess();
 }

@@ -1,59 +1,51 @@
 #include "runtime/screen.h"
 
-#include "braille/display.h"
-
 #include <QtGlobal>
 
 namespace runtime {
 
-ScreenCursor screenCursor;
-std::uint8_t printSeparator = 0;
-std::deque<std::string> screenLines(screenRows);
-
-namespace {
-
-std::function<void()> screenListener;
-
-void notifyScreenChanged() {
-    if (screenListener) {
-        screenListener();
+void Screen::notifyChanged() {
+    if (m_listener) {
+        m_listener();
     }
 }
 
 // Moves to the start of the next row, scrolling the screen up past the last one.
-void newLine(int& column, int& row) {
+void Screen::newLine(int& column, int& row) {
     column = 0;
     ++row;
     if (row >= screenRows) {
-        screenLines.pop_front();
-        screenLines.emplace_back();
+        lines.pop_front();
+        lines.emplace_back();
         row = screenRows - 1;
     }
 }
 
-void overwrite(int row, int column, const std::string& piece) {
-    std::string& line = screenLines[static_cast<std::size_t>(row)];
+void Screen::overwrite(int row, int column, const std::string& piece) {
+    std::string& line = lines[static_cast<std::size_t>(row)];
     if (line.size() < static_cast<std::size_t>(screenColumns)) {
         line.resize(screenColumns, ' ');
     }
     line.replace(static_cast<std::size_t>(column), piece.size(), piece);
 }
 
-}  // namespace
-
-void clearScreen() {
-    screenLines.assign(screenRows, std::string());
-    notifyScreenChanged();
+void Screen::clear() {
+    lines.assign(screenRows, std::string());
+    notifyChanged();
 }
 
-void setScreenListener(std::function<void()> listener) {
-    screenListener = std::move(listener);
+void Screen::setListener(std::function<void()> listener) {
+    m_listener = std::move(listener);
 }
 
-void putScreen(std::string text) {
-    Q_ASSERT(screenLines.size() == screenRows);
-    int column = screenCursor.column();
-    int row = screenCursor.row();
+void Screen::setWrittenLineListener(WrittenLineListener listener) {
+    m_writtenLineListener = std::move(listener);
+}
+
+void Screen::put(std::string text) {
+    Q_ASSERT(lines.size() == screenRows);
+    int column = cursor.column();
+    int row = cursor.row();
 
     // The wrap step runs even when the first piece is empty, so a full line followed by
     // more text moves down before writing.
@@ -67,12 +59,10 @@ void putScreen(std::string text) {
     }
     overwrite(row, column, text);
     column += static_cast<int>(text.size());
-    // The braille display shows the line just written, where the pupil's reading goes on, with
-    // the cursor when the next item goes on the same line.
-    const std::string written = screenLines[static_cast<std::size_t>(row)];
+    const std::string written = lines[static_cast<std::size_t>(row)];
     bool sameLine = true;
 
-    switch (printSeparator) {
+    switch (separator) {
         case 0:
             newLine(column, row);
             sameLine = false;
@@ -91,10 +81,12 @@ void putScreen(std::string text) {
         default:
             break;
     }
-    screenCursor.setColumn(static_cast<std::uint8_t>(column));
-    screenCursor.setRow(static_cast<std::uint8_t>(row));
-    braille::showLine(written, sameLine && column < screenColumns ? column : -1);
-    notifyScreenChanged();
+    cursor.setColumn(static_cast<std::uint8_t>(column));
+    cursor.setRow(static_cast<std::uint8_t>(row));
+    if (m_writtenLineListener) {
+        m_writtenLineListener(written, sameLine && column < screenColumns ? column : -1);
+    }
+    notifyChanged();
 }
 
 }  // namespace runtime

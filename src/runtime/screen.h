@@ -12,7 +12,7 @@ constexpr int screenRows = 24;
 constexpr int screenColumns = 80;
 constexpr int tabZoneWidth = 8;
 
-// Where the next printed character goes. Moved only by putScreen and resetRun.
+// Where the next printed character goes. Moved only by put and resetRun.
 class ScreenCursor {
 public:
     void setColumn(std::uint8_t column) { m_column = column; }
@@ -25,23 +25,37 @@ private:
     std::uint8_t m_row = 0;     // 0 to 23
 };
 
-extern ScreenCursor screenCursor;
+class Screen {
+public:
+    // The line just written and the column of the cursor on it, or -1 when the next item goes
+    // on another line: what a braille display shows, where the pupil's reading goes on.
+    using WrittenLineListener = std::function<void(const std::string& line, int cursor)>;
 
-// How a printed item ends: 0 new line, 1 stay after the item, 2 next tab zone.
-extern std::uint8_t printSeparator;
+    ScreenCursor cursor;
+    // How a printed item ends: 0 new line, 1 stay after the item, 2 next tab zone.
+    std::uint8_t separator = 0;
+    // The screen's lines, row 0 first, as Windows-1250 bytes. A line ever written to is exactly
+    // 80 characters long; one never written to is empty.
+    std::deque<std::string> lines = std::deque<std::string>(screenRows);
 
-// The screen's lines, row 0 first, as Windows-1250 bytes. A line ever written to is exactly
-// 80 characters long; one never written to is empty.
-extern std::deque<std::string> screenLines;
+    // Empties the screen to 24 never-written lines.
+    void clear();
 
-// Empties the screen to 24 never-written lines.
-void clearScreen();
+    // Called after every change of the screen, so that the window showing it can follow.
+    void setListener(std::function<void()> listener);
+    void setWrittenLineListener(WrittenLineListener listener);
 
-// Called after every change of the screen, so that the window showing it can follow.
-void setScreenListener(std::function<void()> listener);
+    // Writes text at the cursor with wrapping, scrolling and the separator mode in separator.
+    // It does not speak.
+    void put(std::string text);
 
-// Writes text at the cursor with wrapping, scrolling and the separator mode in printSeparator.
-// It does not speak.
-void putScreen(std::string text);
+private:
+    void notifyChanged();
+    void newLine(int& column, int& row);
+    void overwrite(int row, int column, const std::string& piece);
+
+    std::function<void()> m_listener;
+    WrittenLineListener m_writtenLineListener;
+};
 
 }  // namespace runtime

@@ -7,7 +7,6 @@
 #include "core/owntexts.h"
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
-#include "sound/tonememory.h"
 #include "sound/wavelist.h"
 
 #include <climits>
@@ -138,25 +137,26 @@ bool loadWaveBank() {
     return true;
 }
 
-void playtones(const std::vector<double>& tones, double duration, double octave) {
+void playtones(const std::vector<double>& tones, double duration, double octave,
+               ToneMemory& memory) {
     if (!core::soundCuesOn) {
         return;
     }
     if (!(octave <= 9)) {
-        octave = lastOctave;
+        octave = memory.lastOctave;
     }
     if (!(duration >= 0)) {
-        duration = lastDuration;
+        duration = memory.lastDuration;
     }
-    lastOctave = static_cast<std::int32_t>(
+    memory.lastOctave = static_cast<std::int32_t>(
         std::max(std::trunc(octave), double(std::numeric_limits<std::int32_t>::min())));
     // A timer counts in whole milliseconds up to about 24 days.
-    lastDuration = std::min(std::trunc(duration), double(INT32_MAX));
+    memory.lastDuration = std::min(std::trunc(duration), double(INT32_MAX));
     endCue();
     toneWaiting = true;
-    std::vector<SoundItem*> started = startTones(tones, lastOctave);
+    std::vector<SoundItem*> started = startTones(tones, memory.lastOctave);
     // A duration under 1 ms ends at once: the timer could not end it.
-    const auto milliseconds = static_cast<int>(lastDuration);
+    const auto milliseconds = static_cast<int>(memory.lastDuration);
     if (milliseconds <= 0 || toneTimer == nullptr) {
         toneWaiting = false;
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/tonememory.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,8 +29,10 @@ void setToneTimer(ToneTimer* timer);
 bool loadWaveBank();
 
 // Plays the tones together, each at its pitch value in hertz, for duration milliseconds, with
-// the tone items of the octave; returns when the time is up or a key ended the wait.
-void playtones(const std::vector<double>& tones, double duration, double octave);
+// the tone items of the octave; returns when the time is up or a key ended the wait. An octave
+// above 9 or a negative duration takes the one of the last call from memory, which keeps them.
+void playtones(const std::vector<double>& tones, double duration, double octave,
+               ToneMemory& memory);
 
 // Tones sounded together for a time: a chord of a cue.
 struct CueChord {

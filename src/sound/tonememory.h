@@ -5,7 +5,9 @@
 namespace sound {
 
 // What the tone call falls back on when its octave or duration is left out.
-extern std::int32_t lastOctave;
-extern double lastDuration;
+struct ToneMemory {
+    std::int32_t lastOctave = 1;
+    double lastDuration = 1;
+};
 
 }  // namespace sound

@@ -6,7 +6,7 @@
 #include "core/qtext.h"
 #include "core/resourcelocalizer.h"
 #include "platform/qt/focusentry.h"
-#include "runtime/runcontrol.h"
+#include "runtime/machine.h"
 #include "speech/speaking.h"
 
 #include "speech/echo.h"
@@ -21,16 +21,20 @@
 namespace ui {
 namespace {}
 
-DataEntryDialog::DataEntryDialog(QWidget* parent)
+DataEntryDialog::DataEntryDialog(runtime::Machine& machine, QWidget* parent)
     : QDialog(parent),
       inputEdit(new QLineEdit(this)),
       m_keys([this](const platform::KeyStroke& stroke) { m_entryKeys.keyDown(stroke); },
              [this](const platform::KeyStroke& stroke) { m_entryKeys.keyUp(stroke); }),
-      m_entryKeys(*inputEdit, m_keys, [this] {
-          if (m_reviewWindow != nullptr) {
-              m_reviewWindow->openReview();
-          }
-      }) {
+      m_entryKeys(
+          *inputEdit, m_keys,
+          [this] {
+              if (m_reviewWindow != nullptr) {
+                  m_reviewWindow->openReview();
+              }
+          },
+          [this] { m_machine.endProgram(); }),
+      m_machine(machine) {
     setModal(true);
     setGeometry(248, 24, 379, 71);
     inputEdit->setGeometry(8, 16, 153, 21);
@@ -119,11 +123,11 @@ void DataEntryDialog::reject() {
 
 void DataEntryDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
-    runtime::endProgram();
+    m_machine.endProgram();
 }
 
 void DataEntryDialog::onExitProgramClicked() {
-    runtime::endProgram();
+    m_machine.endProgram();
 }
 
 bool DataEntryDialog::onInputEditEvent(QEvent* event) {

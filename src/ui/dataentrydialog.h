@@ -2,6 +2,7 @@
 
 #include "platform/qt/keytracker.h"
 #include "runtime/dataentry.h"
+#include "runtime/machine.h"
 #include "ui/dataentrykeys.h"
 
 #include <QDialog>
@@ -22,7 +23,7 @@ class DataEntryDialog : public QDialog, public runtime::DataEntry {
     Q_OBJECT
 
 public:
-    explicit DataEntryDialog(QWidget* parent = nullptr);
+    explicit DataEntryDialog(runtime::Machine& machine, QWidget* parent = nullptr);
 
     std::optional<std::string> askLine() override;
 
@@ -59,6 +60,7 @@ private:
     platform::KeyTracker m_keys;
     DataEntryKeys m_entryKeys;
     ReviewWindow* m_reviewWindow = nullptr;
+    runtime::Machine& m_machine;
 };
 
 }  // namespace ui

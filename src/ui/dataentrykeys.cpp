@@ -4,7 +4,6 @@
 #include "core/qtext.h"
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
-#include "runtime/runcontrol.h"
 #include "sound/sounds.h"
 #include "speech/echo.h"
 #include "speech/speaking.h"
@@ -29,8 +28,11 @@ std::string characterAt(const std::string& text, int position) {
 }  // namespace
 
 DataEntryKeys::DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held,
-                             std::function<void()> openReview)
-    : m_edit(edit), m_held(held), m_openReview(std::move(openReview)) {}
+                             std::function<void()> openReview, std::function<void()> endProgram)
+    : m_edit(edit),
+      m_held(held),
+      m_openReview(std::move(openReview)),
+      m_endProgram(std::move(endProgram)) {}
 
 std::string DataEntryKeys::rightOfCaret() const {
     return characterAt(core::toCp1250(m_edit.text()), m_edit.cursorPosition());
@@ -63,7 +65,7 @@ void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
         m_openReview();
     }
     if (stroke.virtualKey == vk::f4 && stroke.alt) {
-        runtime::endProgram();
+        m_endProgram();
     }
 }
 

@@ -19,8 +19,10 @@ namespace ui {
 // caret. Nothing here waits for speech, so the next key is never held up.
 class DataEntryKeys {
 public:
-    // openReview opens the review of the screen, which Up and Down do from the field.
-    DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held, std::function<void()> openReview);
+    // openReview opens the review of the screen, which Up and Down do from the field;
+    // endProgram ends the program, which Alt+F4 does.
+    DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held, std::function<void()> openReview,
+                  std::function<void()> endProgram);
 
     void keyDown(const platform::KeyStroke& stroke);
     // In braille mode the typed characters are chords, not text: true when the field must not
@@ -41,6 +43,7 @@ private:
     QLineEdit& m_edit;
     const braille::HeldKeys& m_held;
     std::function<void()> m_openReview;
+    std::function<void()> m_endProgram;
     std::string m_chordText;    // what the chord being typed translates to
     std::string m_chordDots;    // the chord being typed
     std::string m_savedPrefix;  // the braille prefix after the last chord; kept between answers

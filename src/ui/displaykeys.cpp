@@ -57,20 +57,21 @@ void route(int cell) {
     }
 }
 
-void typeCell(const std::string& dots, DataEntryDialog& answerDialog) {
+void typeCell(const std::string& dots, MainWindowKeys& programKeys, DataEntryDialog& answerDialog) {
     if (focusedControl() == answerDialog.inputEdit) {
         answerDialog.typeBrailleCell(dots);
     } else if (QApplication::activeModalWidget() == nullptr) {
-        mainCellTyped(dots);
+        programKeys.cellTyped(dots);
     }
 }
 
 // A character the display's driver translated: typed into the answer field as the keyboard
 // would type it, or handed to the program in the main window.
-void typeCharacter(const std::string& character, DataEntryDialog& answerDialog) {
+void typeCharacter(const std::string& character, MainWindowKeys& programKeys,
+                   DataEntryDialog& answerDialog) {
     if (focusedControl() != answerDialog.inputEdit &&
         QApplication::activeModalWidget() == nullptr) {
-        mainCharacterTyped(core::utf8ToCp1250(character));
+        programKeys.characterTyped(core::utf8ToCp1250(character));
     } else {
         pressKey(0, QString::fromStdString(character));
     }
@@ -78,7 +79,8 @@ void typeCharacter(const std::string& character, DataEntryDialog& answerDialog) 
 
 }  // namespace
 
-void onDisplayKey(const braille::DisplayKey& key, DataEntryDialog& answerDialog) {
+void onDisplayKey(const braille::DisplayKey& key, MainWindowKeys& programKeys,
+                  DataEntryDialog& answerDialog) {
     using Kind = braille::DisplayKey::Kind;
     switch (key.kind) {
         case Kind::lineUp:
@@ -104,10 +106,10 @@ void onDisplayKey(const braille::DisplayKey& key, DataEntryDialog& answerDialog)
             pressKey(Qt::Key_Return, QStringLiteral("\r"));
             break;
         case Kind::cell:
-            typeCell(key.dots, answerDialog);
+            typeCell(key.dots, programKeys, answerDialog);
             break;
         case Kind::character:
-            typeCharacter(key.character, answerDialog);
+            typeCharacter(key.character, programKeys, answerDialog);
             break;
         case Kind::backspace:
             pressKey(Qt::Key_Backspace);

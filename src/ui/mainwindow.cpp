@@ -9,8 +9,6 @@
 #include "core/qtext.h"
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
-#include "runtime/memoryimage.h"
-#include "runtime/screen.h"
 #include "sound/sounds.h"
 #include "speech/echo.h"
 #include "speech/speaking.h"
@@ -65,8 +63,10 @@ QString dialogCaption(core::LocalText text) {
 
 }  // namespace
 
-MainWindow::MainWindow(const QString& executablePath)
-    : m_keys([this](const platform::KeyStroke& stroke) { onKeyDown(stroke); },
+MainWindow::MainWindow(const QString& executablePath, runtime::Machine& machine)
+    : m_machine(machine),
+      m_programKeys(machine),
+      m_keys([this](const platform::KeyStroke& stroke) { onKeyDown(stroke); },
              [this](const platform::KeyStroke& stroke) { onKeyUp(stroke); }) {
     createMenu();
     new MenuBarAltKey(*mainMenu);
@@ -129,7 +129,7 @@ void MainWindow::createMenu() {
 
     connect(openProgramAction, &QAction::triggered, this, &MainWindow::onOpenProgramTriggered);
     connect(startAction, &QAction::triggered, this, &MainWindow::onStartTriggered);
-    connect(stopAction, &QAction::triggered, this, [] { runtime::requestStop(); });
+    connect(stopAction, &QAction::triggered, this, [this] { m_machine.requestStop(); });
     connect(exitAction, &QAction::triggered, this, &MainWindow::onExitTriggered);
     connect(environmentAction, &QAction::triggered, this, &MainWindow::onEnvironmentTriggered);
     connect(voiceAction, &QAction::triggered, this, &MainWindow::onVoiceTriggered);
@@ -162,12 +162,12 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     aboutAction->setText(core::captionText(core::LocalText::aboutAction));
     screenView->setAccessibleName(core::captionText(core::LocalText::screen));
 
-    runtime::setScreenListener([this] { showScreen(); });
-    runtime::clearScreen();
+    m_machine.screen.setListener([this] { showScreen(); });
+    m_machine.screen.clear();
 
     speech::useSystemVoice = false;
     speech::voiceReady = false;
-    runtime::programStarted = false;
+    m_machine.programStarted = false;
     core::voiceAllowed = false;
     core::voiceAllowedChoice = true;
     core::soundCuesOn = true;
@@ -187,7 +187,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     speech::useSystemVoice = systemVoiceAction->isChecked();
     speech::voiceReady = speech::useSystemVoice;
     voiceAction->setEnabled(core::voiceAllowed && !systemVoiceAction->isChecked());
-    core::reportingErrors(runtime::loadRam);
+    core::reportingErrors([this] { m_machine.memory.load(); });
     sound::setToneTimer(this);
     // A damaged bank is told and the program goes on without cues; a missing one ends it.
     core::reportingErrors([this] { m_waveBankMissing = !sound::loadWaveBank(); });
@@ -239,15 +239,15 @@ void MainWindow::setProgram(std::function<void()> program, const QString& path) 
 
 void MainWindow::showScreen() {
     QStringList lines;
-    for (const std::string& line : runtime::screenLines) {
+    for (const std::string& line : m_machine.screen.lines) {
         lines << core::fromCp1250(line);
     }
     screenView->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void MainWindow::showCursorLine() {
-    const std::uint8_t row = runtime::screenCursor.row();
-    braille::showLine(runtime::screenLines[row], runtime::screenCursor.column());
+    const std::uint8_t row = m_machine.screen.cursor.row();
+    braille::showLine(m_machine.screen.lines[row], m_machine.screen.cursor.column());
 }
 
 void MainWindow::setRunCommandsEnabled(bool enabled) {
@@ -315,24 +315,24 @@ void MainWindow::onOpenProgramTriggered() {
 
 void MainWindow::onStartTriggered() {
     retrySpeechService();
-    core::reportingErrors([this] { runtime::runProgram(*this, m_program); });
+    core::reportingErrors([this] { m_machine.runProgram(*this, m_program); });
 }
 
 void MainWindow::onExitTriggered() {
-    runtime::saveRamOnExit();
+    m_machine.saveRamOnExit();
     if (!running()) {
         close();
         return;
     }
-    runtime::endProcess();
+    m_machine.endProcess();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    runtime::saveRamOnExit();
+    m_machine.saveRamOnExit();
     if (running()) {
         // The run is still on the stack below this handler; returning into it with the
         // window gone would leave the program waiting for nothing.
-        runtime::endProcess();
+        m_machine.endProcess();
     }
     event->accept();
 }
@@ -359,13 +359,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::onKeyDown(const platform::KeyStroke& stroke) {
     speech::stopspeech();
     sound::endToneWait();
-    const auto action = ui::mainKeyDown(stroke.virtualKey, {stroke.shift, stroke.alt}, m_keys);
+    const auto action =
+        m_programKeys.keyDown(stroke.virtualKey, {stroke.shift, stroke.alt}, m_keys);
     switch (action) {
         case ui::KeyDownAction::endProgram:
-            runtime::saveRamOnExit();
-            runtime::endProcess();
+            m_machine.saveRamOnExit();
+            m_machine.endProcess();
         case ui::KeyDownAction::stopRun:
-            runtime::requestStop();
+            m_machine.requestStop();
             break;
         case ui::KeyDownAction::openVirtualScreen:
             if (m_reviewWindow != nullptr) {
@@ -381,11 +382,11 @@ void MainWindow::onKeyDown(const platform::KeyStroke& stroke) {
 }
 
 void MainWindow::onKeyPress(char typed) {
-    ui::mainKeyPress(typed, m_keys);
+    m_programKeys.keyPress(typed, m_keys);
 }
 
 void MainWindow::onKeyUp(const platform::KeyStroke& stroke) {
-    ui::mainKeyUp(stroke.virtualKey);
+    m_programKeys.keyUp(stroke.virtualKey);
 }
 
 void MainWindow::onBrailleKeyboardToggled(bool checked) {

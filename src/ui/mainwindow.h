@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/qt/keytracker.h"
-#include "runtime/runcontrol.h"
+#include "runtime/machine.h"
 #include "sound/wavelist.h"
+#include "ui/mainwindowkeys.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -29,8 +30,8 @@ class MainWindow : public QMainWindow, public runtime::RunWindow, public sound::
     Q_OBJECT
 
 public:
-    // executablePath names the window.
-    explicit MainWindow(const QString& executablePath);
+    // executablePath names the window; the program runs on the machine.
+    MainWindow(const QString& executablePath, runtime::Machine& machine);
 
     // What Start runs from now on, and the file it comes from (empty for none), where the
     // Open program command starts looking.
@@ -75,6 +76,9 @@ public:
     QAction* brailleDisplayAction;
     ScreenReaderMenu* screenReaderMenu;
 
+    // What the window's keys hand to the program.
+    MainWindowKeys& programKeys() { return m_programKeys; }
+
     // The window's name: the executable's file name cut before its first dot.
     static QString programName(const QString& executablePath);
 
@@ -112,6 +116,8 @@ private:
     bool running() const;
     void takeUpVoice(bool storeDefault);
 
+    runtime::Machine& m_machine;
+    MainWindowKeys m_programKeys;
     std::function<void()> m_program = [] {};
     QString m_programPath;
     platform::KeyTracker m_keys;

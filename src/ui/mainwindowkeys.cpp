@@ -3,17 +3,11 @@
 #include "braille/brailletable.h"
 #include "core/settings.h"
 #include "core/trace.h"
-#include "runtime/keypolling.h"
-#include "runtime/runcontrol.h"
+#include "runtime/machine.h"
 
 namespace ui {
 
-std::string pendingKey;
-std::string brailleDots;
-
 namespace {
-
-int escapesInARow = 0;
 
 // F D S J K L are dots 1 to 6.
 constexpr struct {
@@ -49,14 +43,19 @@ int arrowCode(const braille::HeldKeys& held) {
     return value == 0 ? 0 : arrowBase + value;
 }
 
-KeyDownAction arrowDown(KeyModifiers modifiers, const braille::HeldKeys& held) {
+}  // namespace
+
+MainWindowKeys::MainWindowKeys(runtime::Machine& machine) : m_machine(machine) {}
+
+KeyDownAction MainWindowKeys::arrowDown(KeyModifiers modifiers, const braille::HeldKeys& held) {
     int value = arrowCode(held);
     if (value == 0) {
         return KeyDownAction::none;
     }
-    runtime::keyBuffer = code(value);
+    m_machine.keyBuffer = code(value);
     const bool single = value == arrowBase + 1 || value == arrowBase + 2;
-    if (single && !modifiers.shift && !held.isHeld(braille::vk::space) && runtime::programStarted) {
+    if (single && !modifiers.shift && !held.isHeld(braille::vk::space) &&
+        m_machine.programStarted) {
         return KeyDownAction::openVirtualScreen;
     }
     if (modifiers.shift) {
@@ -65,11 +64,9 @@ KeyDownAction arrowDown(KeyModifiers modifiers, const braille::HeldKeys& held) {
     if (held.isHeld(braille::vk::space)) {
         value += spacedArrow;
     }
-    runtime::keyBuffer = code(value);
+    m_machine.keyBuffer = code(value);
     return KeyDownAction::none;
 }
-
-}  // namespace
 
 std::string heldDots(const braille::HeldKeys& held) {
     std::string dots;
@@ -81,27 +78,28 @@ std::string heldDots(const braille::HeldKeys& held) {
     return dots;
 }
 
-KeyDownAction mainKeyDown(int virtualKey, KeyModifiers modifiers, const braille::HeldKeys& held) {
+KeyDownAction MainWindowKeys::keyDown(int virtualKey, KeyModifiers modifiers,
+                                      const braille::HeldKeys& held) {
     if (core::brailleKeys) {
-        brailleDots.clear();
+        m_brailleDots.clear();
     }
-    escapesInARow = virtualKey == braille::vk::escape ? escapesInARow + 1 : 0;
+    m_escapesInARow = virtualKey == braille::vk::escape ? m_escapesInARow + 1 : 0;
     switch (virtualKey) {
         case braille::vk::backspace:
         case braille::vk::f6:
-            runtime::keyBuffer = code(modifiers.shift ? 25 : 8);
+            m_machine.keyBuffer = code(modifiers.shift ? 25 : 8);
             break;
         case braille::vk::enter:
         case braille::vk::f8:
-            runtime::keyBuffer = code(13);
+            m_machine.keyBuffer = code(13);
             break;
         case braille::vk::f7:
-            runtime::keyBuffer = code(7);
+            m_machine.keyBuffer = code(7);
             break;
         case braille::vk::escape:
-            runtime::keyBuffer = code(27);
-            if (escapesInARow == 2) {
-                escapesInARow = 0;
+            m_machine.keyBuffer = code(27);
+            if (m_escapesInARow == 2) {
+                m_escapesInARow = 0;
                 return KeyDownAction::stopRun;
             }
             break;
@@ -121,52 +119,47 @@ KeyDownAction mainKeyDown(int virtualKey, KeyModifiers modifiers, const braille:
     return KeyDownAction::none;
 }
 
-void mainKeyPress(char typed, const braille::HeldKeys& held) {
-    pendingKey = std::string(1, typed);
+void MainWindowKeys::keyPress(char typed, const braille::HeldKeys& held) {
+    m_pendingKey = std::string(1, typed);
     if (!core::brailleKeys) {
         return;
     }
-    brailleDots = heldDots(held);
-    if (brailleDots.empty()) {
+    m_brailleDots = heldDots(held);
+    if (m_brailleDots.empty()) {
         if (held.isHeld(braille::vk::space)) {
-            brailleDots.assign(1, ' ');
+            m_brailleDots.assign(1, ' ');
         }
         // A key that is no part of a chord ends a pending prefix.
         braille::braillePrefix.clear();
     }
 }
 
-namespace {
-
-// What the program's next inkey gets.
-void deliverKey(const std::string& text) {
-    runtime::keyBuffer = text;
+void MainWindowKeys::deliverKey(const std::string& text) {
+    m_machine.keyBuffer = text;
     core::trace("key", hexadecimal(text));
 }
 
-}  // namespace
-
-void mainCellTyped(const std::string& dots) {
+void MainWindowKeys::cellTyped(const std::string& dots) {
     std::string text;
     braille::dotsToText(dots, text);
     deliverKey(text);
 }
 
-void mainCharacterTyped(const std::string& character) {
+void MainWindowKeys::characterTyped(const std::string& character) {
     deliverKey(character);
 }
 
-void mainKeyUp(int virtualKey) {
+void MainWindowKeys::keyUp(int virtualKey) {
     if (core::brailleKeys) {
         std::string text;
-        braille::dotsToText(brailleDots, text);
-        pendingKey = text;
-        brailleDots.clear();
+        braille::dotsToText(m_brailleDots, text);
+        m_pendingKey = text;
+        m_brailleDots.clear();
     }
     if (virtualKey >= braille::vk::space) {
-        deliverKey(pendingKey);
+        deliverKey(m_pendingKey);
     }
-    pendingKey.clear();
+    m_pendingKey.clear();
 }
 
 }  // namespace ui

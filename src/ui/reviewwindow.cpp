@@ -8,9 +8,7 @@
 #include "core/messages.h"
 #include "core/qtext.h"
 #include "core/resourcelocalizer.h"
-#include "runtime/keypolling.h"
-#include "runtime/memoryimage.h"
-#include "runtime/screen.h"
+#include "runtime/machine.h"
 #include "sound/sounds.h"
 #include "speech/echo.h"
 #include "speech/speaking.h"
@@ -36,8 +34,11 @@ void playSignal() {
 
 }  // namespace
 
-ReviewWindow::ReviewWindow(QWidget* parent)
-    : QDialog(parent), screenCopy(new QPlainTextEdit(this)), closeButton(new QPushButton(this)) {
+ReviewWindow::ReviewWindow(runtime::Machine& machine, QWidget* parent)
+    : QDialog(parent),
+      screenCopy(new QPlainTextEdit(this)),
+      closeButton(new QPushButton(this)),
+      m_machine(machine) {
     setModal(true);
     resize(700, 480);
     screenCopy->setReadOnly(true);
@@ -67,12 +68,12 @@ void ReviewWindow::showCaretLine() {
 }
 
 void ReviewWindow::openReview() {
-    if (runtime::peek(reviewGate) == 1) {
+    if (m_machine.peek(reviewGate) == 1) {
         return;
     }
-    runtime::keyBuffer.clear();
+    m_machine.keyBuffer.clear();
     QString copy;
-    for (const std::string& line : runtime::screenLines) {
+    for (const std::string& line : m_machine.screen.lines) {
         copy += core::fromCp1250(line) + QLatin1Char('\n');
     }
     screenCopy->setPlainText(copy);

@@ -5,6 +5,10 @@
 class QPlainTextEdit;
 class QPushButton;
 
+namespace runtime {
+class Machine;
+}
+
 namespace ui {
 
 // The review of the screen: a read-only copy of the 24 lines in which the pupil moves the caret
@@ -15,7 +19,7 @@ class ReviewWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit ReviewWindow(QWidget* parent = nullptr);
+    explicit ReviewWindow(runtime::Machine& machine, QWidget* parent = nullptr);
 
     // Opens the review over a fresh copy of the screen and returns when it has been closed;
     // does nothing while byte 50730 of the machine memory holds 1.
@@ -36,6 +40,7 @@ private:
     void showCaretLine();
     std::string lineAtCaret() const;
 
+    runtime::Machine& m_machine;
     // Set when a key left the caret at an edge of the text; kept between openings.
     bool m_atEdge = false;
 };

@@ -8,7 +8,7 @@
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
 #include "platform/qt/focusentry.h"
-#include "runtime/runcontrol.h"
+#include "runtime/machine.h"
 #include "speech/speaking.h"
 
 #include <QEvent>
@@ -46,7 +46,8 @@ std::string cp1250(const QString& text) {
 
 }  // namespace
 
-VoiceDialog::VoiceDialog(QWidget* parent) : QDialog(parent) {
+VoiceDialog::VoiceDialog(runtime::Machine& machine, QWidget* parent)
+    : QDialog(parent), m_machine(machine) {
     setModal(true);
     resize(521, 388);
     voiceList = new QListWidget(this);
@@ -221,7 +222,7 @@ void VoiceDialog::loadVoice() {
     if (found < 0) {
         core::showMessage(
             core::cp1250ToUtf8(core::localText(core::LocalText::storedVoiceMissing) + " " + name));
-        runtime::endProcess();
+        m_machine.endProcess();
     }
     {
         const QSignalBlocker selecting(voiceList);

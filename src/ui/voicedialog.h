@@ -9,6 +9,10 @@ class QListWidget;
 class QPushButton;
 class QSlider;
 
+namespace runtime {
+class Machine;
+}
+
 namespace ui {
 
 // The voice dialog: the voice of the enumerated-voice engine with its pitch, speed and volume.
@@ -18,7 +22,7 @@ class VoiceDialog : public QDialog, public speech::VoiceAttributeBars {
     Q_OBJECT
 
 public:
-    explicit VoiceDialog(QWidget* parent = nullptr);
+    explicit VoiceDialog(runtime::Machine& machine, QWidget* parent = nullptr);
     ~VoiceDialog() override;
 
     // Fills the list from the engine's voices and selects the default one.
@@ -66,6 +70,7 @@ private:
     QSlider* sliderFor(speech::VoiceAttribute attribute) const;
 
     bool m_announced = false;
+    runtime::Machine& m_machine;
 };
 
 }  // namespace ui

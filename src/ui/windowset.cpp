@@ -1,6 +1,6 @@
 #include "ui/windowset.h"
 
-#include "runtime/datainput.h"
+#include "runtime/machine.h"
 #include "ui/aboutbox.h"
 #include "ui/dataentrydialog.h"
 #include "ui/environmentdialog.h"
@@ -12,16 +12,17 @@
 
 namespace ui {
 
-WindowSet::WindowSet(const QString& executablePath)
-    : mainWindow(std::make_unique<MainWindow>(executablePath)),
-      dataEntryDialog(std::make_unique<DataEntryDialog>(mainWindow.get())),
+WindowSet::WindowSet(const QString& executablePath, runtime::Machine& machine)
+    : m_machine(machine),
+      mainWindow(std::make_unique<MainWindow>(executablePath, machine)),
+      dataEntryDialog(std::make_unique<DataEntryDialog>(machine, mainWindow.get())),
       environmentDialog(std::make_unique<EnvironmentDialog>(mainWindow.get())),
-      voiceDialog(std::make_unique<VoiceDialog>(mainWindow.get())),
+      voiceDialog(std::make_unique<VoiceDialog>(machine, mainWindow.get())),
       soundsDialog(std::make_unique<SoundsDialog>(mainWindow.get())),
-      reviewWindow(std::make_unique<ReviewWindow>(mainWindow.get())),
+      reviewWindow(std::make_unique<ReviewWindow>(machine, mainWindow.get())),
       aboutBox(std::make_unique<AboutBox>(mainWindow.get())),
       openProgramDialog(std::make_unique<OpenProgramDialog>(mainWindow.get())) {
-    runtime::setDataEntry(dataEntryDialog.get());
+    m_machine.setDataEntry(dataEntryDialog.get());
     mainWindow->setEnvironmentDialog(environmentDialog.get());
     mainWindow->setVoiceDialog(voiceDialog.get());
     mainWindow->setSoundsDialog(soundsDialog.get());
@@ -39,7 +40,7 @@ WindowSet::~WindowSet() {
     soundsDialog.reset();
     voiceDialog.reset();
     environmentDialog.reset();
-    runtime::setDataEntry(nullptr);
+    m_machine.setDataEntry(nullptr);
     dataEntryDialog.reset();
     mainWindow.reset();
 }

@@ -3,6 +3,10 @@
 #include <QString>
 #include <memory>
 
+namespace runtime {
+class Machine;
+}
+
 namespace ui {
 
 class AboutBox;
@@ -18,9 +22,11 @@ class VoiceDialog;
 // main window's creation runs the start-up sequence of the shell. The data-entry dialog is the
 // one the program's INPUT asks with while the set lives.
 class WindowSet {
+    runtime::Machine& m_machine;
+
 public:
-    // executablePath names the main window.
-    explicit WindowSet(const QString& executablePath);
+    // executablePath names the main window; the program runs on the machine.
+    WindowSet(const QString& executablePath, runtime::Machine& machine);
     ~WindowSet();
     WindowSet(const WindowSet&) = delete;
     WindowSet& operator=(const WindowSet&) = delete;

@@ -1,13 +1,9 @@
 #include "basic/source.h"
 #include "core/codepage.h"
-#include "core/sleep.h"
 #include "fakes/programruns.h"
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
-#include "runtime/keypolling.h"
-#include "runtime/numberformat.h"
-#include "runtime/random.h"
-#include "runtime/runcontrol.h"
+#include "runtime/machine.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,24 +18,37 @@ struct Run {
     QStringList spoken;
 };
 
-// Runs a program from a file of UTF-8 source, with typed lines from a script.
-Run runSource(const QString& source, const QStringList& typed = {}) {
+// What Start runs: the program in the file.
+std::function<void(runtime::Machine&)> programIn(const QString& file) {
+    return [path = file.toStdString()](runtime::Machine& machine) {
+        basic::fileProgram(path, machine)();
+    };
+}
+
+// Runs a program from a file of UTF-8 source, with typed lines from a script, on the machine of
+// a Czech pupil's run as prepare leaves it.
+Run runSource(const QString& source, const QStringList& typed = {},
+              const std::function<void(runtime::Machine&)>& prepare = {}) {
     QTemporaryDir folder;
     const QString file = folder.filePath("program.bas");
     fakes::writeFile(file, source.toUtf8());
     ShellFixture::Options options;
-    options.program = basic::fileProgram(file.toStdString());
+    options.program = programIn(file);
     ShellFixture shell(options);
+    fakes::useForProgramRuns(shell.machine);
+    if (prepare) {
+        prepare(shell.machine);
+    }
     fakes::ScriptedDataEntry entry;
     for (const QString& line : typed) {
         entry.lines.push_back(core::utf8ToCp1250(line.toStdString()));
     }
     entry.answerer = [] { return std::optional<std::string>("0"); };
-    runtime::setDataEntry(&entry);
+    shell.machine.setDataEntry(&entry);
     shell.mainWindow->onStartTriggered();
-    runtime::setDataEntry(shell.dataEntryDialog);
+    shell.machine.setDataEntry(shell.dataEntryDialog);
     Run run;
-    for (const std::string& line : runtime::screenLines) {
+    for (const std::string& line : shell.machine.screen.lines) {
         const QString text = QString::fromStdString(core::cp1250ToUtf8(line)).trimmed();
         if (!text.isEmpty()) {
             run.screen << text;
@@ -58,8 +67,6 @@ class TestBasic : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fakes::beginProgramRuns(); }
-    void cleanup() { fakes::endProgramRuns(); }
 
     void statements_data() {
         QTest::addColumn<QString>("source");
@@ -132,11 +139,15 @@ private slots:
 
     void waitingForAKeyLeavesTheProcessorBe() {
         std::vector<std::chrono::milliseconds> sleeps;
-        core::setSleeper([&sleeps](std::chrono::milliseconds pause) { sleeps.push_back(pause); });
-        runtime::keyBuffer = "q";
+        const auto prepare = [&sleeps](runtime::Machine& machine) {
+            machine.setSleeper(
+                [&sleeps](std::chrono::milliseconds pause) { sleeps.push_back(pause); });
+            machine.keyBuffer = "q";
+        };
         const Run run = runSource(
             "10 k$ = INKEY$: n = n + 1: IF k$ = \"\" AND n < 5 THEN 10\n20 PRINT k$; n\n"
-            "30 k$ = INKEY$: m = m + 1: IF k$ = \"\" AND m < 5 THEN 30\n40 PRINT m");
+            "30 k$ = INKEY$: m = m + 1: IF k$ = \"\" AND m < 5 THEN 30\n40 PRINT m",
+            {}, prepare);
         QCOMPARE(run.screen, (QStringList{"q1", "5"}));
         QCOMPARE(std::count(sleeps.begin(), sleeps.end(), std::chrono::milliseconds(3)), 5);
     }
@@ -146,7 +157,7 @@ private slots:
         const QString file = folder.filePath("loop.bas");
         fakes::writeFile(file, "10 PRINT \"for ever\"\n20 n = n + 1: GOTO 20");
         ShellFixture::Options options;
-        options.program = basic::fileProgram(file.toStdString());
+        options.program = programIn(file);
         ShellFixture shell(options);
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow));
@@ -156,9 +167,9 @@ private slots:
             QTest::keyClick(window, Qt::Key_Escape);
         });
         bool stoppedByTheKeys = true;
-        QTimer::singleShot(10000, [&stoppedByTheKeys] {
+        QTimer::singleShot(10000, [&stoppedByTheKeys, &shell] {
             stoppedByTheKeys = false;
-            runtime::requestStop();
+            shell.machine.requestStop();
         });
         shell.mainWindow->onStartTriggered();
         QVERIFY(stoppedByTheKeys);
@@ -170,7 +181,7 @@ private slots:
         const QString file = folder.filePath("loop.bas");
         fakes::writeFile(file, "10 GOTO 10");
         ShellFixture::Options options;
-        options.program = basic::fileProgram(file.toStdString());
+        options.program = programIn(file);
         ShellFixture shell(options);
         QVERIFY(!shell.mainWindow->stopAction->isEnabled());
         bool enabledDuringTheRun = false;
@@ -191,11 +202,13 @@ private slots:
     }
 
     void randomizeAndRndFollowTheRunTime() {
-        runtime::setSeedSource([] { return 7u; });
-        const Run run = runSource("10 RANDOMIZE\n20 PRINT INT(RND(1) * 1000)");
-        runtime::setSeedSource([] { return 7u; });
-        runtime::rnd(-1);
-        QCOMPARE(run.screen, QStringList{QString::number(int(std::floor(runtime::rnd(1) * 1000)))});
+        const Run run = runSource(
+            "10 RANDOMIZE\n20 PRINT INT(RND(1) * 1000)", {},
+            [](runtime::Machine& machine) { machine.random.setSeedSource([] { return 7u; }); });
+        runtime::Random random;
+        random.setSeedSource([] { return 7u; });
+        random.rnd(-1);
+        QCOMPARE(run.screen, QStringList{QString::number(int(std::floor(random.rnd(1) * 1000)))});
     }
 
     void faults_data() {

@@ -22,7 +22,7 @@ using Loader = std::function<void()>;
 
 const std::map<QString, Loader>& loaders() {
     static const std::map<QString, Loader> all = {
-        {"ram.dat", runtime::loadRam},
+        {"ram.dat", [] { runtime::MemoryImage().load(); }},
         {"sounds.dat", [] { sound::loadWaveBank(); }},
         {"czech.ebt",
          [] {

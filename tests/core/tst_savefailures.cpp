@@ -5,7 +5,6 @@
 #include "fakes/workfolder.h"
 #include "platform/posix/profilefile.h"
 #include "runtime/memoryimage.h"
-#include "runtime/runcontrol.h"
 
 #include <unistd.h>
 
@@ -97,13 +96,14 @@ private slots:
         const QByteArray old =
             file == "ram.dat" ? QByteArray(65536, 'o') : QByteArray("[voice]\nperson=Anna\n");
         QVERIFY(fakes::writeFile(work.file(file), old));
-        runtime::ramImage.fill('n');
+        runtime::MemoryImage memory;
+        memory.bytes.fill('n');
         const core::SaveSteps steps = failingAt(step);
         core::setSaveSteps(&steps);
         std::vector<std::string> told;
         core::setMessageShower([&](const std::string& text) { told.push_back(text); });
         if (file == "ram.dat") {
-            runtime::saveRamOnExit();
+            core::reportingErrors([&] { memory.save(); });
         } else {
             platform::ProfileFile settings(work.file(file).toStdString());
             core::reportingErrors([&] { settings.write("voice", "person", "Petr"); });

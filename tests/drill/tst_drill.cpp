@@ -6,8 +6,7 @@
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
 #include "reference/drillreference.h"
-#include "runtime/numberformat.h"
-#include "runtime/random.h"
+#include "runtime/machine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +17,7 @@ using fakes::ShellFixture;
 namespace {
 
 // The compiled drill, then the same drill written in BASIC: both must say, show and ask the same.
-std::function<void()> drillUnderTest;
+std::function<void(runtime::Machine&)> drillUnderTest;
 
 ShellFixture::Options drill() {
     ShellFixture::Options options;
@@ -26,9 +25,9 @@ ShellFixture::Options drill() {
     return options;
 }
 
-QString screenText() {
+QString screenText(const runtime::Machine& machine) {
     QStringList lines;
-    for (const std::string& line : runtime::screenLines) {
+    for (const std::string& line : machine.screen.lines) {
         lines << QString::fromStdString(core::cp1250ToUtf8(line)).trimmed();
     }
     return lines.join('\n') + '\n';
@@ -53,10 +52,11 @@ void compareWithGolden(const QString& actual, const QString& name) {
 
 // The operands a seed gives the first exercise, with the drill's rule for them.
 std::pair<int, int> firstOperands(std::uint64_t seed, double largest) {
-    runtime::setSeedSource([seed] { return seed; });
-    runtime::rnd(-1);
-    const int a = int(std::trunc(runtime::rnd(1) * largest)) + 1;
-    const int b = int(std::trunc(runtime::rnd(1) * largest)) + 1;
+    runtime::Random random;
+    random.setSeedSource([seed] { return seed; });
+    random.rnd(-1);
+    const int a = int(std::trunc(random.rnd(1) * largest)) + 1;
+    const int b = int(std::trunc(random.rnd(1) * largest)) + 1;
     return {a, b};
 }
 
@@ -65,28 +65,43 @@ std::pair<int, int> firstOperands(std::uint64_t seed, double largest) {
 class TestDrill : public QObject {
     Q_OBJECT
 
+    // The decimal separator and the seeds of the next run.
+    char m_separator = ',';
+    std::function<std::uint64_t()> m_seeds;
+
+    // The shell's machine as a Czech pupil's run has it.
+    void prepare(ShellFixture& shell) const {
+        fakes::useForProgramRuns(shell.machine);
+        shell.machine.decimalSeparator = m_separator;
+        shell.machine.random.setSeedSource(m_seeds);
+    }
+
     // Runs the drill with typed lines from a script, without the dialog.
     QStringList runScripted(std::deque<std::optional<std::string>> lines) {
         ShellFixture shell(drill());
+        prepare(shell);
         fakes::ScriptedDataEntry entry;
         entry.lines = std::move(lines);
         entry.answerer = [] { return std::optional<std::string>("1"); };
-        runtime::setDataEntry(&entry);
+        shell.machine.setDataEntry(&entry);
         shell.mainWindow->onStartTriggered();
-        runtime::setDataEntry(shell.dataEntryDialog);
-        return screenText().split('\n', Qt::SkipEmptyParts);
+        shell.machine.setDataEntry(shell.dataEntryDialog);
+        return screenText(shell.machine).split('\n', Qt::SkipEmptyParts);
     }
 
 private slots:
-    void init() { fakes::beginProgramRuns(); }
-    void cleanup() { fakes::endProgramRuns(); }
+    void init() {
+        m_separator = ',';
+        m_seeds = nullptr;
+    }
 
     // A pupil's whole run through the real dialog, answers typed key by key: addition with one
     // wrong answer, a letter typed at the menu, then division, and the end.
     void wholeDrillMatchesTheGoldenTranscript() {
+        m_seeds = [] { return 2024u; };
         ShellFixture shell(drill());
-        runtime::setSeedSource([] { return 2024u; });
-        fakes::DrillRobot robot(*shell.dataEntryDialog,
+        prepare(shell);
+        fakes::DrillRobot robot(*shell.dataEntryDialog, shell.machine.screen,
                                 {"1", "3", "10", "right", "wrong", "right", "0", "x", "4", "2", "9",
                                  "right", "wrong", "1"});
         shell.mainWindow->show();
@@ -94,7 +109,7 @@ private slots:
         QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(robot.finished());
         QVERIFY(shell.mainWindow->startAction->isEnabled());
-        compareWithGolden(screenText(), "drill_screen.txt");
+        compareWithGolden(screenText(shell.machine), "drill_screen.txt");
         compareWithGolden(spokenText(shell.spoken()), "drill_spoken.txt");
     }
 
@@ -137,7 +152,7 @@ private slots:
         QFETCH(char, separator);
         QFETCH(QStringList, typed);
         QFETCH(QStringList, expected);
-        runtime::decimalSeparator = separator;
+        m_separator = separator;
         std::deque<std::optional<std::string>> lines;
         for (const QString& line : typed) {
             lines.push_back(core::utf8ToCp1250(line.toStdString()));
@@ -184,7 +199,7 @@ private slots:
         while (firstOperands(seed, 9) != std::pair(a, b)) {
             ++seed;
         }
-        runtime::setSeedSource([seed] { return seed; });
+        m_seeds = [seed] { return seed; };
         const QStringList screen = runScripted({"4", "1", "9", std::to_string(quotient), "1"});
         QVERIFY(screen.contains(QString("kolik je %1/%2").arg(a).arg(b)));
         QVERIFY(screen.contains("správně."));
@@ -196,7 +211,9 @@ int main(int argc, char* argv[]) {
     TestDrill test;
     drillUnderTest = reference::drillProgram;
     const int compiled = QTest::qExec(&test, argc, argv);
-    drillUnderTest = basic::fileProgram(PAVENA_DATA_DIR "/drill.bas");
+    drillUnderTest = [](runtime::Machine& machine) {
+        basic::fileProgram(PAVENA_DATA_DIR "/drill.bas", machine)();
+    };
     const int interpreted = QTest::qExec(&test, argc, argv);
     return compiled != 0 ? compiled : interpreted;
 }

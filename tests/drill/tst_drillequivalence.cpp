@@ -3,9 +3,7 @@
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
 #include "reference/drillreference.h"
-#include "runtime/numberformat.h"
-#include "runtime/random.h"
-#include "runtime/screen.h"
+#include "runtime/machine.h"
 
 #include <QTest>
 #include <deque>
@@ -39,51 +37,51 @@ class TestDrillEquivalence : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each run sets its own decimal separator.
-    void init() { fakes::beginProgramRuns(); }
-    void cleanup() { fakes::endProgramRuns(); }
-
     void randomRunsSayShowAndAskTheSame() {
-        const std::function<void()> interpreted = basic::fileProgram(PAVENA_DATA_DIR "/drill.bas");
         std::function<void()> current;
         ShellFixture::Options options;
-        options.program = [&current] { current(); };
+        options.program = [&current](runtime::Machine&) { current(); };
         ShellFixture shell(options);
+        // Each run sets its own decimal separator.
+        fakes::useForProgramRuns(shell.machine);
+        const std::function<void()> interpreted =
+            basic::fileProgram(PAVENA_DATA_DIR "/drill.bas", shell.machine);
+        const std::function<void()> compiled = [&shell] { reference::drillProgram(shell.machine); };
         // The screen is compared as the run time keeps it; laying out the window's copy of it
         // at every print would only cost time.
-        runtime::setScreenListener(nullptr);
+        shell.machine.screen.setListener(nullptr);
         const auto transcript = [&](const std::function<void()>& program, std::uint64_t seed,
                                     const std::vector<std::string>& lines) {
             current = program;
-            runtime::setSeedSource([seed] { return seed; });
-            runtime::clearScreen();
+            shell.machine.random.setSeedSource([seed] { return seed; });
+            shell.machine.screen.clear();
             shell.enumerator->active()->texts.clear();
             fakes::ScriptedDataEntry entry;
             entry.lines.assign(lines.begin(), lines.end());
             // Addition of 1 and 1, then the end: every script ends.
             entry.answerer = [] { return std::optional<std::string>("1"); };
-            runtime::setDataEntry(&entry);
+            shell.machine.setDataEntry(&entry);
             shell.mainWindow->onStartTriggered();
-            runtime::setDataEntry(shell.dataEntryDialog);
-            return Transcript{shell.spoken(), runtime::screenLines, entry.asks};
+            shell.machine.setDataEntry(shell.dataEntryDialog);
+            return Transcript{shell.spoken(), shell.machine.screen.lines, entry.asks};
         };
         speech::selectedMode = shell.enumerator->voices.front();
         speech::selectVoice();
         std::mt19937 random(2026);
         const int runs = 1000;
         for (int run = 0; run < runs; ++run) {
-            runtime::decimalSeparator = run % 2 ? ',' : '.';
+            shell.machine.decimalSeparator = run % 2 ? ',' : '.';
             const std::uint64_t seed = random();
             std::vector<std::string> lines(random() % 30);
             for (std::string& line : lines) {
                 line = randomLine(random);
             }
-            const Transcript compiled = transcript(reference::drillProgram, seed, lines);
+            const Transcript reference = transcript(compiled, seed, lines);
             const Transcript basic = transcript(interpreted, seed, lines);
-            if (!(compiled == basic)) {
+            if (!(reference == basic)) {
                 QFAIL(qPrintable(QString("run %1 (seed %2) differs").arg(run).arg(seed)));
             }
-            QVERIFY(compiled.asks > 0 && !compiled.spoken.empty());
+            QVERIFY(reference.asks > 0 && !reference.spoken.empty());
         }
     }
 };

@@ -18,8 +18,9 @@ namespace fakes {
 // or "wrong" is the right or a wrong answer to the exercise the screen shows.
 class DrillRobot {
 public:
-    DrillRobot(ui::DataEntryDialog& dialog, std::deque<std::string> script)
-        : m_dialog(dialog), m_script(std::move(script)) {
+    DrillRobot(ui::DataEntryDialog& dialog, const runtime::Screen& screen,
+               std::deque<std::string> script)
+        : m_dialog(dialog), m_screen(screen), m_script(std::move(script)) {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { act(); });
         m_timer.start(1);
     }
@@ -27,10 +28,9 @@ public:
     bool finished() const { return m_script.empty(); }
 
     // The correct answer to the last exercise on the screen.
-    static long long rightAnswer() {
+    static long long rightAnswer(const runtime::Screen& screen) {
         static const std::regex exercise(R"(kolik je (\d+)([-+*/])(\d+))");
-        for (auto line = runtime::screenLines.rbegin(); line != runtime::screenLines.rend();
-             ++line) {
+        for (auto line = screen.lines.rbegin(); line != screen.lines.rend(); ++line) {
             std::smatch found;
             if (std::regex_search(*line, found, exercise)) {
                 const long long a = std::stoll(found[1]);
@@ -58,9 +58,9 @@ private:
         std::string line = m_script.front();
         m_script.pop_front();
         if (line == "right") {
-            line = std::to_string(rightAnswer());
+            line = std::to_string(rightAnswer(m_screen));
         } else if (line == "wrong") {
-            line = std::to_string(rightAnswer() + 1);
+            line = std::to_string(rightAnswer(m_screen) + 1);
         }
         QWindow* window = m_dialog.windowHandle();
         for (char c : line) {
@@ -70,6 +70,7 @@ private:
     }
 
     ui::DataEntryDialog& m_dialog;
+    const runtime::Screen& m_screen;
     std::deque<std::string> m_script;
     QTimer m_timer;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "braille/display.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -9,9 +10,7 @@
 #include "fakes/workfolder.h"
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/datainput.h"
-#include "runtime/runcontrol.h"
-#include "runtime/screen.h"
+#include "runtime/machine.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 #include "ui/aboutbox.h"
@@ -36,7 +35,8 @@ struct ProcessEnded {};
 class ShellFixture {
 public:
     struct Options {
-        std::function<void()> program = [] {};
+        // What Start runs, on the shell's machine.
+        std::function<void(runtime::Machine&)> program = [](runtime::Machine&) {};
         core::SettingsStore* settings = nullptr;  // default: drill.ini in the folder
         std::vector<speech::VoiceMode> voices = {
             {"cs", "Czech"}, {"sk", "Slovak"}, {"en", "English"}};
@@ -45,8 +45,7 @@ public:
 
     ShellFixture() : ShellFixture(Options()) {}
     explicit ShellFixture(Options options) : m_profile(m_folder.file("drill.ini").toStdString()) {
-        // As at the start of a process, in a folder holding the shipped data files.
-        runtime::screenCursor = runtime::ScreenCursor();
+        // In a folder holding the shipped data files.
         for (const char* name : {"czech.ebt", "czech.eky", "english.eky", "slovak.eky"}) {
             QFile::copy(QStringLiteral(PAVENA_DATA_DIR "/") + name, m_folder.file(name));
         }
@@ -55,7 +54,8 @@ public:
         core::setEventPump(&m_pump);
         core::setSettingsFile(options.settings ? options.settings : &m_profile);
         core::setMessageShower([this](const std::string& text) { messages.push_back(text); });
-        runtime::setProcessEnder([] { throw ProcessEnded(); });
+        machine.setProcessEnder([] { throw ProcessEnded(); });
+        machine.screen.setWrittenLineListener(braille::showLine);
         const bool available = options.enumeratedVoices;
         speech::setEngineFactories(
             [this, available,
@@ -72,9 +72,9 @@ public:
                 systemVoice = made.get();
                 return made;
             });
-        m_windows = std::make_unique<ui::WindowSet>(m_folder.file("drill.exe"));
+        m_windows = std::make_unique<ui::WindowSet>(m_folder.file("drill.exe"), machine);
         mainWindow = m_windows->mainWindow.get();
-        mainWindow->setProgram(options.program, QString());
+        mainWindow->setProgram([this, program = options.program] { program(machine); }, QString());
         dataEntryDialog = m_windows->dataEntryDialog.get();
         environmentDialog = m_windows->environmentDialog.get();
         voiceDialog = m_windows->voiceDialog.get();
@@ -90,7 +90,6 @@ public:
         speech::setEngineFactories(nullptr, nullptr);
         sound::setWaveList(nullptr);
         sound::setToneTimer(nullptr);
-        runtime::setProcessEnder(nullptr);
         core::setMessageShower(nullptr);
         core::setSettingsFile(nullptr);
         core::setEventPump(nullptr);
@@ -111,8 +110,14 @@ public:
         return engine ? engine->texts : std::vector<std::string>();
     }
 
+private:
+    WorkFolder m_folder;
+    platform::QtEventPump m_pump;
+
+public:
     std::vector<std::string> messages;
     RecordingWaveList sounds;
+    runtime::Machine machine{m_pump};
     FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech::voiceEnumerator
     FakeSystemVoice* systemVoice = nullptr;     // owned by speech::systemVoice
     // The windows, as the program has them; owned by the window set.
@@ -127,8 +132,6 @@ public:
 
 private:
     std::unique_ptr<ui::WindowSet> m_windows;
-    WorkFolder m_folder;
-    platform::QtEventPump m_pump;
     platform::ProfileFile m_profile;
 };
 

@@ -8,13 +8,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::writeInput(runtime::ramFileName, data, size);
-    runtime::loadRam();
+    runtime::MemoryImage memory;
+    memory.load();
     const std::size_t kept = std::min(size, runtime::ramSize);
-    if (std::memcmp(runtime::ramImage.data(), data, kept) != 0 ||
-        std::any_of(runtime::ramImage.begin() + static_cast<std::ptrdiff_t>(kept),
-                    runtime::ramImage.end(), [](std::uint8_t byte) { return byte != 0; })) {
+    if (std::memcmp(memory.bytes.data(), data, kept) != 0 ||
+        std::any_of(memory.bytes.begin() + static_cast<std::ptrdiff_t>(kept), memory.bytes.end(),
+                    [](std::uint8_t byte) { return byte != 0; })) {
         std::abort();
     }
-    (void)runtime::peek(static_cast<double>(size));
+    (void)memory.peek(static_cast<double>(size));
     return 0;
 }

@@ -1,8 +1,8 @@
 // Typed numbers on any text: the parser reads or refuses it, what it reads prints as a number
 // that reads back, and INPUT takes the line as a pupil typed it.
-#include "core/sleep.h"
+#include "core/eventpump.h"
 #include "runtime/dataentry.h"
-#include "runtime/datainput.h"
+#include "runtime/machine.h"
 #include "runtime/numberformat.h"
 
 #include <cmath>
@@ -25,27 +25,34 @@ public:
     std::deque<std::string> lines;
 };
 
+// Nothing here waits for an event: no voice speaks.
+class NoEvents : public core::EventPump {
+public:
+    void waitWhile(const std::function<bool()>&) override {}
+    void processPending() override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    NoEvents events;
+    runtime::Machine machine(events);
     // The 300 ms pauses of printed punctuation are no part of what is tested.
-    core::setSleeper([](std::chrono::milliseconds) {});
+    machine.setSleeper([](std::chrono::milliseconds) {});
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const char separator : {',', '.'}) {
-        runtime::decimalSeparator = separator;
-        if (const auto value = runtime::parseNumber(text)) {
-            if (!std::isfinite(*value) || !runtime::parseNumber(runtime::formatNumber(*value))) {
+        if (const auto value = runtime::parseNumber(text, separator)) {
+            if (!std::isfinite(*value) ||
+                !runtime::parseNumber(runtime::formatNumber(*value, separator), separator)) {
                 std::abort();
             }
         }
     }
     FuzzedEntry entry;
     entry.lines.push_back(text);
-    runtime::setDataEntry(&entry);
-    runtime::inputBuffer.clear();
+    machine.setDataEntry(&entry);
     double value = 0;
-    runtime::inputnumber(value, 0);
-    runtime::inputnumber(value, 1);
-    runtime::setDataEntry(nullptr);
+    machine.inputnumber(value, 0);
+    machine.inputnumber(value, 1);
     return 0;
 }

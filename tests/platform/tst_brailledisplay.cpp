@@ -5,8 +5,7 @@
 #include "fakes/whenactive.h"
 #include "platform/brlapi/brlapidisplay.h"
 #include "platform/brlapi/brlapikeys.h"
-#include "runtime/keypolling.h"
-#include "runtime/printing.h"
+#include "runtime/machine.h"
 #include "ui/displaykeys.h"
 
 #include <brlapi.h>
@@ -20,7 +19,7 @@ using fakes::ShellFixture;
 
 namespace {
 
-ShellFixture::Options running(std::function<void()> program) {
+ShellFixture::Options running(std::function<void(runtime::Machine&)> program) {
     ShellFixture::Options options;
     options.program = std::move(program);
     return options;
@@ -31,7 +30,7 @@ struct WiredDisplay {
     explicit WiredDisplay(ShellFixture& shell)
         : device(
               [&shell](const braille::DisplayKey& key) {
-                  ui::onDisplayKey(key, *shell.dataEntryDialog);
+                  ui::onDisplayKey(key, shell.mainWindow->programKeys(), *shell.dataEntryDialog);
               },
               [] { braille::refreshLine(); }) {
         braille::setDisplayDevice(&device);
@@ -115,8 +114,8 @@ private slots:
         QVERIFY(brltty.started());
         bool seen = false;
         int cursor = -2;
-        ShellFixture shell(running([&] {
-            runtime::printtext(core::utf8ToCp1250("Dobrý den"), 1);
+        ShellFixture shell(running([&](runtime::Machine& machine) {
+            machine.printtext(core::utf8ToCp1250("Dobrý den"), 1);
             seen = brltty.display.waitForVisual("Dobrý den ");
             cursor = brltty.display.cursorCell();
         }));
@@ -131,9 +130,9 @@ private slots:
     void reviewFollowsTheDisplaysKeys() {
         fakes::PrivateBrltty brltty;
         QVERIFY(brltty.started());
-        ShellFixture shell(running([] {
+        ShellFixture shell(running([](runtime::Machine& machine) {
             for (const char* line : {"řádek 1", "řádek 2", "řádek 3"}) {
-                runtime::printtext(core::utf8ToCp1250(line), 0);
+                machine.printtext(core::utf8ToCp1250(line), 0);
             }
         }));
         WiredDisplay wired(shell);
@@ -169,8 +168,8 @@ private slots:
         const QString left(40, 'a');
         const QString right = QString(39, 'b') + 'c';
         QStringList shown;
-        ShellFixture shell(running([&] {
-            runtime::printtext((left + right).toStdString(), 0);
+        ShellFixture shell(running([&](runtime::Machine& machine) {
+            machine.printtext((left + right).toStdString(), 0);
             auto& display = brltty.display;
             shown << (display.waitForVisual(left) ? display.visual() : "?");
             display.press("FWINRT");
@@ -179,14 +178,14 @@ private slots:
             shown << (display.waitForVisual(left) ? display.visual() : "?");
             // A new line after the reader panned right is shown from its start.
             display.press("FWINRT");
-            runtime::printtext("kolik je 5 + 3", 0);
+            machine.printtext("kolik je 5 + 3", 0);
             shown << (display.waitForVisual("kolik") ? display.visual().trimmed() : "?");
             // A display that reports a new width is written with it.
             // BRLTTY takes a moment to learn the new width; each line printed meanwhile asks.
             display.resize(20);
             [[maybe_unused]] const bool narrowed = QTest::qWaitFor(
                 [&] {
-                    runtime::printtext("dalsi radek", 0);
+                    machine.printtext("dalsi radek", 0);
                     QTest::qWait(50);
                     return display.visual().size() == 20;
                 },
@@ -230,21 +229,21 @@ private slots:
         ShellFixture shell;
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
-        runtime::keyBuffer.clear();
+        shell.machine.keyBuffer.clear();
         braille::DisplayKey typed;
         typed.kind = braille::DisplayKey::Kind::character;
         typed.character = "č";
-        ui::onDisplayKey(typed, *shell.dataEntryDialog);
-        QCOMPARE(runtime::keyBuffer, core::utf8ToCp1250("č"));
-        runtime::keyBuffer.clear();
+        ui::onDisplayKey(typed, shell.mainWindow->programKeys(), *shell.dataEntryDialog);
+        QCOMPARE(shell.machine.keyBuffer, core::utf8ToCp1250("č"));
+        shell.machine.keyBuffer.clear();
         fakes::whenActive(*shell.dataEntryDialog, [&] {
             for (const char* character : {"4", "2"}) {
                 typed.character = character;
-                ui::onDisplayKey(typed, *shell.dataEntryDialog);
+                ui::onDisplayKey(typed, shell.mainWindow->programKeys(), *shell.dataEntryDialog);
             }
             braille::DisplayKey backspace;
             backspace.kind = braille::DisplayKey::Kind::backspace;
-            ui::onDisplayKey(backspace, *shell.dataEntryDialog);
+            ui::onDisplayKey(backspace, shell.mainWindow->programKeys(), *shell.dataEntryDialog);
             shell.dataEntryDialog->accept();
         });
         const std::optional<std::string> answer = shell.dataEntryDialog->askLine();
@@ -257,19 +256,20 @@ private slots:
         fakes::PrivateBrltty brltty;
         QVERIFY(brltty.started());
         ShellFixture* current = nullptr;
-        ShellFixture shell(running([&] {
-            runtime::printtext("první", 0);
+        ShellFixture shell(running([&](runtime::Machine& machine) {
+            machine.printtext("první", 0);
             brltty.stop();
-            runtime::printtext("druhý", 0);
+            machine.printtext("druhý", 0);
             QTest::qWait(100);
-            runtime::printtext("třetí", 0);
+            machine.printtext("třetí", 0);
         }));
         current = &shell;
         WiredDisplay wired(shell);
         QVERIFY(wired.waitConnected());
         shell.mainWindow->onStartTriggered();
         QVERIFY(current->messages.empty());
-        QCOMPARE(QString::fromStdString(runtime::screenLines[3]).trimmed(), QString("hotovo"));
+        QCOMPARE(QString::fromStdString(shell.machine.screen.lines[3]).trimmed(),
+                 QString("hotovo"));
         QTRY_COMPARE(wired.device.cellCount(), 0);
     }
 
@@ -280,7 +280,8 @@ private slots:
         const fakes::StandInDisplay silent(path, true);
         qputenv("BRLAPI_HOST", host.toLocal8Bit());
         {
-            ShellFixture shell(running([] { runtime::printtext("ahoj", 0); }));
+            ShellFixture shell(
+                running([](runtime::Machine& machine) { machine.printtext("ahoj", 0); }));
             WiredDisplay wired(shell);
             QVERIFY(QTest::qWaitFor([&] { return silent.connected(); }, 5000));
             int ticks = 0;
@@ -298,13 +299,14 @@ private slots:
     // No BRLTTY at all: the program runs as it always did.
     void noBrlttyChangesNothing() {
         qputenv("BRLAPI_HOST", unservedHost().toLocal8Bit());
-        ShellFixture shell(running([] { runtime::printtext("ahoj", 0); }));
+        ShellFixture shell(
+            running([](runtime::Machine& machine) { machine.printtext("ahoj", 0); }));
         WiredDisplay wired(shell);
         shell.mainWindow->onStartTriggered();
         QTest::qWait(50);
         QCOMPARE(wired.device.cellCount(), 0);
         QVERIFY(shell.messages.empty());
-        QCOMPARE(QString::fromStdString(runtime::screenLines[0]).trimmed(), QString("ahoj"));
+        QCOMPARE(QString::fromStdString(shell.machine.screen.lines[0]).trimmed(), QString("ahoj"));
         qunsetenv("BRLAPI_HOST");
     }
 
@@ -312,7 +314,8 @@ private slots:
     void switchedOffTheDisplayLetsGo() {
         fakes::PrivateBrltty brltty;
         QVERIFY(brltty.started());
-        ShellFixture shell(running([] { runtime::printtext("nesmí se ukázat", 0); }));
+        ShellFixture shell(
+            running([](runtime::Machine& machine) { machine.printtext("nesmí se ukázat", 0); }));
         WiredDisplay wired(shell);
         QVERIFY(wired.waitConnected());
         wired.device.setEnabled(false);

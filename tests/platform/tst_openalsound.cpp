@@ -57,7 +57,8 @@ class TestOpenalSound : public QObject {
         QTest::qWait(100);
         const auto before = m_capture.read();
         const std::size_t from = before.samples.size() / std::size_t(std::max(1, before.channels));
-        sound::playtones(tones, 600, octave);
+        sound::ToneMemory memory;
+        sound::playtones(tones, 600, octave, memory);
         QTest::qWait(150);
         return soundingPart(m_capture.read(), from);
     }

@@ -1,23 +1,13 @@
 #include "reference/drillreference.h"
 
 #include "core/codepage.h"
-#include "runtime/datainput.h"
-#include "runtime/printing.h"
-#include "runtime/random.h"
+#include "runtime/machine.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace reference {
 namespace {
-
-using runtime::inputnumber;
-using runtime::printnumber;
-
-// The program's texts are written here in UTF-8 and printed as the run time's Windows-1250.
-void print(const char* text, std::uint8_t separator) {
-    runtime::printtext(core::utf8ToCp1250(text), separator);
-}
 
 struct Operation {
     const char* sign;
@@ -37,8 +27,8 @@ constexpr const char* repeatQuestion = "chceš počítat ještě jednou? 0 =ano,
 
 // An operand from 1 to largest, each value equally likely. A largest below 1 counts as 1, so
 // that no operand is 0 or negative and no division by zero can arise.
-double operand(double largest) {
-    return std::trunc(runtime::rnd(1) * std::max(largest, 1.0)) + 1;
+double operand(runtime::Machine& machine, double largest) {
+    return std::trunc(machine.rnd(1) * std::max(largest, 1.0)) + 1;
 }
 
 bool isOperation(double choice) {
@@ -47,8 +37,18 @@ bool isOperation(double choice) {
 
 }  // namespace
 
-void drillProgram() {
-    runtime::rnd(-1);
+void drillProgram(runtime::Machine& machine) {
+    // The program's texts are written here in UTF-8 and printed as the run time's Windows-1250.
+    const auto print = [&machine](const char* text, std::uint8_t separator) {
+        machine.printtext(core::utf8ToCp1250(text), separator);
+    };
+    const auto printnumber = [&machine](std::uint8_t separator, double value) {
+        machine.printnumber(separator, value);
+    };
+    const auto inputnumber = [&machine](double& target, std::uint8_t mode) {
+        machine.inputnumber(target, mode);
+    };
+    machine.rnd(-1);
     double choice = 0;
     double count = 0;
     double largest = 0;
@@ -80,8 +80,8 @@ void drillProgram() {
 
         double asked = 0;
         for (double index = 1; index <= count; ++index) {
-            const double a = operand(largest);
-            const double b = operand(largest);
+            const double a = operand(machine, largest);
+            const double b = operand(machine, largest);
             const double result = operation.apply(a, b);
             print("kolik je ", 1);
             printnumber(1, a);

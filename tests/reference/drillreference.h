@@ -1,5 +1,9 @@
 #pragma once
 
+namespace runtime {
+class Machine;
+}
+
 namespace reference {
 
 // The arithmetic drill translated by hand into C++ over the run time, as the drill was before
@@ -7,6 +11,6 @@ namespace reference {
 // against (the same speech, screen and questions for the same seeds and answers). Poses sums,
 // differences, products or quotients, checks each answer and gives a school mark. One call is
 // one run.
-void drillProgram();
+void drillProgram(runtime::Machine& machine);
 
 }  // namespace reference

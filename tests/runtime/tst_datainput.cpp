@@ -3,7 +3,7 @@
 #include "fakes/fakespeech.h"
 #include "fakes/scripteddataentry.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/datainput.h"
+#include "runtime/machine.h"
 #include "runtime/numberformat.h"
 
 #include <QTest>
@@ -20,25 +20,25 @@ class TestDataInput : public QObject {
     Q_OBJECT
 
     platform::QtEventPump m_pump;
+    std::unique_ptr<runtime::Machine> m_machine;
     fakes::ScriptedDataEntry m_entry;
     std::unique_ptr<fakes::SpeakingThroughFakeVoice> m_speech;
 
 private slots:
     void init() {
+        m_machine = std::make_unique<runtime::Machine>(m_pump);
         core::setEventPump(&m_pump);
         m_entry = fakes::ScriptedDataEntry();
-        runtime::setDataEntry(&m_entry);
+        m_machine->setDataEntry(&m_entry);
         m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>();
-        runtime::inputBuffer.clear();
-        runtime::decimalSeparator = ',';
+        m_machine->decimalSeparator = ',';
         core::languageBase = 1000;
     }
 
     void cleanup() {
         m_speech.reset();
-        runtime::setDataEntry(nullptr);
         core::setEventPump(nullptr);
-        runtime::decimalSeparator = '.';
+        m_machine.reset();
     }
 
     void parseNumberReadsOnlyNumbers_data() {
@@ -69,8 +69,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(char, separator);
         QFETCH(std::optional<double>, value);
-        runtime::decimalSeparator = separator;
-        QCOMPARE(runtime::parseNumber(text.toStdString()), value);
+        m_machine->decimalSeparator = separator;
+        QCOMPARE(runtime::parseNumber(text.toStdString(), m_machine->decimalSeparator), value);
     }
 
     void inputnumberReadsTypedLines_data() {
@@ -115,14 +115,14 @@ private slots:
         QFETCH(QString, bufferAfter);
         QFETCH(int, asks);
         QFETCH(QStringList, printed);
-        runtime::inputBuffer = buffer.toStdString();
+        m_machine->inputBuffer = buffer.toStdString();
         for (const auto& line : typed) {
             m_entry.lines.push_back(line ? std::optional(line->toStdString()) : std::nullopt);
         }
         double target = -1;
-        runtime::inputnumber(target, static_cast<std::uint8_t>(mode));
+        m_machine->inputnumber(target, static_cast<std::uint8_t>(mode));
         QCOMPARE(target, value);
-        QCOMPARE(QString::fromStdString(runtime::inputBuffer), bufferAfter);
+        QCOMPARE(QString::fromStdString(m_machine->inputBuffer), bufferAfter);
         QCOMPARE(m_entry.asks, asks);
         QStringList spoken;
         for (const std::string& text : m_speech->voice->texts()) {

@@ -1,7 +1,6 @@
 #include "core/eventpump.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/keypolling.h"
-#include "runtime/memoryimage.h"
+#include "runtime/machine.h"
 #include "runtime/numberformat.h"
 
 #include <QTest>
@@ -11,16 +10,16 @@ class TestKeyPolling : public QObject {
     Q_OBJECT
 
     platform::QtEventPump m_pump;
+    std::unique_ptr<runtime::Machine> m_machine;
 
 private slots:
-    void init() { core::setEventPump(&m_pump); }
-    void cleanup() { core::setEventPump(nullptr); }
+    void init() { m_machine = std::make_unique<runtime::Machine>(m_pump); }
 
     // A key handled during the poll is what it returns; the second poll finds nothing.
     void inkeyReturnsAKeyOnce() {
-        QTimer::singleShot(0, [] { runtime::keyBuffer.assign(1, 'b'); });
-        QCOMPARE(runtime::inkey(), std::string("b"));
-        QCOMPARE(runtime::inkey(), std::string());
+        QTimer::singleShot(0, [this] { m_machine->keyBuffer.assign(1, 'b'); });
+        QCOMPARE(m_machine->inkey(), std::string("b"));
+        QCOMPARE(m_machine->inkey(), std::string());
     }
 
     void peekTruncatesTheAddress_data() {
@@ -38,12 +37,12 @@ private slots:
     void peekTruncatesTheAddress() {
         QFETCH(double, address);
         QFETCH(int, byte);
-        runtime::ramImage.fill(0);
-        runtime::ramImage[50730] = 1;
-        runtime::ramImage[50731] = 2;
-        runtime::ramImage[0] = 3;
-        runtime::ramImage[65535] = 4;
-        QCOMPARE(int(runtime::peek(address)), byte);
+        m_machine->memory.bytes.fill(0);
+        m_machine->memory.bytes[50730] = 1;
+        m_machine->memory.bytes[50731] = 2;
+        m_machine->memory.bytes[0] = 3;
+        m_machine->memory.bytes[65535] = 4;
+        QCOMPARE(int(m_machine->peek(address)), byte);
     }
 
     void decimalSeparatorFollowsTheLocale_data() {

@@ -8,8 +8,6 @@ class TestNumberFormat : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { runtime::decimalSeparator = '.'; }
-
     void formatNumberWritesTheGeneralForm_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
@@ -41,14 +39,12 @@ private slots:
     void formatNumberWritesTheGeneralForm() {
         QFETCH(double, value);
         QFETCH(QString, text);
-        runtime::decimalSeparator = ',';
-        QCOMPARE(QString::fromStdString(runtime::formatNumber(value)), text);
+        QCOMPARE(QString::fromStdString(runtime::formatNumber(value, ',')), text);
     }
 
     void formatNumberUsesTheLocaleSeparator() {
-        runtime::decimalSeparator = '.';
-        QCOMPARE(runtime::formatNumber(-1.5e20), std::string("-1.5E20"));
-        QCOMPARE(runtime::formatNumber(0.25), std::string("0.25"));
+        QCOMPARE(runtime::formatNumber(-1.5e20, '.'), std::string("-1.5E20"));
+        QCOMPARE(runtime::formatNumber(0.25, '.'), std::string("0.25"));
     }
 };
 

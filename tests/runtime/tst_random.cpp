@@ -6,36 +6,38 @@
 class TestRandom : public QObject {
     Q_OBJECT
 
-private slots:
-    void cleanup() { runtime::setSeedSource(nullptr); }
+    runtime::Random m_random;
 
-    void zeroBeforeAnyDrawGivesZero() { QCOMPARE(runtime::rnd(0), 0.0); }
+private slots:
+    void init() { m_random = runtime::Random(); }
+
+    void zeroBeforeAnyDrawGivesZero() { QCOMPARE(m_random.rnd(0), 0.0); }
 
     void zeroGivesTheSecondNumberOfTheLastDraw() {
-        runtime::setSeedSource([] { return 42u; });
-        runtime::rnd(-1);
-        const double first = runtime::rnd(1);
-        runtime::setSeedSource([] { return 42u; });
-        runtime::rnd(-1);
-        QCOMPARE(runtime::rnd(0.5), first);
-        const double second = runtime::rnd(0);
-        QCOMPARE(runtime::rnd(0), second);
+        m_random.setSeedSource([] { return 42u; });
+        m_random.rnd(-1);
+        const double first = m_random.rnd(1);
+        m_random.setSeedSource([] { return 42u; });
+        m_random.rnd(-1);
+        QCOMPARE(m_random.rnd(0.5), first);
+        const double second = m_random.rnd(0);
+        QCOMPARE(m_random.rnd(0), second);
         QVERIFY(second != first);
         // The next positive draw starts after the stored one.
-        const double third = runtime::rnd(7);
+        const double third = m_random.rnd(7);
         QVERIFY(third != second);
     }
 
     void seedingRepeatsTheCourse() {
-        runtime::setSeedSource([] { return 7u; });
-        runtime::rnd(-1);
+        m_random.setSeedSource([] { return 7u; });
+        m_random.rnd(-1);
         std::vector<double> course;
         for (int i = 0; i < 5; ++i) {
-            course.push_back(runtime::rnd(1));
+            course.push_back(m_random.rnd(1));
         }
-        runtime::rnd(-3);
+        m_random.rnd(-3);
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(runtime::rnd(1), course[static_cast<std::size_t>(i)]);
+            QCOMPARE(m_random.rnd(1), course[static_cast<std::size_t>(i)]);
         }
     }
 
@@ -46,7 +48,7 @@ private slots:
         constexpr int draws = 200000;
         std::vector<int> counts(bins);
         for (int i = 0; i < draws; ++i) {
-            const double value = runtime::rnd(1);
+            const double value = m_random.rnd(1);
             QVERIFY(value >= 0 && value < 1);
             ++counts[static_cast<std::size_t>(std::trunc(value * bins))];
         }
@@ -61,4 +63,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestRandom)
+#include "runtime/random.h"
 #include "tst_random.moc"

@@ -4,11 +4,7 @@
 #include "fakes/files.h"
 #include "fakes/workfolder.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/datainput.h"
-#include "runtime/memoryimage.h"
-#include "runtime/runcontrol.h"
-#include "runtime/screen.h"
-#include "sound/tonememory.h"
+#include "runtime/machine.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,14 +35,13 @@ class TestRunControl : public QObject {
     Q_OBJECT
 
     platform::QtEventPump m_pump;
+    std::unique_ptr<runtime::Machine> m_machine;
     std::unique_ptr<fakes::SpeakingThroughFakeVoice> m_speech;
     RecordingRunWindow m_window;
 
 private slots:
     void init() {
-        runtime::clearScreen();
-        runtime::screenCursor.setColumn(0);
-        runtime::screenCursor.setRow(0);
+        m_machine = std::make_unique<runtime::Machine>(m_pump);
         m_window = {};
         core::setEventPump(&m_pump);
         m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>();
@@ -56,41 +51,41 @@ private slots:
     void cleanup() {
         m_speech.reset();
         core::setEventPump(nullptr);
-        runtime::setProcessEnder(nullptr);
+        m_machine.reset();
     }
 
     void runResetsAndEndsWithTheWordOnItsOwnLine() {
         fakes::WorkFolder folder;
-        runtime::screenCursor.setColumn(17);
-        runtime::screenCursor.setRow(12);
-        runtime::inputBuffer = "5,6";
-        sound::lastOctave = 4;
-        sound::lastDuration = 2.5;
-        runtime::programStarted = false;
+        m_machine->screen.cursor.setColumn(17);
+        m_machine->screen.cursor.setRow(12);
+        m_machine->inputBuffer = "5,6";
+        m_machine->tones.lastOctave = 4;
+        m_machine->tones.lastDuration = 2.5;
+        m_machine->programStarted = false;
         bool ran = false;
-        runtime::runProgram(m_window, [&] {
+        m_machine->runProgram(m_window, [&] {
             ran = true;
             QVERIFY(!m_window.enabled());
-            QVERIFY(runtime::programStarted);
-            QVERIFY(runtime::inputBuffer.empty());
-            QCOMPARE(sound::lastOctave, 1);
-            QCOMPARE(sound::lastDuration, 1.0);
-            QCOMPARE(int(runtime::screenCursor.column()), 0);
-            QCOMPARE(int(runtime::screenCursor.row()), 12);
-            QVERIFY(!runtime::dataFile.is_open());
+            QVERIFY(m_machine->programStarted);
+            QVERIFY(m_machine->inputBuffer.empty());
+            QCOMPARE(m_machine->tones.lastOctave, 1);
+            QCOMPARE(m_machine->tones.lastDuration, 1.0);
+            QCOMPARE(int(m_machine->screen.cursor.column()), 0);
+            QCOMPARE(int(m_machine->screen.cursor.row()), 12);
+            QVERIFY(!m_machine->dataFile.is_open());
         });
         QVERIFY(ran);
         QCOMPARE(m_window.changes, (std::vector<bool>{false, true}));
         QCOMPARE(m_window.voicePreparations, 1);
-        QCOMPARE(runtime::screenLines[12], "hotovo" + std::string(74, ' '));
-        QCOMPARE(int(runtime::screenCursor.row()), 13);
+        QCOMPARE(m_machine->screen.lines[12], "hotovo" + std::string(74, ' '));
+        QCOMPARE(int(m_machine->screen.cursor.row()), 13);
         QCOMPARE(m_speech->voice->texts(), std::vector<std::string>{"hotovo"});
     }
 
     void endOfRunWordFollowsTheCurrentLanguage() {
         fakes::WorkFolder folder;
         core::languageBase = 2000;
-        runtime::runProgram(m_window, [] {});
+        m_machine->runProgram(m_window, [] {});
         QCOMPARE(m_speech->voice->texts(), std::vector<std::string>{"ready"});
     }
 
@@ -98,28 +93,28 @@ private slots:
         fakes::WorkFolder folder;
         QVERIFY(fakes::writeFile(folder.file("data.dta"), "1,2\n"));
         std::string firstLine;
-        runtime::runProgram(m_window, [&] { std::getline(runtime::dataFile, firstLine); });
+        m_machine->runProgram(m_window, [&] { std::getline(m_machine->dataFile, firstLine); });
         QCOMPARE(firstLine, std::string("1,2"));
-        QVERIFY(!runtime::dataFile.is_open());
+        QVERIFY(!m_machine->dataFile.is_open());
     }
 
     void errorInTheProgramGivesTheCommandsBack() {
         fakes::WorkFolder folder;
         QVERIFY(fakes::writeFile(folder.file("data.dta"), ""));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runtime::runProgram(m_window, [] {
-                                     throw std::runtime_error("division by zero");
-                                 }));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_machine->runProgram(m_window, [] {
+            throw std::runtime_error("division by zero");
+        }));
         QVERIFY(m_window.enabled());
-        QVERIFY(!runtime::dataFile.is_open());
+        QVERIFY(!m_machine->dataFile.is_open());
         QVERIFY(m_speech->voice->calls.empty());
     }
 
     void endProgramSavesTheImageThenEnds() {
         fakes::WorkFolder folder;
-        runtime::ramImage.fill(0);
-        runtime::ramImage[50730] = 1;
-        runtime::setProcessEnder([] { throw ProcessEnded(); });
-        QVERIFY_THROWS_EXCEPTION(ProcessEnded, runtime::endProgram());
+        m_machine->memory.bytes.fill(0);
+        m_machine->memory.bytes[50730] = 1;
+        m_machine->setProcessEnder([] { throw ProcessEnded(); });
+        QVERIFY_THROWS_EXCEPTION(ProcessEnded, m_machine->endProgram());
         const QByteArray bytes = fakes::readFile(folder.file("ram.dat"));
         QCOMPARE(bytes.size(), 65536);
         QCOMPARE(int(bytes[50730]), 1);
@@ -131,7 +126,7 @@ private slots:
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            runtime::setProcessEnder(nullptr);
+            m_machine->setProcessEnder(nullptr);
             int ends[2];
             if (::pipe(ends) != 0) {
                 ::_exit(2);
@@ -144,7 +139,7 @@ private slots:
             });
             reader.detach();
             QThread::msleep(100);
-            runtime::endProcess();
+            m_machine->endProcess();
         }
         int status = -1;
         for (int waited = 0; waited < 100 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {

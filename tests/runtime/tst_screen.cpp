@@ -1,9 +1,7 @@
 #include "core/eventpump.h"
-#include "core/sleep.h"
 #include "fakes/fakespeech.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/printing.h"
-#include "runtime/screen.h"
+#include "runtime/machine.h"
 
 #include <QTest>
 
@@ -15,26 +13,26 @@ class TestScreen : public QObject {
     std::chrono::milliseconds m_clock{0};
     platform::QtEventPump m_pump;
     std::unique_ptr<fakes::SpeakingThroughFakeVoice> m_speech;
+    std::unique_ptr<runtime::Machine> m_machine;
 
-    static void placeCursor(int column, int row) {
-        runtime::screenCursor.setColumn(static_cast<std::uint8_t>(column));
-        runtime::screenCursor.setRow(static_cast<std::uint8_t>(row));
+    void placeCursor(int column, int row) {
+        m_machine->screen.cursor.setColumn(static_cast<std::uint8_t>(column));
+        m_machine->screen.cursor.setRow(static_cast<std::uint8_t>(row));
     }
 
 private slots:
     void init() {
-        runtime::clearScreen();
-        placeCursor(0, 0);
+        m_machine = std::make_unique<runtime::Machine>(m_pump);
         m_clock = 0ms;
         core::setEventPump(&m_pump);
         m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>(&m_clock);
-        core::setSleeper([this](std::chrono::milliseconds pause) { m_clock += pause; });
+        m_machine->setSleeper([this](std::chrono::milliseconds pause) { m_clock += pause; });
     }
 
     void cleanup() {
         m_speech.reset();
         core::setEventPump(nullptr);
-        core::setSleeper(nullptr);
+        m_machine.reset();
     }
 
     void putScreenMovesTheCursor_data() {
@@ -69,50 +67,50 @@ private slots:
         QFETCH(int, endColumn);
         QFETCH(int, endRow);
         placeCursor(column, row);
-        runtime::printSeparator = static_cast<std::uint8_t>(separator);
-        runtime::putScreen(std::string(static_cast<std::size_t>(length), 'x'));
-        QCOMPARE(int(runtime::screenCursor.column()), endColumn);
-        QCOMPARE(int(runtime::screenCursor.row()), endRow);
-        QCOMPARE(runtime::screenLines.size(), std::size_t(24));
+        m_machine->screen.separator = static_cast<std::uint8_t>(separator);
+        m_machine->screen.put(std::string(static_cast<std::size_t>(length), 'x'));
+        QCOMPARE(int(m_machine->screen.cursor.column()), endColumn);
+        QCOMPARE(int(m_machine->screen.cursor.row()), endRow);
+        QCOMPARE(m_machine->screen.lines.size(), std::size_t(24));
     }
 
     void longTextFillsRowsAndOverwrites() {
-        runtime::screenLines[7] = std::string(80, '-');
+        m_machine->screen.lines[7] = std::string(80, '-');
         placeCursor(0, 5);
-        runtime::printSeparator = 1;
-        runtime::putScreen(std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c'));
-        QCOMPARE(runtime::screenLines[5], std::string(80, 'a'));
-        QCOMPARE(runtime::screenLines[6], std::string(80, 'b'));
-        QCOMPARE(runtime::screenLines[7], std::string(40, 'c') + std::string(40, '-'));
-        QVERIFY(runtime::screenLines[8].empty());
+        m_machine->screen.separator = 1;
+        m_machine->screen.put(std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c'));
+        QCOMPARE(m_machine->screen.lines[5], std::string(80, 'a'));
+        QCOMPARE(m_machine->screen.lines[6], std::string(80, 'b'));
+        QCOMPARE(m_machine->screen.lines[7], std::string(40, 'c') + std::string(40, '-'));
+        QVERIFY(m_machine->screen.lines[8].empty());
     }
 
     void fullLineThenMoreTextStartsTheNextRow() {
         placeCursor(70, 2);
-        runtime::printSeparator = 1;
-        runtime::putScreen(std::string(10, 'a'));
-        runtime::putScreen("next");
-        QCOMPARE(runtime::screenLines[2], std::string(70, ' ') + std::string(10, 'a'));
-        QCOMPARE(runtime::screenLines[3], "next" + std::string(76, ' '));
-        QCOMPARE(int(runtime::screenCursor.column()), 4);
+        m_machine->screen.separator = 1;
+        m_machine->screen.put(std::string(10, 'a'));
+        m_machine->screen.put("next");
+        QCOMPARE(m_machine->screen.lines[2], std::string(70, ' ') + std::string(10, 'a'));
+        QCOMPARE(m_machine->screen.lines[3], "next" + std::string(76, ' '));
+        QCOMPARE(int(m_machine->screen.cursor.column()), 4);
     }
 
     void scrollingDropsTheTopLine() {
-        runtime::screenLines[0] = "top";
-        runtime::screenLines[1] = "second";
+        m_machine->screen.lines[0] = "top";
+        m_machine->screen.lines[1] = "second";
         placeCursor(0, 23);
-        runtime::printSeparator = 0;
-        runtime::putScreen("bottom");
-        QCOMPARE(runtime::screenLines.size(), std::size_t(24));
-        QCOMPARE(runtime::screenLines[0], "second");
-        QCOMPARE(runtime::screenLines[22], "bottom" + std::string(74, ' '));
-        QVERIFY(runtime::screenLines[23].empty());
+        m_machine->screen.separator = 0;
+        m_machine->screen.put("bottom");
+        QCOMPARE(m_machine->screen.lines.size(), std::size_t(24));
+        QCOMPARE(m_machine->screen.lines[0], "second");
+        QCOMPARE(m_machine->screen.lines[22], "bottom" + std::string(74, ' '));
+        QVERIFY(m_machine->screen.lines[23].empty());
     }
 
     void emptyTextPadsTheLineAndSpeaksNothing() {
         placeCursor(3, 4);
-        runtime::printtext("", 1);
-        QCOMPARE(runtime::screenLines[4], std::string(80, ' '));
+        m_machine->printtext("", 1);
+        QCOMPARE(m_machine->screen.lines[4], std::string(80, ' '));
         QVERIFY(m_speech->voice->calls.empty());
     }
 
@@ -144,8 +142,8 @@ private slots:
         QFETCH(QString, spoken);
         QFETCH(int, pauseMs);
         const std::string shown = text.toStdString();
-        runtime::printtext(shown, 0);
-        QCOMPARE(runtime::screenLines[0].substr(0, shown.size()), shown);
+        m_machine->printtext(shown, 0);
+        QCOMPARE(m_machine->screen.lines[0].substr(0, shown.size()), shown);
         if (spoken.isEmpty()) {
             QVERIFY(m_speech->voice->calls.empty());
         } else {
@@ -158,11 +156,11 @@ private slots:
     }
 
     void printnumberSpeaksItsText() {
-        runtime::printnumber(1, -3);
-        runtime::printnumber(2, 0.5);
-        QCOMPARE(runtime::screenLines[0].substr(0, 8), std::string("-30.5   "));
+        m_machine->printnumber(1, -3);
+        m_machine->printnumber(2, 0.5);
+        QCOMPARE(m_machine->screen.lines[0].substr(0, 8), std::string("-30.5   "));
         QCOMPARE(m_speech->voice->texts(), (std::vector<std::string>{"-3", "0.5"}));
-        QCOMPARE(int(runtime::screenCursor.column()), 8);
+        QCOMPARE(int(m_machine->screen.cursor.column()), 8);
     }
 };
 

@@ -31,6 +31,7 @@ class TestSounds : public QObject {
     platform::QtEventPump m_pump;
     fakes::RecordingWaveList m_list;
     std::unique_ptr<fakes::QtToneTimer> m_timer;
+    sound::ToneMemory m_tones;
 
 private slots:
     void init() {
@@ -41,8 +42,7 @@ private slots:
         m_timer = std::make_unique<fakes::QtToneTimer>();
         sound::setWaveList(&m_list);
         sound::setToneTimer(m_timer.get());
-        sound::lastOctave = 1;
-        sound::lastDuration = 1;
+        m_tones = sound::ToneMemory();
         core::soundCuesOn = true;
         core::soundVolume = 0;
     }
@@ -96,7 +96,8 @@ private slots:
         QFETCH(double, octave);
         QFETCH(QStringList, log);
         QFETCH(int, timer);
-        sound::playtones(std::vector<double>(tones.begin(), tones.end()), duration, octave);
+        sound::playtones(std::vector<double>(tones.begin(), tones.end()), duration, octave,
+                         m_tones);
         QStringList actual;
         for (const std::string& entry : m_list.log) {
             actual << QString::fromStdString(entry);
@@ -107,23 +108,23 @@ private slots:
     }
 
     void lastOctaveAndDurationCarryOver() {
-        sound::playtones({400}, 20, 3);
-        sound::playtones({600}, -5, 10);
+        sound::playtones({400}, 20, 3, m_tones);
+        sound::playtones({600}, -5, 10, m_tones);
         QCOMPARE(m_list.log[5], std::string("snd13 looped"));
         QCOMPARE(m_timer->starts, (std::vector<int>{20, 20}));
     }
 
     void soundsOffPlaysNothingAndKeepsTheMemory() {
-        sound::playtones({400}, 20, 3);
+        sound::playtones({400}, 20, 3, m_tones);
         core::soundCuesOn = false;
         QElapsedTimer elapsed;
         elapsed.start();
-        sound::playtones({400}, 5000, 2);
+        sound::playtones({400}, 5000, 2, m_tones);
         sound::playbeep();
         sound::playclick(16);
         QVERIFY(elapsed.elapsed() < 4000);
-        QCOMPARE(sound::lastOctave, 3);
-        QCOMPARE(sound::lastDuration, 20.0);
+        QCOMPARE(m_tones.lastOctave, 3);
+        QCOMPARE(m_tones.lastDuration, 20.0);
         QCOMPARE(m_list.log.size(), std::size_t(5));
     }
 
@@ -135,7 +136,7 @@ private slots:
         }
         m_list.setItems(bank(names));
         m_list.log.clear();
-        sound::playtones(std::vector<double>(300, 440), 1, 1);
+        sound::playtones(std::vector<double>(300, 440), 1, 1, m_tones);
         QCOMPARE(std::count_if(m_list.log.begin(), m_list.log.end(),
                                [](const std::string& e) { return e.ends_with(" play"); }),
                  255);
@@ -162,7 +163,7 @@ private slots:
         core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
         for (int round = 0; round < 2; ++round) {
             m_list.log.clear();
-            sound::playtones({tones.begin(), tones.end()}, 10, octave);
+            sound::playtones({tones.begin(), tones.end()}, 10, octave, m_tones);
             QStringList plays;
             for (const std::string& entry : m_list.log) {
                 if (entry.ends_with(" play")) {
@@ -188,7 +189,7 @@ private slots:
         m_list.log.clear();
         sound::playbeep();
         sound::playclick(16);
-        sound::playtones({400, 500}, 10, 1);
+        sound::playtones({400, 500}, 10, 1, m_tones);
         core::setMessageShower(nullptr);
         QVERIFY(messages.empty());
         QVERIFY(std::none_of(m_list.log.begin(), m_list.log.end(),
@@ -232,7 +233,7 @@ private slots:
                            [&] { QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_A); });
         QElapsedTimer elapsed;
         elapsed.start();
-        sound::playtones({440}, 2000, 1);
+        sound::playtones({440}, 2000, 1, m_tones);
         QVERIFY2(elapsed.elapsed() < 1500, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(shell.sounds.log.back(), std::string("snd11 stop"));
     }
@@ -243,7 +244,7 @@ private slots:
         for (int round = 0; round < 5; ++round) {
             QElapsedTimer elapsed;
             elapsed.start();
-            sound::playtones({440}, 200, 1);
+            sound::playtones({440}, 200, 1, m_tones);
             QVERIFY2(elapsed.elapsed() >= 200, qPrintable(QString::number(elapsed.elapsed())));
         }
     }

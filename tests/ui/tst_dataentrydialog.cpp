@@ -1,5 +1,5 @@
 #include "fakes/shellfixture.h"
-#include "runtime/datainput.h"
+#include "runtime/machine.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +34,7 @@ private slots:
             QTest::keyClick(window, Qt::Key_Return);
         });
         double value = 0;
-        runtime::inputnumber(value, 0);
+        shell.machine.inputnumber(value, 0);
         QCOMPARE(value, 42.0);
         QVERIFY(onOpen.empty());
         QCOMPARE(shell.systemVoice->texts(),
@@ -61,7 +61,7 @@ private slots:
                 QTest::keyClick(window, Qt::Key_Return);
             });
             double value = 0;
-            runtime::inputnumber(value, 0);
+            shell.machine.inputnumber(value, 0);
             QCOMPARE(value, answer);
             QVERIFY(!dialog.isVisible());
         }
@@ -81,7 +81,7 @@ private slots:
             QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
         });
         double value = 3;
-        runtime::inputnumber(value, 0);
+        shell.machine.inputnumber(value, 0);
         QVERIFY(openAfterEscape);
         QCOMPARE(value, 7.0);
     }
@@ -113,7 +113,7 @@ private slots:
             dialog.accept();
         });
         double value = 0;
-        runtime::inputnumber(value, 0);
+        shell.machine.inputnumber(value, 0);
         QCOMPARE(QFileInfo(shell.file("ram.dat")).size(), 65536);
     }
 };

@@ -5,7 +5,7 @@
 #include "fakes/recordingdisplay.h"
 #include "fakes/shellfixture.h"
 #include "fakes/whenactive.h"
-#include "runtime/datainput.h"
+#include "runtime/machine.h"
 #include "ui/reviewwindow.h"
 
 #include <QLineEdit>
@@ -104,7 +104,7 @@ class TestDataEntryKeys : public QObject {
             dialog.accept();
         });
         double value = 0;
-        runtime::inputnumber(value, 0);
+        shell.machine.inputnumber(value, 0);
         return result;
     }
 
@@ -255,7 +255,7 @@ private slots:
             dialog.accept();
         });
         double value = 0;
-        runtime::inputnumber(value, 0);
+        shell.machine.inputnumber(value, 0);
         braille::setDisplayDevice(nullptr);
         QCOMPARE(shownInReview, std::string(40, ' '));
         QCOMPARE(shownAfter.substr(0, 3), std::string("42 "));
@@ -269,7 +269,7 @@ private slots:
             QTest::keyClick(shell.dataEntryDialog->windowHandle(), Qt::Key_Return);
         });
         double value = 7;
-        runtime::inputnumber(value, 0);
+        shell.machine.inputnumber(value, 0);
         QCOMPARE(value, 0.0);
     }
 

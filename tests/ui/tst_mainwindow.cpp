@@ -3,8 +3,7 @@
 #include "fakes/files.h"
 #include "fakes/memorysettingsstore.h"
 #include "fakes/shellfixture.h"
-#include "runtime/memoryimage.h"
-#include "runtime/printing.h"
+#include "runtime/machine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +22,7 @@ using fakes::ProcessEnded;
 namespace {
 
 // The fixture with the run's program and settings as a test of the main window wants them.
-fakes::ShellFixture::Options with(std::function<void()> program,
+fakes::ShellFixture::Options with(std::function<void(runtime::Machine&)> program,
                                   core::SettingsStore* settings = nullptr) {
     fakes::ShellFixture::Options options;
     options.program = std::move(program);
@@ -114,7 +113,7 @@ private slots:
         settings.values[{"voice", "voiceallowed"}] = "1";
         settings.values[{"voice", "sapi5"}] = "1";
         settings.values[{"keyboard", "braillekeys"}] = "1";
-        fakes::ShellFixture shell(with([] {}, &settings));
+        fakes::ShellFixture shell(with([](runtime::Machine&) {}, &settings));
         ui::MainWindow& form = *shell.mainWindow;
         QCOMPARE(form.windowTitle(), QString("drill - Pavena Basic Interpreter"));
         QCOMPARE(form.startAction->text(), QString("&Start"));
@@ -138,7 +137,7 @@ private slots:
         fakes::MemorySettingsStore settings;
         settings.values[{"voice", "voiceallowed"}] = "1";
         settings.values[{"braille", "display"}] = "0";
-        fakes::ShellFixture restarted(with([] {}, &settings));
+        fakes::ShellFixture restarted(with([](runtime::Machine&) {}, &settings));
         QVERIFY(!restarted.mainWindow->brailleDisplayAction->isChecked());
         QVERIFY(!core::brailleDisplay);
     }
@@ -146,7 +145,7 @@ private slots:
     void unwritableSettingsAreToldAndTheStartGoesOn() {
         fakes::MemorySettingsStore settings;
         settings.refuseWrites = true;
-        fakes::ShellFixture shell(with([] {}, &settings));
+        fakes::ShellFixture shell(with([](runtime::Machine&) {}, &settings));
         QCOMPARE(shell.messages, std::vector<std::string>{"Unable to write to /memory/pavena.ini"});
         QCOMPARE(shell.mainWindow->screenView->document()->blockCount(), 24);
         QVERIFY(shell.mainWindow->startAction->isEnabled());
@@ -155,7 +154,7 @@ private slots:
     void ctrlSRunsTheProgramWithTheCommandsDisabled() {
         std::vector<bool> duringRun;
         fakes::ShellFixture* current = nullptr;
-        fakes::ShellFixture shell(with([&] {
+        fakes::ShellFixture shell(with([&](runtime::Machine& machine) {
             ui::MainWindow& form = *current->mainWindow;
             for (QAction* item :
                  {form.startAction, form.openProgramAction, form.soundsAction,
@@ -163,7 +162,7 @@ private slots:
                   form.helpMenu->menuAction(), form.exitAction, form.brailleKeyboardAction}) {
                 duringRun.push_back(item->isEnabled());
             }
-            runtime::printtext("ahoj", 0);
+            machine.printtext("ahoj", 0);
         }));
         current = &shell;
         shell.mainWindow->show();
@@ -183,8 +182,8 @@ private slots:
     }
 
     void failingRunIsToldAndGivesTheCommandsBack() {
-        fakes::ShellFixture shell(
-            with([] { throw std::runtime_error("data.dta: something went wrong"); }));
+        fakes::ShellFixture shell(with(
+            [](runtime::Machine&) { throw std::runtime_error("data.dta: something went wrong"); }));
         shell.mainWindow->onStartTriggered();
         QCOMPARE(shell.messages, std::vector<std::string>{"data.dta: something went wrong"});
         QVERIFY(shell.mainWindow->startAction->isEnabled());
@@ -194,7 +193,7 @@ private slots:
     void exitWhenIdleSavesAndClosesTheWindow() {
         fakes::ShellFixture shell;
         QVERIFY(fakes::writeFile(shell.file("ram.dat"), "\x01\x02"));
-        runtime::loadRam();
+        shell.machine.memory.load();
         shell.mainWindow->show();
         shell.mainWindow->onExitTriggered();
         QVERIFY(!shell.mainWindow->isVisible());
@@ -214,7 +213,7 @@ private slots:
         QFETCH(QString, way);
         bool returned = false;
         fakes::ShellFixture* current = nullptr;
-        fakes::ShellFixture shell(with([&] {
+        fakes::ShellFixture shell(with([&](runtime::Machine&) {
             ui::MainWindow& form = *current->mainWindow;
             if (way == "exit") {
                 form.onExitTriggered();

@@ -1,7 +1,6 @@
 #include "braille/brailletable.h"
 #include "fakes/shellfixture.h"
-#include "runtime/keypolling.h"
-#include "runtime/runcontrol.h"
+#include "runtime/machine.h"
 #include "ui/mainwindowkeys.h"
 
 #include <QApplication>
@@ -60,7 +59,7 @@ QString typedText(Qt::Key key, bool shift) {
 
 // Plays "+Key" (press) and "-Key" (release) steps at the window as a keyboard would, and returns
 // the key buffer after each step, one code a character.
-QStringList play(QWindow* window, const QStringList& steps) {
+QStringList play(QWindow* window, const runtime::Machine& machine, const QStringList& steps) {
     Qt::KeyboardModifiers modifiers;
     QStringList buffers;
     for (const QString& step : steps) {
@@ -71,7 +70,7 @@ QStringList play(QWindow* window, const QStringList& steps) {
         }
         const QString text = press ? typedText(key, modifiers.testFlag(Qt::ShiftModifier)) : "";
         QTest::sendKeyEvent(press ? QTest::Press : QTest::Release, window, key, text, modifiers);
-        buffers << QString::fromLatin1(QByteArray::fromStdString(runtime::keyBuffer).toHex());
+        buffers << QString::fromLatin1(QByteArray::fromStdString(machine.keyBuffer).toHex());
     }
     return buffers;
 }
@@ -148,10 +147,7 @@ private slots:
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
         core::brailleKeys = brailleMode;
-        runtime::keyBuffer.clear();
-        ui::pendingKey.clear();
-        ui::brailleDots.clear();
-        QCOMPARE(play(shell.mainWindow->windowHandle(), steps), buffers);
+        QCOMPARE(play(shell.mainWindow->windowHandle(), shell.machine, steps), buffers);
     }
 
     // As a pupil would: braille mode switched on with Ctrl+B, then a chord, read by a program
@@ -160,11 +156,11 @@ private slots:
         std::string got;
         fakes::ShellFixture::Options options;
         QWindow* window = nullptr;
-        options.program = [&] {
-            while ((got = runtime::inkey()).empty()) {
+        options.program = [&](runtime::Machine& machine) {
+            while ((got = machine.inkey()).empty()) {
                 QThread::msleep(1);
             }
-            play(window, {"-F"});
+            play(window, machine, {"-F"});
         };
         fakes::ShellFixture shell(options);
         shell.mainWindow->show();
@@ -173,7 +169,7 @@ private slots:
         QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
         QVERIFY(core::brailleKeys);
         QVERIFY(shell.ini().contains("[keyboard]\nbraillekeys=1\n"));
-        QTimer::singleShot(0, [&] { play(window, {"+F", "+D", "-D"}); });
+        QTimer::singleShot(0, [&] { play(window, shell.machine, {"+F", "+D", "-D"}); });
         shell.mainWindow->onStartTriggered();
         QCOMPARE(got, std::string("b"));
         QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);

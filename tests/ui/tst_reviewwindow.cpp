@@ -1,8 +1,7 @@
 #include "core/codepage.h"
 #include "fakes/shellfixture.h"
 #include "fakes/whenactive.h"
-#include "runtime/memoryimage.h"
-#include "runtime/screen.h"
+#include "runtime/machine.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -78,11 +77,11 @@ class TestReviewWindow : public QObject {
     static void knownScreen(ShellFixture& shell) {
         speech::selectedMode = shell.enumerator->voices.front();
         speech::selectVoice();
-        runtime::clearScreen();
-        runtime::screenLines[0] = screenLine("kolik je 5 + 3");
-        runtime::screenLines[1] = screenLine("12 34,56");
-        runtime::screenLines[3] = screenLine(core::utf8ToCp1250("hodnotím známkou 2"));
-        runtime::screenLines[4] = screenLine("");
+        shell.machine.screen.clear();
+        shell.machine.screen.lines[0] = screenLine("kolik je 5 + 3");
+        shell.machine.screen.lines[1] = screenLine("12 34,56");
+        shell.machine.screen.lines[3] = screenLine(core::utf8ToCp1250("hodnotím známkou 2"));
+        shell.machine.screen.lines[4] = screenLine("");
     }
 
 private slots:
@@ -181,11 +180,11 @@ private slots:
     void gateInTheMemoryKeepsItClosed() {
         ShellFixture shell;
         knownScreen(shell);
-        runtime::ramImage[50730] = 1;
+        shell.machine.memory.bytes[50730] = 1;
         shell.sounds.log.clear();
         shell.enumerator->active()->texts.clear();
         shell.reviewWindow->openReview();
-        runtime::ramImage[50730] = 0;
+        shell.machine.memory.bytes[50730] = 0;
         QVERIFY(shell.sounds.log.empty());
         QVERIFY(shell.enumerator->active()->texts.empty());
     }
@@ -193,7 +192,7 @@ private slots:
     // Before a voice is ready the keys move the caret in silence; Escape still closes.
     void withoutAVoiceTheKeysAreSilent() {
         ShellFixture shell;
-        runtime::clearScreen();
+        shell.machine.screen.clear();
         ui::ReviewWindow& window = *shell.reviewWindow;
         int line = 0;
         fakes::whenActive(window, [&] {
@@ -213,7 +212,7 @@ private slots:
     void upInTheMainWindowOpensIt() {
         ShellFixture shell;
         knownScreen(shell);
-        runtime::programStarted = true;
+        shell.machine.programStarted = true;
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
         bool opened = false;
@@ -223,7 +222,7 @@ private slots:
         });
         QTest::keyPress(shell.mainWindow->windowHandle(), Qt::Key_Up);
         QTest::keyRelease(shell.mainWindow->windowHandle(), Qt::Key_Up);
-        runtime::programStarted = false;
+        shell.machine.programStarted = false;
         QVERIFY(opened);
     }
 };

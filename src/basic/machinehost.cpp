@@ -1,0 +1,67 @@
+#include "basic/machinehost.h"
+
+#include "runtime/machine.h"
+#include "runtime/numberformat.h"
+#include "sound/sounds.h"
+
+namespace basic {
+
+MachineHost::MachineHost(runtime::Machine& machine) : m_machine(machine) {}
+
+void MachineHost::printtext(const std::string& text, std::uint8_t separator) {
+    m_machine.printtext(text, separator);
+}
+
+void MachineHost::printnumber(std::uint8_t separator, double value) {
+    m_machine.printnumber(separator, value);
+}
+
+void MachineHost::inputnumber(double& target, std::uint8_t mode) {
+    m_machine.inputnumber(target, mode);
+}
+
+double MachineHost::rnd(double argument) {
+    return m_machine.rnd(argument);
+}
+
+std::uint8_t MachineHost::peek(double address) {
+    return m_machine.peek(address);
+}
+
+std::string MachineHost::inkey() {
+    return m_machine.inkey();
+}
+
+void MachineHost::playbeep() {
+    sound::playbeep();
+}
+
+void MachineHost::playclick(double n) {
+    sound::playclick(n);
+}
+
+void MachineHost::playtones(const std::vector<double>& tones, double duration, double octave) {
+    sound::playtones(tones, duration, octave, m_machine.tones);
+}
+
+std::string MachineHost::formatNumber(double value) {
+    return runtime::formatNumber(value, m_machine.decimalSeparator);
+}
+
+std::optional<double> MachineHost::parseNumber(std::string_view text) {
+    return runtime::parseNumber(text, m_machine.decimalSeparator);
+}
+
+bool MachineHost::stopRequested() {
+    return m_machine.stopRequested();
+}
+
+void MachineHost::handleEvents() {
+    m_machine.handleEvents();
+}
+
+void MachineHost::sleepFor(std::chrono::milliseconds duration) {
+    m_machine.sleepFor(duration);
+}
+
+}  // namespace basic

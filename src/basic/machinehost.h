@@ -1,0 +1,36 @@
+#pragma once
+
+#include "basic/host.h"
+
+namespace runtime {
+class Machine;
+}
+
+namespace basic {
+
+// The shell's run time as the interpreter's host: the machine's screen, keys and memory, and the
+// sound cues.
+class MachineHost final : public Host {
+public:
+    explicit MachineHost(runtime::Machine& machine);
+
+    void printtext(const std::string& text, std::uint8_t separator) override;
+    void printnumber(std::uint8_t separator, double value) override;
+    void inputnumber(double& target, std::uint8_t mode) override;
+    double rnd(double argument) override;
+    std::uint8_t peek(double address) override;
+    std::string inkey() override;
+    void playbeep() override;
+    void playclick(double n) override;
+    void playtones(const std::vector<double>& tones, double duration, double octave) override;
+    std::string formatNumber(double value) override;
+    std::optional<double> parseNumber(std::string_view text) override;
+    bool stopRequested() override;
+    void handleEvents() override;
+    void sleepFor(std::chrono::milliseconds duration) override;
+
+private:
+    runtime::Machine& m_machine;
+};
+
+}  // namespace basic

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "runtime/memoryimage.h"
+#include "runtime/random.h"
+#include "runtime/screen.h"
+#include "sound/tonememory.h"
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace core {
+class EventPump;
+}
+
+// The machine a BASIC program runs on, with the short operation names of its library.
+namespace runtime {
+
+class DataEntry;
+
+constexpr const char* dataFileName = "data.dta";
+
+// What a run needs from the main window.
+class RunWindow {
+public:
+    virtual ~RunWindow() = default;
+    // Switches the commands that must not be used during a run (Start, the settings dialogs,
+    // the engine switch, help), in their order.
+    virtual void setRunCommandsEnabled(bool enabled) = 0;
+    // Makes the chosen voice ready to speak the run.
+    virtual void prepareVoice() = 0;
+};
+
+// Its screen, memory, keys, typed answers, data file, random numbers and tone memory. The
+// application owns one; a test makes a fresh one per case. Contract: user-interface thread only.
+class Machine {
+public:
+    explicit Machine(core::EventPump& pump);
+
+    Screen screen;
+    MemoryImage memory;
+    Random random;
+    sound::ToneMemory tones;
+    // The decimal separator of the user's locale, used to print and read numbers.
+    char decimalSeparator = '.';
+    // The text of the last key the main window delivered to the program.
+    std::string keyBuffer;
+    // The part of the last typed data line not yet handed to the program.
+    std::string inputBuffer;
+    // Set by every Start; once set, the arrow keys of the main window may open the screen review.
+    bool programStarted = false;
+    // "data.dta", open for reading during a run when it exists.
+    std::ifstream dataFile;
+
+    // Writes the text at the cursor, then speaks it; returns when it has been spoken. Leading
+    // full stops, commas, semicolons and question marks are shown but become 300 ms of silence
+    // each instead of being spoken.
+    void printtext(const std::string& text, std::uint8_t separator);
+    // Writes the number as formatNumber gives it, then speaks that text unchanged.
+    void printnumber(std::uint8_t separator, double value);
+
+    // The BASIC functions RND and PEEK.
+    double rnd(double argument) { return random.rnd(argument); }
+    std::uint8_t peek(double address) const { return memory.peek(address); }
+
+    // The dialog inputnumber asks with. Not owned; set before the first run.
+    void setDataEntry(DataEntry* dialog);
+    // Stores the next typed value in target. Mode 0 starts a new line and prints no prompt;
+    // mode 1 goes on with the values left in the line and prints the prompt whenever it asks;
+    // mode 2 starts a new line and prints the prompt. A typed line that does not read as numbers
+    // is asked again after "Please retype"; a left-over value that does not read gives 0.
+    void inputnumber(double& target, std::uint8_t mode);
+
+    // Handles the pending events once, then hands over the last key and forgets it; empty when
+    // no key came. It does not wait.
+    std::string inkey();
+    // Handles the events already pending, then returns at once.
+    void handleEvents();
+
+    // A plain sleep that handles no events; the printing pauses use it.
+    void sleepFor(std::chrono::milliseconds duration);
+    // Replaces the sleep, so that tests can measure pauses without waiting for them.
+    void setSleeper(std::function<void(std::chrono::milliseconds)> sleeper);
+
+    // Readies the next run: the data buffer emptied, the tone memory at 1, the cursor at column
+    // 0 of the row where it stands.
+    void resetRun();
+    // The user asked to stop the run; a program that can stop checks it between its steps.
+    // Cleared when the next run is readied.
+    void requestStop();
+    bool stopRequested() const;
+    // Runs the program once from beginning to end, then prints the end-of-run word. Whatever
+    // happens, the commands are enabled again and "data.dta" closed when it returns; an error
+    // from opening "data.dta" or from the program is passed on to the caller after that.
+    void runProgram(RunWindow& window, const std::function<void()>& program);
+
+    // Ends the process at once, from wherever it is called. Replaceable so that tests can see it
+    // happen.
+    [[noreturn]] void endProcess();
+    void setProcessEnder(std::function<void()> ender);
+    // Saves the memory image on a way out of the program. A failure is reported and the way out
+    // goes on: the old "ram.dat" is still there as it was.
+    void saveRamOnExit();
+    // Saves the memory image, then ends the process at once.
+    [[noreturn]] void endProgram();
+
+private:
+    void openDataFile();
+
+    core::EventPump& m_pump;
+    DataEntry* m_dataEntry = nullptr;
+    bool m_stopRequested = false;
+    std::function<void()> m_processEnder;
+    std::function<void(std::chrono::milliseconds)> m_sleeper;
+};
+
+}  // namespace runtime
