@@ -51,8 +51,8 @@ int main(int argc, char* argv[]) {
         fakes::writeFile(path, source);
         return basic::fileProgram(path.toStdString(), shell.machine);
     };
-    speech::selectedMode = shell.enumerator->voices.front();
-    speech::selectVoice();
+    shell.speech.selectedMode = shell.enumerator->voices.front();
+    shell.speech.selectVoice();
     // The screen as the run time keeps it; the window's copy would cost the same to both.
     shell.machine.screen.setListener(nullptr);
 

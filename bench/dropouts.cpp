@@ -13,18 +13,17 @@
 #include "bareopenal.h"
 #include "busyprocessor.h"
 #include "core/codepage.h"
-#include "core/eventpump.h"
 #include "core/settings.h"
 #include "espeakvoice.h"
 #include "fakes/monitorrecorder.h"
 #include "fakes/privatespeechd.h"
 #include "fakes/qttonetimer.h"
+#include "fakes/servicesfixture.h"
 #include "fakes/shippedwavebank.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
-#include "platform/qt/qteventpump.h"
 #include "sound/sounds.h"
 #include "spawn.h"
 #include "speech/speaking.h"
@@ -64,28 +63,26 @@ const char* const sentence =
 
 // The shell's own path: its device, wave list and tone timer, or its speech engine.
 int playThroughShell(const std::string& what) {
-    platform::QtEventPump pump;
-    core::setEventPump(&pump);
+    fakes::ServicesFixture house;
     platform::OpenalDevice device;
     if (what == "tone") {
         platform::OpenalWaveList waves(device);
         waves.setItems(fakes::shippedWaveItems());
-        fakes::QtToneTimer timer;
-        sound::setWaveList(&waves);
-        sound::setToneTimer(&timer);
-        core::soundCuesOn = true;
-        core::soundVolume = 0;
+        fakes::QtToneTimer timer(house.cues);
+        house.cues.setWaveList(&waves);
+        house.cues.setToneTimer(&timer);
+        house.settings.soundCuesOn = true;
+        house.settings.soundVolume = 0;
         sound::ToneMemory memory;
-        sound::playtones({tonePitch}, toneSeconds * 1000, 1, memory);
-        sound::setToneTimer(nullptr);
-        sound::setWaveList(nullptr);
+        house.cues.playtones({tonePitch}, toneSeconds * 1000, 1, memory);
+        house.cues.setToneTimer(nullptr);
+        house.cues.setWaveList(nullptr);
     } else {
         platform::EspeakSynthesizer synthesizer(device);
-        bench::takeUpEspeakVoice(synthesizer);
-        speech::speaktext(core::utf8ToCp1250(sentence));
-        speech::releaseSpeech();
+        bench::takeUpEspeakVoice(synthesizer, house.speech, house.settings);
+        house.speech.speaktext(core::utf8ToCp1250(sentence));
+        house.speech.releaseSpeech();
     }
-    core::setEventPump(nullptr);
     return 0;
 }
 

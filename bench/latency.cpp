@@ -9,18 +9,16 @@
 #include "bareopenal.h"
 #include "busyprocessor.h"
 #include "core/codepage.h"
-#include "core/eventpump.h"
 #include "core/settings.h"
 #include "espeakvoice.h"
 #include "fakes/monitorrecorder.h"
 #include "fakes/privatespeechd.h"
+#include "fakes/servicesfixture.h"
 #include "fakes/shippedwavebank.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
-#include "platform/qt/qteventpump.h"
-#include "runtime/machine.h"
 #include "sound/sounds.h"
 #include "spawn.h"
 #include "speech/echo.h"
@@ -154,20 +152,18 @@ int main(int argc, char* argv[]) {
     }
     fakes::MonitorRecorder recorder("nullsink.monitor");
 
-    platform::QtEventPump pump;
-    core::setEventPump(&pump);
+    fakes::ServicesFixture house;
     platform::OpenalDevice device;
     platform::OpenalWaveList waves(device);
     waves.setItems(fakes::shippedWaveItems());
-    sound::setWaveList(&waves);
-    core::soundCuesOn = true;
-    core::soundVolume = 0;
+    house.cues.setWaveList(&waves);
+    house.settings.soundCuesOn = true;
+    house.settings.soundVolume = 0;
     platform::EspeakSynthesizer synthesizer(device);
-    bench::takeUpEspeakVoice(synthesizer);
-    speech::loadEchoTable();
+    bench::takeUpEspeakVoice(synthesizer, house.speech, house.settings);
+    house.echo.load();
 
-    runtime::Machine machine(pump);
-    ui::DataEntryDialog dialog(machine);
+    ui::DataEntryDialog dialog(house.services());
     dialog.show();
     if (!QTest::qWaitForWindowActive(&dialog)) {
         return 1;
@@ -216,7 +212,7 @@ int main(int argc, char* argv[]) {
     const auto ours = [&](const std::string& text) -> Trial {
         return [&, text] {
             const long long start = monotonicNanoseconds();
-            speech::speaktext(text);
+            house.speech.speaktext(text);
             settle(150);
             return heardAfter(start, 500, speechLevel);
         };
@@ -264,10 +260,10 @@ int main(int argc, char* argv[]) {
         {"spd_say, a letter", theirs(letter)},
         {"stopspeech to silence",
          [&] {
-             speech::speaknowait(sentence);
+             house.speech.speaknowait(sentence);
              settle(400);
              const long long stop = monotonicNanoseconds();
-             speech::stopspeech();
+             house.speech.stopspeech();
              settle(300);
              return silentAfter(stop, speechLevel);
          }},
@@ -280,8 +276,8 @@ int main(int argc, char* argv[]) {
              settle(300);
              return silentAfter(stop, speechLevel);
          }},
-        {"playclick", cue([] { sound::playclick(2); })},
-        {"playbeep", cue([] { sound::playbeep(); })},
+        {"playclick", cue([&house] { house.cues.playclick(2); })},
+        {"playbeep", cue([&house] { house.cues.playbeep(); })},
         {"bare OpenAL client, 4 x 64 frames", bare(shortConfig)},
         {"bare OpenAL client, default periods", bare(defaultConfig)},
         {"paplay, a short WAV", cue([&] {
@@ -375,7 +371,7 @@ int main(int argc, char* argv[]) {
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     const long long spokenFrom = monotonicNanoseconds();
-    speech::speaktext(sentence);
+    house.speech.speaktext(sentence);
     const double spokenMs = double(monotonicNanoseconds() - spokenFrom) / millisecond;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
@@ -391,7 +387,7 @@ int main(int argc, char* argv[]) {
         for (int waited = 0; waited < 60 && !device.sleeping(); ++waited) {
             settle(50);
         }
-        afterSleep.add(cue([] { sound::playclick(2); })());
+        afterSleep.add(cue([&house] { house.cues.playclick(2); })());
     }
 
     std::printf(
@@ -426,8 +422,7 @@ int main(int argc, char* argv[]) {
                 speakingLoad);
 
     spd_close(peer);
-    speech::releaseSpeech();
-    sound::setWaveList(nullptr);
-    core::setEventPump(nullptr);
+    house.speech.releaseSpeech();
+    house.cues.setWaveList(nullptr);
     return 0;
 }

@@ -85,10 +85,10 @@ private:
 };
 
 // Random keys in the main window, in plain and in braille mode, as a pupil waiting would.
-void keysInTheMainWindow(QWindow* window, std::mt19937& random) {
+void keysInTheMainWindow(QWindow* window, core::Settings& settings, std::mt19937& random) {
     static const Qt::Key letters[] = {Qt::Key_F, Qt::Key_D, Qt::Key_S, Qt::Key_J,
                                       Qt::Key_K, Qt::Key_L, Qt::Key_X, Qt::Key_Space};
-    core::brailleKeys = random() % 2 == 0;
+    settings.brailleKeys = random() % 2 == 0;
     for (int i = int(random() % 8); i > 0; --i) {
         const Qt::Key first = letters[random() % std::size(letters)];
         const Qt::Key second = letters[random() % std::size(letters)];
@@ -97,7 +97,7 @@ void keysInTheMainWindow(QWindow* window, std::mt19937& random) {
         QTest::keyRelease(window, second);
         QTest::keyRelease(window, first);
     }
-    core::brailleKeys = false;
+    settings.brailleKeys = false;
 }
 
 }  // namespace
@@ -112,8 +112,8 @@ int main(int argc, char* argv[]) {
     };
     fakes::ShellFixture shell(options);
     shell.machine.setSleeper([](std::chrono::milliseconds) {});
-    speech::selectedMode = shell.enumerator->voices.front();
-    speech::selectVoice();
+    shell.speech.selectedMode = shell.enumerator->voices.front();
+    shell.speech.selectVoice();
     shell.mainWindow->show();
     if (!QTest::qWaitForWindowExposed(shell.mainWindow)) {
         return 1;
@@ -125,7 +125,7 @@ int main(int argc, char* argv[]) {
     long afterFirstHundred = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int run = 1; run <= runs; ++run) {
-        keysInTheMainWindow(window, random);
+        keysInTheMainWindow(window, shell.settings, random);
         const int operation = int(random() % 4) + 1;
         const int exercises = int(random() % 3) + 1;
         pupil.script = {std::to_string(operation), std::to_string(exercises),

@@ -8,6 +8,7 @@
 #include "core/eventpump.h"
 #include "core/messages.h"
 #include "core/owntexts.h"
+#include "core/resourcelocalizer.h"
 #include "core/settings.h"
 #include "core/trace.h"
 #include "platform/atspi/atspiscreenreaderwatch.h"
@@ -57,11 +58,11 @@ std::function<void()> tellonce(core::OwnText text) {
 }
 
 // Said in passing, with no box to close: a run that speaks goes on.
-std::function<void()> sayInPassing(core::OwnText text) {
-    return [text] {
+std::function<void()> sayInPassing(speech::Speech& speech, core::OwnText text) {
+    return [&speech, text] {
         const std::string said = core::ownText(text);
         core::trace("notice", said);
-        speech::speaknowait(core::utf8ToCp1250(said));
+        speech.speaknowait(core::utf8ToCp1250(said));
     };
 }
 
@@ -94,28 +95,27 @@ std::future<SoundFacilities> openSoundInBackground() {
 
 Application::Application(const QString& executablePath, std::future<SoundFacilities> sound,
                          const std::string& programFile)
-    : m_settings(core::settingsPathFor(executablePath.toStdString())) {
+    : m_settingsFile(core::settingsPathFor(executablePath.toStdString())) {
     core::setMessageShower([this](const std::string& text) { m_heldMessages.push_back(text); });
-    core::setEventPump(&m_eventPump);
-    core::setSettingsFile(&m_settings);
-    core::removeStaleTemporaries(m_settings.path());
+    core::removeStaleTemporaries(m_settingsFile.path());
     core::removeStaleTemporaries(runtime::ramFileName);
     // The language is not read yet: this is said in Czech, as the program starts.
-    if (const std::string why = m_settings.problem(); !why.empty()) {
-        core::showMessage(m_settings.path() + ": " + why);
+    if (const std::string why = m_settingsFile.problem(); !why.empty()) {
+        core::showMessage(m_settingsFile.path() + ": " + why);
     }
     m_machine.decimalSeparator = runtime::localeDecimalSeparator();
     m_machine.screen.setWrittenLineListener(braille::showLine);
     // The language decides the messages of the facilities opened before the main window.
-    core::readLanguage();
+    core::languageBase = m_settings.readLanguage();
     openSound(std::move(sound));
     wireSpeech();
-    m_windows = std::make_unique<ui::WindowSet>(executablePath, m_machine);
+    m_windows = std::make_unique<ui::WindowSet>(
+        executablePath, ui::Services{m_settings, m_cues, m_speech, m_echo, m_machine});
     ui::MainWindow& main = mainWindow();
     // A program named at start is for this session; otherwise the one last opened from the menu.
     std::string program = programFile;
     if (program.empty()) {
-        core::reportingErrors([&program] { program = core::readLastProgram(); });
+        core::reportingErrors([this, &program] { program = m_settings.readLastProgram(); });
     }
     if (program.empty()) {
         program = drillFileName;
@@ -140,7 +140,7 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
 
 void Application::showHeldMessages() {
     const auto show = [this](const std::string& text) {
-        ui::showMessageBox(m_windows ? m_windows->mainWindow.get() : nullptr, text);
+        ui::showMessageBox(m_windows ? m_windows->mainWindow.get() : nullptr, text, m_speech);
     };
     core::setMessageShower(show);
     for (const std::string& text : std::exchange(m_heldMessages, {})) {
@@ -151,19 +151,18 @@ void Application::showHeldMessages() {
 Application::~Application() {
     braille::setDisplayDevice(nullptr);
     m_brailleDisplay.reset();
+    m_displayKeys.reset();
     mainWindow().screenReaderMenu->setWatch(nullptr);
     m_windows.reset();
     m_screenReaderWatch.reset();
-    speech::releaseSpeech();
-    speech::setEngineFactories(nullptr, nullptr);
+    m_speech.releaseSpeech();
+    m_speech.setEngineFactories(nullptr, nullptr);
     m_synthesizer.reset();
-    sound::setWaveList(nullptr);
-    sound::setToneTimer(nullptr);
+    m_cues.setWaveList(nullptr);
+    m_cues.setToneTimer(nullptr);
     m_waveList.reset();
     m_soundDevice.reset();
     core::setMessageShower(nullptr);
-    core::setSettingsFile(nullptr);
-    core::setEventPump(nullptr);
 }
 
 ui::MainWindow& Application::mainWindow() {
@@ -190,12 +189,12 @@ void Application::openSound(std::future<SoundFacilities> sound) {
     }
     // Said when it can be heard: while the sound server is gone nobody hears anything, and the
     // lines said meanwhile take their time and stay on the screen for the review.
-    m_soundDevice->setOnOutputReturn([] {
-        QMetaObject::invokeMethod(qApp, sayInPassing(core::OwnText::soundBack),
+    m_soundDevice->setOnOutputReturn([this] {
+        QMetaObject::invokeMethod(qApp, sayInPassing(m_speech, core::OwnText::soundBack),
                                   Qt::QueuedConnection);
     });
     m_waveList = std::make_unique<platform::OpenalWaveList>(*m_soundDevice);
-    sound::setWaveList(m_waveList.get());
+    m_cues.setWaveList(m_waveList.get());
     if (!m_synthesizer) {
         core::showMessage(core::ownText(core::OwnText::noSpeechEngine));
     }
@@ -204,14 +203,14 @@ void Application::openSound(std::future<SoundFacilities> sound) {
 // The display is looked for in the background; until one answers, and without one, nothing
 // changes.
 void Application::openBrailleDisplay() {
+    m_displayKeys = std::make_unique<ui::DisplayKeys>(
+        m_windows->services(), mainWindow().programKeys(), *m_windows->dataEntryDialog);
     m_brailleDisplay = std::make_unique<platform::BrlapiDisplay>(
         [this](const braille::DisplayKey& key) {
-            core::reportingErrors([&] {
-                ui::onDisplayKey(key, mainWindow().programKeys(), *m_windows->dataEntryDialog);
-            });
+            core::reportingErrors([&] { m_displayKeys->onKey(key); });
         },
         [] { braille::refreshLine(); });
-    m_brailleDisplay->setEnabled(core::brailleDisplay);
+    m_brailleDisplay->setEnabled(m_settings.brailleDisplay);
     braille::setDisplayDevice(m_brailleDisplay.get());
     QObject::connect(&mainWindow(), &ui::MainWindow::brailleDisplaySwitched, &mainWindow(),
                      [this](bool on) { m_brailleDisplay->setEnabled(on); });
@@ -226,18 +225,18 @@ void Application::wireSpeech() {
         return std::make_unique<platform::EspeakSystemVoice>(*m_synthesizer, fallbackVoice,
                                                              notResponding);
     };
-    speech::setEngineFactories(
+    m_speech.setEngineFactories(
         [this, notResponding]() -> std::unique_ptr<speech::VoiceEnumerator> {
             if (!m_synthesizer) {
                 return nullptr;
             }
             return std::make_unique<platform::EspeakEnumerator>(*m_synthesizer, notResponding);
         },
-        [espeakVoice] {
+        [this, espeakVoice] {
             return std::make_unique<platform::SpeechdVoice>(
                 espeakVoice, tellonce(core::OwnText::systemVoiceUnavailable),
-                sayInPassing(core::OwnText::systemVoiceLost),
-                sayInPassing(core::OwnText::systemVoiceBack));
+                sayInPassing(m_speech, core::OwnText::systemVoiceLost),
+                sayInPassing(m_speech, core::OwnText::systemVoiceBack));
         });
 }
 

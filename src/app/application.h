@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/settings.h"
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
 #include "runtime/machine.h"
+#include "sound/sounds.h"
+#include "speech/echo.h"
+#include "speech/speaking.h"
 
 #include <QString>
 #include <filesystem>
@@ -20,6 +24,7 @@ class OpenalDevice;
 class OpenalWaveList;
 }  // namespace platform
 namespace ui {
+class DisplayKeys;
 class MainWindow;
 class WindowSet;
 }  // namespace ui
@@ -62,12 +67,17 @@ private:
     // What start-up has to tell before any window can speak; told once a voice is taken up.
     std::vector<std::string> m_heldMessages;
     platform::QtEventPump m_eventPump;
-    platform::ProfileFile m_settings;
-    runtime::Machine m_machine{m_eventPump};
+    platform::ProfileFile m_settingsFile;
+    core::Settings m_settings{m_settingsFile};
+    sound::Cues m_cues{m_settings, m_eventPump};
+    speech::Speech m_speech{m_settings, m_eventPump};
+    speech::Echo m_echo{m_speech, m_cues};
+    runtime::Machine m_machine{m_eventPump, m_speech, m_cues};
     std::unique_ptr<platform::OpenalDevice> m_soundDevice;
     std::unique_ptr<platform::OpenalWaveList> m_waveList;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
     std::unique_ptr<ui::WindowSet> m_windows;
+    std::unique_ptr<ui::DisplayKeys> m_displayKeys;
     std::unique_ptr<platform::BrlapiDisplay> m_brailleDisplay;
     std::unique_ptr<platform::AtspiScreenReaderWatch> m_screenReaderWatch;
 };

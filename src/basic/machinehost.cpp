@@ -2,7 +2,6 @@
 
 #include "runtime/machine.h"
 #include "runtime/numberformat.h"
-#include "sound/sounds.h"
 
 namespace basic {
 
@@ -33,15 +32,15 @@ std::string MachineHost::inkey() {
 }
 
 void MachineHost::playbeep() {
-    sound::playbeep();
+    m_machine.playbeep();
 }
 
 void MachineHost::playclick(double n) {
-    sound::playclick(n);
+    m_machine.playclick(n);
 }
 
 void MachineHost::playtones(const std::vector<double>& tones, double duration, double octave) {
-    sound::playtones(tones, duration, octave, m_machine.tones);
+    m_machine.playtones(tones, duration, octave);
 }
 
 std::string MachineHost::formatNumber(double value) {

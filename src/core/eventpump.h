@@ -17,8 +17,4 @@ public:
     virtual void processPending() = 0;
 };
 
-// The pump the program waits with. Not owned; must be set before the first wait.
-EventPump& eventPump();
-void setEventPump(EventPump* pump);
-
 }  // namespace core

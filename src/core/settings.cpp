@@ -1,10 +1,8 @@
 #include "core/settings.h"
 
 #include "core/profilevalues.h"
-#include "core/resourcelocalizer.h"
 #include "core/settingsstore.h"
 
-#include <QtGlobal>
 #include <algorithm>
 
 namespace core {
@@ -17,44 +15,26 @@ constexpr const char* systemVoiceKey = "SAPI5";
 
 }  // namespace
 
-bool voiceAllowed = false;
-bool voiceAllowedChoice = true;
-bool soundCuesOn = true;
-std::int32_t soundVolume = 0;
-bool brailleKeys = false;
-bool brailleDisplay = true;
-
-namespace {
-SettingsStore* currentStore = nullptr;
-}
-
 std::filesystem::path settingsPathFor(const std::filesystem::path& executable) {
     return std::filesystem::path(executable).replace_extension(".ini");
 }
 
-SettingsStore& settingsFile() {
-    Q_ASSERT(currentStore != nullptr);
-    return *currentStore;
+Settings::Settings(SettingsStore& file) : m_file(file) {}
+
+std::int32_t Settings::readLanguage() const {
+    return readInteger(m_file, "environment", "language", 1000);
 }
 
-void setSettingsFile(SettingsStore* store) {
-    currentStore = store;
+void Settings::writeLanguage(std::int32_t base) {
+    writeInteger(m_file, "environment", "language", base);
 }
 
-void readLanguage() {
-    languageBase = readInteger(settingsFile(), "environment", "language", 1000);
+void Settings::writeSystemVoiceChoice(bool useSystemVoice) {
+    writeBool(m_file, systemVoiceSection, systemVoiceKey, useSystemVoice);
 }
 
-void writeLanguage() {
-    writeInteger(settingsFile(), "environment", "language", languageBase);
-}
-
-void writeSystemVoiceChoice(bool useSystemVoice) {
-    writeBool(settingsFile(), systemVoiceSection, systemVoiceKey, useSystemVoice);
-}
-
-void writeBrailleDisplayChoice() {
-    writeBool(settingsFile(), "braille", "display", brailleDisplay);
+void Settings::writeBrailleDisplayChoice() {
+    writeBool(m_file, "braille", "display", brailleDisplay);
 }
 
 namespace {
@@ -68,8 +48,8 @@ constexpr struct {
 
 }  // namespace
 
-ScreenReaderChoice readScreenReaderChoice() {
-    const std::string stored = readString(settingsFile(), "environment", "screenreader", "detect");
+ScreenReaderChoice Settings::readScreenReaderChoice() const {
+    const std::string stored = readString(m_file, "environment", "screenreader", "detect");
     for (const auto& known : screenReaderChoices) {
         if (stored == known.stored) {
             return known.choice;
@@ -78,27 +58,27 @@ ScreenReaderChoice readScreenReaderChoice() {
     return ScreenReaderChoice::detect;
 }
 
-void writeScreenReaderChoice(ScreenReaderChoice choice) {
+void Settings::writeScreenReaderChoice(ScreenReaderChoice choice) {
     for (const auto& known : screenReaderChoices) {
         if (known.choice == choice) {
-            writeString(settingsFile(), "environment", "screenreader", known.stored);
+            writeString(m_file, "environment", "screenreader", known.stored);
         }
     }
 }
 
-bool screenReaderNoticeGiven() {
-    return readBool(settingsFile(), "environment", "screenreadertold", false);
+bool Settings::screenReaderNoticeGiven() const {
+    return readBool(m_file, "environment", "screenreadertold", false);
 }
 
-void markScreenReaderNoticeGiven() {
-    writeBool(settingsFile(), "environment", "screenreadertold", true);
+void Settings::markScreenReaderNoticeGiven() {
+    writeBool(m_file, "environment", "screenreadertold", true);
 }
 
-std::string readLastProgram() {
-    return readString(settingsFile(), "program", "last", "");
+std::string Settings::readLastProgram() const {
+    return readString(m_file, "program", "last", "");
 }
 
-bool writeLastProgram(const std::string& path) {
+bool Settings::writeLastProgram(const std::string& path) {
     constexpr std::size_t longestValue = 2047;
     const bool control = std::any_of(path.begin(), path.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
@@ -106,12 +86,12 @@ bool writeLastProgram(const std::string& path) {
     if (!path.starts_with('/') || control || path.size() > longestValue || path.back() == ' ') {
         return false;
     }
-    writeString(settingsFile(), "program", "last", path);
+    writeString(m_file, "program", "last", path);
     return true;
 }
 
-SettingsMarks readSettings(bool speechAvailable) {
-    SettingsStore& store = settingsFile();
+SettingsMarks Settings::read(bool speechAvailable) {
+    SettingsStore& store = m_file;
     SettingsMarks marks;
     if (!store.exists()) {
         writeBool(store, "voice", "voiceallowed", true);
@@ -131,8 +111,8 @@ SettingsMarks readSettings(bool speechAvailable) {
     return marks;
 }
 
-void writeSettings() {
-    SettingsStore& store = settingsFile();
+void Settings::write() {
+    SettingsStore& store = m_file;
     writeBool(store, "voice", "voiceallowed", voiceAllowedChoice);
     writeBool(store, "sounds", "pavenasounds", soundCuesOn);
     writeInteger(store, "sounds", "sndvolume", soundVolume);

@@ -1,6 +1,7 @@
 #include "runtime/machine.h"
 
 #include "core/eventpump.h"
+#include "sound/sounds.h"
 
 #include <thread>
 
@@ -13,7 +14,20 @@ void threadSleep(std::chrono::milliseconds duration) {
 
 }  // namespace
 
-Machine::Machine(core::EventPump& pump) : m_pump(pump), m_sleeper(threadSleep) {}
+Machine::Machine(core::EventPump& pump, speech::Speech& speech, sound::Cues& cues)
+    : m_pump(pump), m_speech(speech), m_cues(cues), m_sleeper(threadSleep) {}
+
+void Machine::playbeep() {
+    m_cues.playbeep();
+}
+
+void Machine::playclick(double n) {
+    m_cues.playclick(n);
+}
+
+void Machine::playtones(const std::vector<double>& tones, double duration, double octave) {
+    m_cues.playtones(tones, duration, octave, this->tones);
+}
 
 std::string Machine::inkey() {
     handleEvents();

@@ -10,9 +10,16 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace core {
 class EventPump;
+}
+namespace sound {
+class Cues;
+}
+namespace speech {
+class Speech;
 }
 
 // The machine a BASIC program runs on, with the short operation names of its library.
@@ -37,7 +44,8 @@ public:
 // application owns one; a test makes a fresh one per case. Contract: user-interface thread only.
 class Machine {
 public:
-    explicit Machine(core::EventPump& pump);
+    // What it prints is spoken by speech; its sounds are the cues'.
+    Machine(core::EventPump& pump, speech::Speech& speech, sound::Cues& cues);
 
     Screen screen;
     MemoryImage memory;
@@ -64,6 +72,11 @@ public:
     // The BASIC functions RND and PEEK.
     double rnd(double argument) { return random.rnd(argument); }
     std::uint8_t peek(double address) const { return memory.peek(address); }
+
+    // BEEP, CLICK and SOUND, with this machine's tone memory.
+    void playbeep();
+    void playclick(double n);
+    void playtones(const std::vector<double>& tones, double duration, double octave);
 
     // The dialog inputnumber asks with. Not owned; set before the first run.
     void setDataEntry(DataEntry* dialog);
@@ -110,6 +123,8 @@ private:
     void openDataFile();
 
     core::EventPump& m_pump;
+    speech::Speech& m_speech;
+    sound::Cues& m_cues;
     DataEntry* m_dataEntry = nullptr;
     bool m_stopRequested = false;
     std::function<void()> m_processEnder;

@@ -28,21 +28,21 @@ void Machine::printtext(const std::string& text, std::uint8_t separator) {
         ++start;
     }
     if (start == text.size() || !isPausingPunctuation(text[start])) {
-        speech::speaktext(text);
+        m_speech.speaktext(text);
         return;
     }
     while (start < text.size() && isPausingPunctuation(text[start])) {
         sleepFor(punctuationPause);
         ++start;
     }
-    speech::speaktext(text.substr(start));
+    m_speech.speaktext(text.substr(start));
 }
 
 void Machine::printnumber(std::uint8_t separator, double value) {
     const std::string text = formatNumber(value, decimalSeparator);
     screen.separator = separator;
     screen.put(text);
-    speech::speaktext(text);
+    m_speech.speaktext(text);
 }
 
 }  // namespace runtime

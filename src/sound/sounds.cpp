@@ -20,42 +20,41 @@
 
 namespace sound {
 
-bool toneWaiting = false;
-
 namespace {
 constexpr int samplesPerPeriod = 64;
 constexpr int inaudiblePitch = 2;
-
-WaveList* waveList = nullptr;
-ToneTimer* toneTimer = nullptr;
-// The cue's chord that sounds and those still to come.
-std::vector<SoundItem*> soundingCue;
-std::deque<CueChord> pendingCue;
-
-// Set when the bank is missing or damaged: that was told at start-up, and from then on every cue
-// is silent and says nothing more.
-bool bankUnusable = false;
-std::set<std::string> toldMissing;
-
-// The item, or none when the bank lacks it; each missing name is told once.
-SoundItem* item(const std::string& name) {
-    if (waveList == nullptr || bankUnusable) {
-        return nullptr;
-    }
-    SoundItem* found = waveList->find(name);
-    if (found == nullptr && toldMissing.insert(name).second) {
-        core::showMessage(core::ownText(core::OwnText::soundMissing) + " " + name);
-    }
-    return found;
-}
 
 std::string toneName(std::size_t position, std::int32_t octave) {
     // The octave as written, sign included: octave -1 is "snd1-1", which no bank holds.
     return "snd" + std::to_string(position) + std::to_string(octave);
 }
 
+void stopTones(std::vector<SoundItem*>& tones) {
+    for (SoundItem* tone : tones) {
+        tone->stop();
+    }
+    tones.clear();
+}
+
+}  // namespace
+
+Cues::Cues(const core::Settings& settings, core::EventPump& pump)
+    : m_settings(settings), m_pump(pump) {}
+
+// The item, or none when the bank lacks it; each missing name is told once.
+SoundItem* Cues::item(const std::string& name) {
+    if (m_waveList == nullptr || m_bankUnusable) {
+        return nullptr;
+    }
+    SoundItem* found = m_waveList->find(name);
+    if (found == nullptr && m_toldMissing.insert(name).second) {
+        core::showMessage(core::ownText(core::OwnText::soundMissing) + " " + name);
+    }
+    return found;
+}
+
 // Starts the tone items of the octave looping at the pitches, at the volume of the cues.
-std::vector<SoundItem*> startTones(const std::vector<double>& pitches, std::int32_t octave) {
+std::vector<SoundItem*> Cues::startTones(const std::vector<double>& pitches, std::int32_t octave) {
     std::vector<SoundItem*> started;
     const std::size_t count = std::min(pitches.size(), maxTones);
     for (std::size_t i = 0; i < count; ++i) {
@@ -66,52 +65,43 @@ std::vector<SoundItem*> startTones(const std::vector<double>& pitches, std::int3
         const auto pitch = static_cast<int>(std::trunc(pitches[i]));
         tone->setLooped(true);
         tone->setRate((pitch == 0 ? inaudiblePitch : pitch) * samplesPerPeriod);
-        tone->setVolume(core::soundVolume);
+        tone->setVolume(m_settings.soundVolume);
         tone->play(false);
         started.push_back(tone);
     }
     return started;
 }
 
-void stopTones(std::vector<SoundItem*>& tones) {
-    for (SoundItem* tone : tones) {
-        tone->stop();
-    }
-    tones.clear();
+void Cues::endCue() {
+    m_pendingCue.clear();
+    stopTones(m_soundingCue);
 }
 
-void endCue() {
-    pendingCue.clear();
-    stopTones(soundingCue);
-}
-
-void playOnce(const std::string& name) {
-    if (!core::soundCuesOn) {
+void Cues::playOnce(const std::string& name) {
+    if (!m_settings.soundCuesOn) {
         return;
     }
     SoundItem* once = item(name);
     if (once != nullptr) {
-        once->setVolume(core::soundVolume);
+        once->setVolume(m_settings.soundVolume);
         once->play(true);
     }
 }
 
-}  // namespace
-
-void setWaveList(WaveList* list) {
-    waveList = list;
-    pendingCue.clear();
-    soundingCue.clear();
-    bankUnusable = false;
-    toldMissing.clear();
+void Cues::setWaveList(WaveList* list) {
+    m_waveList = list;
+    m_pendingCue.clear();
+    m_soundingCue.clear();
+    m_bankUnusable = false;
+    m_toldMissing.clear();
 }
 
-void setToneTimer(ToneTimer* timer) {
-    toneTimer = timer;
+void Cues::setToneTimer(ToneTimer* timer) {
+    m_toneTimer = timer;
 }
 
-bool loadWaveBank() {
-    bankUnusable = true;
+bool Cues::loadWaveBank() {
+    m_bankUnusable = true;
     if (!std::filesystem::exists(waveBankFileName)) {
         core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::cannotFindFile) +
                                              " " + waveBankFileName));
@@ -126,10 +116,10 @@ bool loadWaveBank() {
     }
     try {
         const std::vector<WaveItem> items = readWaveBank(bytes);
-        if (waveList != nullptr) {
-            waveList->setItems(items);
+        if (m_waveList != nullptr) {
+            m_waveList->setItems(items);
         }
-        bankUnusable = false;
+        m_bankUnusable = false;
     } catch (const SoundFileError& error) {
         throw SoundFileError(
             core::fileMessage(waveBankFileName, core::FileProblem::damaged, error.what()));
@@ -137,9 +127,9 @@ bool loadWaveBank() {
     return true;
 }
 
-void playtones(const std::vector<double>& tones, double duration, double octave,
-               ToneMemory& memory) {
-    if (!core::soundCuesOn) {
+void Cues::playtones(const std::vector<double>& tones, double duration, double octave,
+                     ToneMemory& memory) {
+    if (!m_settings.soundCuesOn) {
         return;
     }
     if (!(octave <= 9)) {
@@ -153,59 +143,59 @@ void playtones(const std::vector<double>& tones, double duration, double octave,
     // A timer counts in whole milliseconds up to about 24 days.
     memory.lastDuration = std::min(std::trunc(duration), double(INT32_MAX));
     endCue();
-    toneWaiting = true;
+    m_toneWaiting = true;
     std::vector<SoundItem*> started = startTones(tones, memory.lastOctave);
     // A duration under 1 ms ends at once: the timer could not end it.
     const auto milliseconds = static_cast<int>(memory.lastDuration);
-    if (milliseconds <= 0 || toneTimer == nullptr) {
-        toneWaiting = false;
+    if (milliseconds <= 0 || m_toneTimer == nullptr) {
+        m_toneWaiting = false;
     } else {
-        toneTimer->start(milliseconds);
-        core::eventPump().waitWhile([] { return toneWaiting; });
+        m_toneTimer->start(milliseconds);
+        m_pump.waitWhile([this] { return m_toneWaiting; });
     }
     stopTones(started);
 }
 
-void playCueTones(const std::vector<CueChord>& chords) {
+void Cues::playCueTones(const std::vector<CueChord>& chords) {
     endCue();
-    if (!core::soundCuesOn) {
+    if (!m_settings.soundCuesOn) {
         return;
     }
-    pendingCue.assign(chords.begin(), chords.end());
+    m_pendingCue.assign(chords.begin(), chords.end());
     onCueToneTimeout();
 }
 
-void onCueToneTimeout() {
-    stopTones(soundingCue);
-    while (!pendingCue.empty()) {
-        const CueChord chord = pendingCue.front();
-        pendingCue.pop_front();
-        soundingCue = startTones(chord.pitches, chord.octave);
-        if (toneTimer != nullptr) {
-            toneTimer->endCueToneAfter(chord.milliseconds);
+void Cues::onCueToneTimeout() {
+    stopTones(m_soundingCue);
+    while (!m_pendingCue.empty()) {
+        const CueChord chord = m_pendingCue.front();
+        m_pendingCue.pop_front();
+        m_soundingCue = startTones(chord.pitches, chord.octave);
+        if (m_toneTimer != nullptr) {
+            m_toneTimer->endCueToneAfter(chord.milliseconds);
             return;
         }
-        stopTones(soundingCue);
+        stopTones(m_soundingCue);
     }
 }
 
-void playbeep() {
+void Cues::playbeep() {
     playOnce("beep");
 }
 
-void playclick(double n) {
+void Cues::playclick(double n) {
     playOnce("click" + std::to_string(static_cast<long long>(std::trunc(n))));
 }
 
-void onToneTimerTimeout() {
-    toneWaiting = false;
-    if (toneTimer != nullptr) {
-        toneTimer->stop();
+void Cues::onToneTimerTimeout() {
+    m_toneWaiting = false;
+    if (m_toneTimer != nullptr) {
+        m_toneTimer->stop();
     }
 }
 
-void endToneWait() {
-    if (toneWaiting) {
+void Cues::endToneWait() {
+    if (m_toneWaiting) {
         onToneTimerTimeout();
     }
 }

@@ -13,8 +13,6 @@
 
 namespace speech {
 
-std::array<EchoKey, echoTableSize> echoTable;
-
 namespace {
 
 // Per code page: the 22 letter pairs, small letter first, then the section sign.
@@ -32,12 +30,6 @@ constexpr std::array<const char*, 4> capitalTables = {
     "\xF4\xD4\xF6\xD6\xE0\xC0\xF8\xD8\xB9\xA9\xBB\xAB\xFA\xDA\xF9\xD9\xFC\xDC\xFD\xDD\xBE\xAE"
     "\xA7",
 };
-
-void playCapitalTone() {
-    constexpr double high = 2000;
-    constexpr int milliseconds = 20;
-    sound::playCueTones({{{high}, milliseconds}});
-}
 
 // The code before the "=": a decimal number, of which the low 8 bits count.
 std::uint8_t parseCode(const std::string& written, const std::string& where) {
@@ -73,7 +65,9 @@ std::string echoFileName() {
     return core::localText(core::LocalText::echoLanguageName) + ".eky";
 }
 
-void loadEchoTable() {
+Echo::Echo(Speech& speech, sound::Cues& cues) : m_speech(speech), m_cues(cues) {}
+
+void Echo::load() {
     const std::string name = echoFileName();
     core::requireRegularFile(name);
     std::ifstream file(name, std::ios::binary);
@@ -96,7 +90,7 @@ void loadEchoTable() {
             throw std::runtime_error(
                 core::fileMessage(where, core::FileProblem::damaged, "the line has no \"=\""));
         }
-        EchoKey& record = echoTable[index % echoTableSize];
+        EchoKey& record = table[index % echoTableSize];
         record.code = parseCode(line.substr(0, equals), where);
         record.text = line.substr(equals + 1);
         ++index;
@@ -106,18 +100,20 @@ void loadEchoTable() {
     }
 }
 
-void speakEcho(const std::string& text) {
-    if (!voiceReady || text.empty() || text == std::string(1, '\0')) {
+void Echo::speak(const std::string& text) {
+    if (!m_speech.voiceReady || text.empty() || text == std::string(1, '\0')) {
         return;
     }
     const auto first = static_cast<std::uint8_t>(text.front());
     if (text.size() == 1 && isCapital(first, CodePage::windows1250)) {
-        playCapitalTone();
+        constexpr double high = 2000;
+        constexpr int milliseconds = 20;
+        m_cues.playCueTones({{{high}, milliseconds}});
     }
-    const auto record = std::find_if(echoTable.begin(), echoTable.end(),
+    const auto record = std::find_if(table.begin(), table.end(),
                                      [first](const EchoKey& key) { return key.code == first; });
-    if (record != echoTable.end()) {
-        speakMarkupNoWait(record->text);
+    if (record != table.end()) {
+        m_speech.speakMarkupNoWait(record->text);
     }
 }
 

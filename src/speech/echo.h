@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+namespace sound {
+class Cues;
+}
+
 // What is said for a single character: the words of the echo table of the shell's language, and
 // a short high tone before a capital letter.
 namespace speech {
@@ -14,8 +18,6 @@ struct EchoKey {
 };
 
 constexpr std::size_t echoTableSize = 256;
-
-extern std::array<EchoKey, echoTableSize> echoTable;
 
 // The code pages of the capital letter tables.
 enum class CodePage { kamenicky = 0, cp852 = 1, windows1250 = 2, iso88592 = 3 };
@@ -28,18 +30,33 @@ bool isCapital(std::uint8_t character, CodePage page);
 // and ".eky", in the working directory.
 std::string echoFileName();
 
-// Reads the echo file into the table: "code=words" lines in Windows-1250, the code a decimal
-// number of which the low 8 bits count, the words everything after the first "="; empty lines
-// are skipped, and the 257th entry takes record 0 again. Throws std::runtime_error naming the
-// file (and the line) when it cannot be read or a line has no number before its "="; the
-// records read before stay.
-void loadEchoTable();
+class Speech;
 
-// Says the echo of the first character of the text (Windows-1250), after the capital tone when
-// the text is that one capital letter. An empty text, or a single NUL character, says nothing;
-// so does a character with no words in the table. Nothing is said before a voice is ready.
-// It does not wait for the words to be heard: it is called from key handlers, and the next key
-// stops the echo before its own begins.
-void speakEcho(const std::string& text);
+// The echo table of the shell's language and the words said from it. The application owns one.
+// Contract: user-interface thread only.
+class Echo {
+public:
+    Echo(Speech& speech, sound::Cues& cues);
+
+    std::array<EchoKey, echoTableSize> table;
+
+    // Reads the echo file into the table: "code=words" lines in Windows-1250, the code a decimal
+    // number of which the low 8 bits count, the words everything after the first "="; empty lines
+    // are skipped, and the 257th entry takes record 0 again. Throws std::runtime_error naming the
+    // file (and the line) when it cannot be read or a line has no number before its "="; the
+    // records read before stay.
+    void load();
+
+    // Says the echo of the first character of the text (Windows-1250), after the capital tone when
+    // the text is that one capital letter. An empty text, or a single NUL character, says nothing;
+    // so does a character with no words in the table. Nothing is said before a voice is ready.
+    // It does not wait for the words to be heard: it is called from key handlers, and the next key
+    // stops the echo before its own begins.
+    void speak(const std::string& text);
+
+private:
+    Speech& m_speech;
+    sound::Cues& m_cues;
+};
 
 }  // namespace speech

@@ -10,38 +10,29 @@
 
 namespace speech {
 
-bool useSystemVoice = false;
-bool voiceReady = false;
-bool engineSpeaking = false;
-bool systemVoiceSpeaking = false;
-
-std::unique_ptr<VoiceEnumerator> voiceEnumerator;
-std::unique_ptr<VoiceEngine> activeEngine;
-std::unique_ptr<EngineEvents> engineEvents;
-std::optional<VoiceMode> selectedMode;
-std::unique_ptr<SystemVoice> systemVoice;
-
 namespace {
-
-VoiceEnumeratorFactory enumeratorFactory;
-SystemVoiceFactory systemVoiceFactory;
-VoiceAttributeBars* attributeBars = nullptr;
-bool toldNoVoices = false;
-bool screenReaderBeside = false;
-Prosody engineProsody;
-
-// The system voice speaks: chosen by the user, or taken so as to queue behind a screen reader.
-bool throughSystemVoice() {
-    return useSystemVoice || (screenReaderBeside && systemVoice && core::voiceAllowed);
-}
 
 constexpr std::uint32_t lowByteOfLeftChannel(std::uint32_t volume) {
     return (volume >> 8) & 0xFF;
 }
 
+}  // namespace
+
+Speech::Speech(const core::Settings& settings, core::EventPump& pump)
+    : m_settings(settings), m_pump(pump) {}
+
+Speech::~Speech() {
+    releaseSpeech();
+}
+
+// The system voice speaks: chosen by the user, or taken so as to queue behind a screen reader.
+bool Speech::throughSystemVoice() const {
+    return useSystemVoice || (m_screenReaderBeside && systemVoice && m_settings.voiceAllowed);
+}
+
 // Reads an attribute's real range by setting its extremes, which the engine clamps, and puts
 // the first value back. An attribute the engine lacks leaves its track bar as it was.
-void probeAttribute(VoiceAttribute attribute, std::uint32_t largest) {
+void Speech::probeAttribute(VoiceAttribute attribute, std::uint32_t largest) {
     const auto current = activeEngine->attributeValue(attribute);
     if (!current || !activeEngine->setAttributeValue(attribute, *current)) {
         return;
@@ -51,22 +42,22 @@ void probeAttribute(VoiceAttribute attribute, std::uint32_t largest) {
     activeEngine->setAttributeValue(attribute, largest);
     const std::uint32_t maximum = activeEngine->attributeValue(attribute).value_or(0) & largest;
     activeEngine->setAttributeValue(attribute, *current);
-    if (attributeBars == nullptr) {
+    if (m_attributeBars == nullptr) {
         return;
     }
     const std::uint32_t position = *current & largest;
     if (attribute == VoiceAttribute::volume) {
-        attributeBars->setBarRange(attribute, int(lowByteOfLeftChannel(minimum)),
-                                   int(lowByteOfLeftChannel(maximum)),
-                                   int(lowByteOfLeftChannel(position)), std::nullopt);
+        m_attributeBars->setBarRange(attribute, int(lowByteOfLeftChannel(minimum)),
+                                     int(lowByteOfLeftChannel(maximum)),
+                                     int(lowByteOfLeftChannel(position)), std::nullopt);
         return;
     }
-    attributeBars->setBarRange(attribute, int(minimum), int(maximum), int(position),
-                               int((maximum - minimum) / 10));
+    m_attributeBars->setBarRange(attribute, int(minimum), int(maximum), int(position),
+                                 int((maximum - minimum) / 10));
 }
 
 // A text of symbols alone is spoken by their names, or it would not be heard at all.
-void speakThroughEngine(const std::string& text) {
+void Speech::speakThroughEngine(const std::string& text) {
     core::trace("speech:voice", core::cp1250ToUtf8(text));
     if (needsCharacterNames(text)) {
         activeEngine->speakCharacterNames(text);
@@ -75,45 +66,44 @@ void speakThroughEngine(const std::string& text) {
     }
 }
 
-void speakThroughSystemVoice(const std::string& text, int flags = 0) {
+void Speech::speakThroughSystemVoice(const std::string& text, int flags) {
     // Chosen by the user, the system voice keeps its own settings; taken beside a screen
     // reader, it stands in for the engine and sounds like it.
-    systemVoice->setProsody(useSystemVoice ? std::nullopt : std::optional(engineProsody));
+    systemVoice->setProsody(useSystemVoice ? std::nullopt : std::optional(m_engineProsody));
     const std::string utf8 = core::cp1250ToUtf8(text);
     core::trace("speech:system", utf8);
     const int reading = needsCharacterNames(text) ? SystemVoice::characterNames : 0;
     systemVoice->speak(utf8, SystemVoice::async | reading | flags);
 }
 
-void tellNoVoiceOnce() {
-    if (!toldNoVoices) {
-        toldNoVoices = true;
+void Speech::tellNoVoiceOnce() {
+    if (!m_toldNoVoices) {
+        m_toldNoVoices = true;
         core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::noVoicesAvailable)));
     }
 }
 
-}  // namespace
-
 void EngineEvents::audioStarted() {
-    engineSpeaking = true;
+    m_speech.engineSpeaking = true;
 }
 
 void EngineEvents::audioStopped() {
-    engineSpeaking = false;
+    m_speech.engineSpeaking = false;
 }
 
-void setEngineFactories(VoiceEnumeratorFactory enumerators, SystemVoiceFactory systemVoices) {
-    enumeratorFactory = std::move(enumerators);
-    systemVoiceFactory = std::move(systemVoices);
+void Speech::setEngineFactories(VoiceEnumeratorFactory enumerators,
+                                SystemVoiceFactory systemVoices) {
+    m_enumeratorFactory = std::move(enumerators);
+    m_systemVoiceFactory = std::move(systemVoices);
 }
 
-void initSpeech() {
+void Speech::initSpeech() {
     activeEngine.reset();
     voiceEnumerator.reset();
     selectedMode.reset();
     try {
-        if (enumeratorFactory) {
-            voiceEnumerator = enumeratorFactory();
+        if (m_enumeratorFactory) {
+            voiceEnumerator = m_enumeratorFactory();
         }
     } catch (const std::exception& error) {
         // Without voices the shell says so where they are needed; the cause goes to the trace.
@@ -122,18 +112,19 @@ void initSpeech() {
     }
 }
 
-void setUpSystemVoice() {
-    systemVoice = systemVoiceFactory ? systemVoiceFactory() : nullptr;
+void Speech::setUpSystemVoice() {
+    systemVoice = m_systemVoiceFactory ? m_systemVoiceFactory() : nullptr;
     if (systemVoice) {
-        systemVoice->setStreamHandlers(startSystemVoiceStream, endSystemVoiceStream);
+        systemVoice->setStreamHandlers([this] { startSystemVoiceStream(); },
+                                       [this] { endSystemVoiceStream(); });
     }
 }
 
-void setAttributeBars(VoiceAttributeBars* bars) {
-    attributeBars = bars;
+void Speech::setAttributeBars(VoiceAttributeBars* bars) {
+    m_attributeBars = bars;
 }
 
-void selectVoice() {
+void Speech::selectVoice() {
     if (!voiceEnumerator || !selectedMode) {
         tellNoVoiceOnce();
         return;
@@ -147,63 +138,63 @@ void selectVoice() {
     probeAttribute(VoiceAttribute::speed, 0xFFFFFFFF);
     probeAttribute(VoiceAttribute::pitch, 0xFFFF);
     probeAttribute(VoiceAttribute::volume, 0xFFFFFFFF);
-    if (attributeBars != nullptr) {
-        attributeBars->enableBars();
+    if (m_attributeBars != nullptr) {
+        m_attributeBars->enableBars();
     }
     if (engineEvents) {
         activeEngine->setEvents(engineEvents.get());
     }
 }
 
-void setBesideScreenReader(bool beside) {
-    screenReaderBeside = beside;
+void Speech::setBesideScreenReader(bool beside) {
+    m_screenReaderBeside = beside;
 }
 
-bool besideScreenReader() {
-    return screenReaderBeside;
+bool Speech::besideScreenReader() const {
+    return m_screenReaderBeside;
 }
 
-void setEngineProsody(const Prosody& prosody) {
-    engineProsody = prosody;
+void Speech::setEngineProsody(const Prosody& prosody) {
+    m_engineProsody = prosody;
 }
 
-void announce(const std::string& text) {
-    if (!screenReaderBeside) {
+void Speech::announce(const std::string& text) {
+    if (!m_screenReaderBeside) {
         speaknowait(text);
     }
 }
 
-void speaktext(const std::string& text) {
+void Speech::speaktext(const std::string& text) {
     if (throughSystemVoice()) {
         if (text.empty() || !systemVoice) {
             return;
         }
         systemVoiceSpeaking = true;
         speakThroughSystemVoice(text);
-        core::eventPump().waitWhile([] { return systemVoiceSpeaking; });
+        m_pump.waitWhile([this] { return systemVoiceSpeaking; });
         return;
     }
-    if (core::voiceAllowed && voiceReady && activeEngine && !text.empty()) {
+    if (m_settings.voiceAllowed && voiceReady && activeEngine && !text.empty()) {
         speakThroughEngine(text);
         // The engine's audioStarted is already queued; only when it has come is there a wait.
-        core::eventPump().processPending();
-        core::eventPump().waitWhile([] { return engineSpeaking; });
+        m_pump.processPending();
+        m_pump.waitWhile([this] { return engineSpeaking; });
     }
 }
 
-void speaknowait(const std::string& text) {
+void Speech::speaknowait(const std::string& text) {
     if (throughSystemVoice()) {
         if (systemVoice) {
             speakThroughSystemVoice(text);
         }
         return;
     }
-    if (core::voiceAllowed && voiceReady && activeEngine && !text.empty()) {
+    if (m_settings.voiceAllowed && voiceReady && activeEngine && !text.empty()) {
         speakThroughEngine(text);
     }
 }
 
-void speakMarkupNoWait(const std::string& text) {
+void Speech::speakMarkupNoWait(const std::string& text) {
     if (text.empty()) {
         return;
     }
@@ -216,7 +207,7 @@ void speakMarkupNoWait(const std::string& text) {
     }
 }
 
-void stopspeech() {
+void Speech::stopspeech() {
     if (throughSystemVoice()) {
         if (systemVoice) {
             systemVoice->speak(std::string(), SystemVoice::purgeBeforeSpeak);
@@ -228,15 +219,15 @@ void stopspeech() {
     }
 }
 
-void startSystemVoiceStream() {
+void Speech::startSystemVoiceStream() {
     systemVoiceSpeaking = true;
 }
 
-void endSystemVoiceStream() {
+void Speech::endSystemVoiceStream() {
     systemVoiceSpeaking = false;
 }
 
-void releaseSpeech() {
+void Speech::releaseSpeech() {
     activeEngine.reset();
     voiceEnumerator.reset();
     engineEvents.reset();
@@ -246,9 +237,9 @@ void releaseSpeech() {
     voiceReady = false;
     engineSpeaking = false;
     systemVoiceSpeaking = false;
-    toldNoVoices = false;
-    screenReaderBeside = false;
-    engineProsody = Prosody();
+    m_toldNoVoices = false;
+    m_screenReaderBeside = false;
+    m_engineProsody = Prosody();
 }
 
 }  // namespace speech

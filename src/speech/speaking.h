@@ -7,90 +7,129 @@
 #include <optional>
 #include <string>
 
-// Every spoken word of the program leaves through these operations. Two paths stand side by
-// side and useSystemVoice chooses between them on every call: an engine whose voices are listed and
-// tuned (the enumerated-voice path), and the system's voice service. Waits process events until
-// the engine's notification drops a flag; they sleep, never spin.
+namespace core {
+class EventPump;
+class Settings;
+}  // namespace core
+
+// Every spoken word of the program leaves through the speech service. Two paths stand side by
+// side and useSystemVoice chooses between them on every call: an engine whose voices are listed
+// and tuned (the enumerated-voice path), and the system's voice service. Waits process events
+// until the engine's notification drops a flag; they sleep, never spin.
 namespace speech {
 
-// Speech goes through the system voice instead of the enumerated-voice engine.
-extern bool useSystemVoice;
-// An engine can take text now: a voice has been selected, or the system voice is in use.
-extern bool voiceReady;
-// The enumerated-voice engine is producing audio.
-extern bool engineSpeaking;
-// A system-voice stream is being spoken.
-extern bool systemVoiceSpeaking;
+class Speech;
 
-extern std::unique_ptr<VoiceEnumerator> voiceEnumerator;
-extern std::unique_ptr<VoiceEngine> activeEngine;
-extern std::unique_ptr<EngineEvents> engineEvents;
-extern std::optional<VoiceMode> selectedMode;
-extern std::unique_ptr<SystemVoice> systemVoice;
-
-// Hears the enumerated-voice engine's reports; they only move engineSpeaking.
+// Hears the enumerated-voice engine's reports; they only move the service's engineSpeaking.
+// Contract: user-interface thread, as queued events.
 class EngineEvents {
 public:
+    explicit EngineEvents(Speech& speech) : m_speech(speech) {}
     void audioStarted();
     void audioStopped();
+
+private:
+    Speech& m_speech;
 };
 
 using VoiceEnumeratorFactory = std::function<std::unique_ptr<VoiceEnumerator>()>;
 using SystemVoiceFactory = std::function<std::unique_ptr<SystemVoice>()>;
 
-// What initSpeech and setUpSystemVoice create. A factory that throws or returns nothing means the
-// path is not available.
-void setEngineFactories(VoiceEnumeratorFactory enumerators, SystemVoiceFactory systemVoices);
+// The application owns one. Contract: user-interface thread only; the engines' reports arrive
+// there as queued events.
+class Speech {
+public:
+    Speech(const core::Settings& settings, core::EventPump& pump);
+    ~Speech();
+    Speech(const Speech&) = delete;
+    Speech& operator=(const Speech&) = delete;
 
-// Prepares the enumerated-voice path; afterwards voiceEnumerator exists exactly when it can be
-// used.
-void initSpeech();
+    // Speech goes through the system voice instead of the enumerated-voice engine.
+    bool useSystemVoice = false;
+    // An engine can take text now: a voice has been selected, or the system voice is in use.
+    bool voiceReady = false;
+    // The enumerated-voice engine is producing audio.
+    bool engineSpeaking = false;
+    // A system-voice stream is being spoken.
+    bool systemVoiceSpeaking = false;
 
-// Prepares the system voice and connects its stream reports.
-void setUpSystemVoice();
+    std::unique_ptr<VoiceEnumerator> voiceEnumerator;
+    std::unique_ptr<VoiceEngine> activeEngine;
+    std::unique_ptr<EngineEvents> engineEvents;
+    std::optional<VoiceMode> selectedMode;
+    std::unique_ptr<SystemVoice> systemVoice;
 
-// The voice dialog's track bars, which selectVoice sets to the engine's ranges. Not owned.
-void setAttributeBars(VoiceAttributeBars* bars);
+    // What initSpeech and setUpSystemVoice create. A factory that throws or returns nothing
+    // means the path is not available.
+    void setEngineFactories(VoiceEnumeratorFactory enumerators, SystemVoiceFactory systemVoices);
 
-// Makes selectedMode the active engine, reads its attribute ranges into the track bars and
-// registers engineEvents with it. Without an enumerator or a selected voice, the user is told
-// once that no voices are available.
-void selectVoice();
+    // Prepares the enumerated-voice path; afterwards voiceEnumerator exists exactly when it can
+    // be used.
+    void initSpeech();
 
-// Speaks the text and returns when it has been spoken; an empty text returns at once.
-void speaktext(const std::string& text);
+    // Prepares the system voice and connects its stream reports.
+    void setUpSystemVoice();
 
-// Queues the text and returns at once.
-void speaknowait(const std::string& text);
+    // The voice dialog's track bars, which selectVoice sets to the engine's ranges. Not owned.
+    void setAttributeBars(VoiceAttributeBars* bars);
 
-// Queues words of the program's own (the echo table's), which the system voice reads as markup,
-// and returns at once. They are said whenever an engine is there, whether or not speech is
-// allowed.
-void speakMarkupNoWait(const std::string& text);
+    // Makes selectedMode the active engine, reads its attribute ranges into the track bars and
+    // registers engineEvents with it. Without an enumerator or a selected voice, the user is
+    // told once that no voices are available.
+    void selectVoice();
 
-// A screen reader runs beside the shell. It says every window and control itself, so the
-// shell's announcements of them step back; and so that two voices never sound at once, the
-// shell's own speech queues with the reader's in the system's voice service, whichever path the
-// user chose, as long as speech is allowed and the service is there.
-void setBesideScreenReader(bool beside);
-bool besideScreenReader();
+    // Speaks the text and returns when it has been spoken; an empty text returns at once.
+    void speaktext(const std::string& text);
 
-// The enumerated-voice engine's rate, pitch and volume as the user set them, which the system
-// voice takes on while it speaks beside a screen reader in the engine's place.
-void setEngineProsody(const Prosody& prosody);
+    // Queues the text and returns at once.
+    void speaknowait(const std::string& text);
 
-// Words that tell about a window or a control (a caption, the focused control, a list item, a
-// value): queued like speaknowait when no screen reader is there to say them, dropped otherwise.
-void announce(const std::string& text);
+    // Queues words of the program's own (the echo table's), which the system voice reads as
+    // markup, and returns at once. They are said whenever an engine is there, whether or not
+    // speech is allowed.
+    void speakMarkupNoWait(const std::string& text);
 
-// Cuts off the current speech and everything queued. It neither waits nor touches the flags:
-// the engine's report of the stop ends any wait in progress.
-void stopspeech();
+    // A screen reader runs beside the shell. It says every window and control itself, so the
+    // shell's announcements of them step back; and so that two voices never sound at once, the
+    // shell's own speech queues with the reader's in the system's voice service, whichever path
+    // the user chose, as long as speech is allowed and the service is there.
+    void setBesideScreenReader(bool beside);
+    bool besideScreenReader() const;
 
-void startSystemVoiceStream();
-void endSystemVoiceStream();
+    // The enumerated-voice engine's rate, pitch and volume as the user set them, which the
+    // system voice takes on while it speaks beside a screen reader in the engine's place.
+    void setEngineProsody(const Prosody& prosody);
 
-// Back to the state at program start, with every engine object released.
-void releaseSpeech();
+    // Words that tell about a window or a control (a caption, the focused control, a list item,
+    // a value): queued like speaknowait when no screen reader is there to say them, dropped
+    // otherwise.
+    void announce(const std::string& text);
+
+    // Cuts off the current speech and everything queued. It neither waits nor touches the
+    // flags: the engine's report of the stop ends any wait in progress.
+    void stopspeech();
+
+    void startSystemVoiceStream();
+    void endSystemVoiceStream();
+
+    // Back to the state at program start, with every engine object released.
+    void releaseSpeech();
+
+private:
+    bool throughSystemVoice() const;
+    void probeAttribute(VoiceAttribute attribute, std::uint32_t largest);
+    void speakThroughEngine(const std::string& text);
+    void speakThroughSystemVoice(const std::string& text, int flags = 0);
+    void tellNoVoiceOnce();
+
+    const core::Settings& m_settings;
+    core::EventPump& m_pump;
+    VoiceEnumeratorFactory m_enumeratorFactory;
+    SystemVoiceFactory m_systemVoiceFactory;
+    VoiceAttributeBars* m_attributeBars = nullptr;
+    bool m_toldNoVoices = false;
+    bool m_screenReaderBeside = false;
+    Prosody m_engineProsody;
+};
 
 }  // namespace speech

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 namespace ui {
-AboutBox::AboutBox(QWidget* parent)
-    : SpeakingDialog(parent),
+AboutBox::AboutBox(const Services& services, QWidget* parent)
+    : SpeakingDialog(services, parent),
       productName(new QLabel(this)),
       versionLine(new QLabel(this)),
       authorLine(new QLabel(this)),

@@ -12,7 +12,7 @@ class AboutBox : public SpeakingDialog {
     Q_OBJECT
 
 public:
-    explicit AboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(const Services& services, QWidget* parent = nullptr);
 
     // The version of this build.
     static QString version();

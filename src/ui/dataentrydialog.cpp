@@ -21,20 +21,20 @@
 namespace ui {
 namespace {}
 
-DataEntryDialog::DataEntryDialog(runtime::Machine& machine, QWidget* parent)
+DataEntryDialog::DataEntryDialog(const Services& services, QWidget* parent)
     : QDialog(parent),
       inputEdit(new QLineEdit(this)),
       m_keys([this](const platform::KeyStroke& stroke) { m_entryKeys.keyDown(stroke); },
              [this](const platform::KeyStroke& stroke) { m_entryKeys.keyUp(stroke); }),
       m_entryKeys(
-          *inputEdit, m_keys,
+          *inputEdit, m_keys, services,
           [this] {
               if (m_reviewWindow != nullptr) {
                   m_reviewWindow->openReview();
               }
           },
-          [this] { m_machine.endProgram(); }),
-      m_machine(machine) {
+          [this] { m_services.machine.endProgram(); }),
+      m_services(services) {
     setModal(true);
     setGeometry(248, 24, 379, 71);
     inputEdit->setGeometry(8, 16, 153, 21);
@@ -88,21 +88,21 @@ void DataEntryDialog::onInputEditEntered() {
         m_focusSpeech = true;
         return;
     }
-    speech::stopspeech();
+    m_services.speech.stopspeech();
     const QString text = inputEdit->text();
-    speech::announce(text.isEmpty() ? core::localText(core::LocalText::emptyLine)
-                                    : core::toCp1250(text));
+    m_services.speech.announce(text.isEmpty() ? core::localText(core::LocalText::emptyLine)
+                                              : core::toCp1250(text));
 }
 
 void DataEntryDialog::onButtonEntered(QPushButton* button) {
-    speech::stopspeech();
+    m_services.speech.stopspeech();
     m_focusSpeech = true;
-    speech::announce(core::spokenCaption(button->text()));
+    m_services.speech.announce(core::spokenCaption(button->text()));
 }
 
 void DataEntryDialog::done(int result) {
     m_focusSpeech = false;
-    speech::stopspeech();
+    m_services.speech.stopspeech();
     QDialog::done(result);
 }
 
@@ -123,11 +123,11 @@ void DataEntryDialog::reject() {
 
 void DataEntryDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
-    m_machine.endProgram();
+    m_services.machine.endProgram();
 }
 
 void DataEntryDialog::onExitProgramClicked() {
-    m_machine.endProgram();
+    m_services.machine.endProgram();
 }
 
 bool DataEntryDialog::onInputEditEvent(QEvent* event) {
@@ -144,7 +144,7 @@ bool DataEntryDialog::onInputEditEvent(QEvent* event) {
             const QString composed = static_cast<QInputMethodEvent*>(event)->commitString();
             swallowed = m_entryKeys.typedText(composed);
             if (!swallowed && !composed.isEmpty()) {
-                speech::speakEcho(core::toCp1250(composed.left(1)));
+                m_services.echo.speak(core::toCp1250(composed.left(1)));
             }
         }
     });

@@ -4,6 +4,7 @@
 #include "runtime/dataentry.h"
 #include "runtime/machine.h"
 #include "ui/dataentrykeys.h"
+#include "ui/services.h"
 
 #include <QDialog>
 
@@ -23,7 +24,7 @@ class DataEntryDialog : public QDialog, public runtime::DataEntry {
     Q_OBJECT
 
 public:
-    explicit DataEntryDialog(runtime::Machine& machine, QWidget* parent = nullptr);
+    explicit DataEntryDialog(const Services& services, QWidget* parent = nullptr);
 
     std::optional<std::string> askLine() override;
 
@@ -60,7 +61,7 @@ private:
     platform::KeyTracker m_keys;
     DataEntryKeys m_entryKeys;
     ReviewWindow* m_reviewWindow = nullptr;
-    runtime::Machine& m_machine;
+    Services m_services;
 };
 
 }  // namespace ui

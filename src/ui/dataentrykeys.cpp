@@ -28,9 +28,11 @@ std::string characterAt(const std::string& text, int position) {
 }  // namespace
 
 DataEntryKeys::DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held,
-                             std::function<void()> openReview, std::function<void()> endProgram)
+                             const Services& services, std::function<void()> openReview,
+                             std::function<void()> endProgram)
     : m_edit(edit),
       m_held(held),
+      m_services(services),
       m_openReview(std::move(openReview)),
       m_endProgram(std::move(endProgram)) {}
 
@@ -39,27 +41,28 @@ std::string DataEntryKeys::rightOfCaret() const {
 }
 
 void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
-    speech::stopspeech();
+    m_services.speech.stopspeech();
     const std::string text = core::toCp1250(m_edit.text());
     const int caret = m_edit.cursorPosition();
     if (stroke.virtualKey == vk::backspace) {
-        sound::playclick(editClick);
+        m_services.cues.playclick(editClick);
         if (caret > 0) {
-            speech::speakEcho(characterAt(text, caret - 1));
+            m_services.echo.speak(characterAt(text, caret - 1));
         } else {
-            sound::playbeep();
+            m_services.cues.playbeep();
         }
     } else if (stroke.virtualKey == vk::del) {
-        sound::playclick(editClick);
+        m_services.cues.playclick(editClick);
         if (caret < static_cast<int>(text.size())) {
-            speech::speakEcho(characterAt(text, caret));
+            m_services.echo.speak(characterAt(text, caret));
         } else {
-            sound::playbeep();
+            m_services.cues.playbeep();
         }
     } else if (stroke.virtualKey == vk::up && stroke.alt) {
-        speech::speaknowait(text.empty() ? core::localText(core::LocalText::emptyLine) : text);
-    } else if (!core::brailleKeys) {
-        speech::speakEcho(core::toCp1250(stroke.text));
+        m_services.speech.speaknowait(text.empty() ? core::localText(core::LocalText::emptyLine)
+                                                   : text);
+    } else if (!m_services.settings.brailleKeys) {
+        m_services.echo.speak(core::toCp1250(stroke.text));
     }
     if ((stroke.virtualKey == vk::up || stroke.virtualKey == vk::down) && !stroke.alt) {
         m_openReview();
@@ -70,7 +73,7 @@ void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
 }
 
 bool DataEntryKeys::typedText(const QString& typed) {
-    if (!core::brailleKeys || typed.isEmpty()) {
+    if (!m_services.settings.brailleKeys || typed.isEmpty()) {
         return false;
     }
     m_chordDots = heldDots(m_held);
@@ -93,7 +96,7 @@ void DataEntryKeys::echoChord() {
     braille::braillePrefix = m_savedPrefix;
     braille::dotsToText(m_chordDots, m_chordText);
     if (!m_chordText.empty()) {
-        speech::speakEcho(std::string(1, m_chordText.front()));
+        m_services.echo.speak(std::string(1, m_chordText.front()));
     }
 }
 
@@ -111,7 +114,7 @@ void DataEntryKeys::insertChord() {
 }
 
 void DataEntryKeys::keyUp(const platform::KeyStroke& stroke) {
-    if (core::brailleKeys) {
+    if (m_services.settings.brailleKeys) {
         insertChord();
     }
     const std::string text = core::toCp1250(m_edit.text());
@@ -124,7 +127,7 @@ void DataEntryKeys::keyUp(const platform::KeyStroke& stroke) {
             } else if (stroke.control) {
                 readWord();
             } else {
-                speech::speakEcho(rightOfCaret());
+                m_services.echo.speak(rightOfCaret());
             }
             edgeStepAfterLeft();
             break;
@@ -133,21 +136,21 @@ void DataEntryKeys::keyUp(const platform::KeyStroke& stroke) {
                 readWord();
             } else if (!atEnd) {
                 m_atEdge = false;
-                speech::speakEcho(rightOfCaret());
+                m_services.echo.speak(rightOfCaret());
             } else if (!m_atEdge) {
                 m_atEdge = true;
-                sound::playclick(editClick);
+                m_services.cues.playclick(editClick);
             } else {
-                sound::playclick(editClick);
-                sound::playbeep();
+                m_services.cues.playclick(editClick);
+                m_services.cues.playbeep();
             }
             break;
         case vk::home:
-            speech::speakEcho(rightOfCaret());
+            m_services.echo.speak(rightOfCaret());
             break;
         case vk::end:
-            sound::playclick(editClick);
-            sound::playbeep();
+            m_services.cues.playclick(editClick);
+            m_services.cues.playbeep();
             break;
         default:
             break;
@@ -161,7 +164,7 @@ void DataEntryKeys::edgeStepAfterLeft() {
     } else if (!m_atEdge) {
         m_atEdge = true;
     } else {
-        sound::playbeep();
+        m_services.cues.playbeep();
     }
 }
 
@@ -172,7 +175,7 @@ void DataEntryKeys::readWord() {
          at < text.size() && !isWordSeparator(QLatin1Char(text[at])); ++at) {
         word += text[at];
     }
-    speech::speaknowait(word);
+    m_services.speech.speaknowait(word);
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "braille/keyboardstate.h"
 #include "platform/qt/keytracker.h"
+#include "ui/services.h"
 
 #include <QString>
 #include <functional>
@@ -21,8 +22,8 @@ class DataEntryKeys {
 public:
     // openReview opens the review of the screen, which Up and Down do from the field;
     // endProgram ends the program, which Alt+F4 does.
-    DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held, std::function<void()> openReview,
-                  std::function<void()> endProgram);
+    DataEntryKeys(QLineEdit& edit, const braille::HeldKeys& held, const Services& services,
+                  std::function<void()> openReview, std::function<void()> endProgram);
 
     void keyDown(const platform::KeyStroke& stroke);
     // In braille mode the typed characters are chords, not text: true when the field must not
@@ -42,6 +43,7 @@ private:
 
     QLineEdit& m_edit;
     const braille::HeldKeys& m_held;
+    Services m_services;
     std::function<void()> m_openReview;
     std::function<void()> m_endProgram;
     std::string m_chordText;    // what the chord being typed translates to

@@ -33,18 +33,24 @@ void pressKey(int key, const QString& text = QString()) {
     QApplication::sendEvent(target, &release);
 }
 
-void sayCharacter(const QString& text, int at) {
+}  // namespace
+
+DisplayKeys::DisplayKeys(const Services& services, MainWindowKeys& programKeys,
+                         DataEntryDialog& answerDialog)
+    : m_services(services), m_programKeys(programKeys), m_answerDialog(answerDialog) {}
+
+void DisplayKeys::sayCharacter(const QString& text, int at) {
     if (at < text.size()) {
-        speech::speakEcho(core::toCp1250(text.mid(at, 1)));
+        m_services.echo.speak(core::toCp1250(text.mid(at, 1)));
     }
 }
 
 // The caret to the column under a cell, in the answer field or in the review's line.
-void route(int cell) {
+void DisplayKeys::route(int cell) {
     const int column = braille::columnOfCell(cell);
     QWidget* target = focusedControl();
     if (column < 0) {
-        sound::playbeep();
+        m_services.cues.playbeep();
     } else if (auto* edit = qobject_cast<QLineEdit*>(target)) {
         edit->setCursorPosition(column);
         sayCharacter(edit->text(), column);
@@ -57,30 +63,24 @@ void route(int cell) {
     }
 }
 
-void typeCell(const std::string& dots, MainWindowKeys& programKeys, DataEntryDialog& answerDialog) {
-    if (focusedControl() == answerDialog.inputEdit) {
-        answerDialog.typeBrailleCell(dots);
+void DisplayKeys::typeCell(const std::string& dots) {
+    if (focusedControl() == m_answerDialog.inputEdit) {
+        m_answerDialog.typeBrailleCell(dots);
     } else if (QApplication::activeModalWidget() == nullptr) {
-        programKeys.cellTyped(dots);
+        m_programKeys.cellTyped(dots);
     }
 }
 
-// A character the display's driver translated: typed into the answer field as the keyboard
-// would type it, or handed to the program in the main window.
-void typeCharacter(const std::string& character, MainWindowKeys& programKeys,
-                   DataEntryDialog& answerDialog) {
-    if (focusedControl() != answerDialog.inputEdit &&
+void DisplayKeys::typeCharacter(const std::string& character) {
+    if (focusedControl() != m_answerDialog.inputEdit &&
         QApplication::activeModalWidget() == nullptr) {
-        programKeys.characterTyped(core::utf8ToCp1250(character));
+        m_programKeys.characterTyped(core::utf8ToCp1250(character));
     } else {
         pressKey(0, QString::fromStdString(character));
     }
 }
 
-}  // namespace
-
-void onDisplayKey(const braille::DisplayKey& key, MainWindowKeys& programKeys,
-                  DataEntryDialog& answerDialog) {
+void DisplayKeys::onKey(const braille::DisplayKey& key) {
     using Kind = braille::DisplayKey::Kind;
     switch (key.kind) {
         case Kind::lineUp:
@@ -91,12 +91,12 @@ void onDisplayKey(const braille::DisplayKey& key, MainWindowKeys& programKeys,
             break;
         case Kind::panLeft:
             if (!braille::panLeft()) {
-                sound::playbeep();
+                m_services.cues.playbeep();
             }
             break;
         case Kind::panRight:
             if (!braille::panRight()) {
-                sound::playbeep();
+                m_services.cues.playbeep();
             }
             break;
         case Kind::route:
@@ -106,10 +106,10 @@ void onDisplayKey(const braille::DisplayKey& key, MainWindowKeys& programKeys,
             pressKey(Qt::Key_Return, QStringLiteral("\r"));
             break;
         case Kind::cell:
-            typeCell(key.dots, programKeys, answerDialog);
+            typeCell(key.dots);
             break;
         case Kind::character:
-            typeCharacter(key.character, programKeys, answerDialog);
+            typeCharacter(key.character);
             break;
         case Kind::backspace:
             pressKey(Qt::Key_Backspace);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "braille/display.h"
+#include "ui/services.h"
+
+#include <QString>
+#include <string>
 
 namespace ui {
 
@@ -12,7 +16,25 @@ class MainWindowKeys;
 // keys move the caret of the answer field or of the review to the cell's column, and a typed
 // cell goes through the braille table as a chord of the keyboard does. Panning moves along the
 // line shown, with a beep at its ends. User-interface thread.
-void onDisplayKey(const braille::DisplayKey& key, MainWindowKeys& programKeys,
-                  DataEntryDialog& answerDialog);
+class DisplayKeys {
+public:
+    // The program's keys in the main window and the answer dialog are where typed cells go.
+    DisplayKeys(const Services& services, MainWindowKeys& programKeys,
+                DataEntryDialog& answerDialog);
+
+    void onKey(const braille::DisplayKey& key);
+
+private:
+    void sayCharacter(const QString& text, int at);
+    void route(int cell);
+    void typeCell(const std::string& dots);
+    // A character the display's driver translated: typed into the answer field as the keyboard
+    // would type it, or handed to the program in the main window.
+    void typeCharacter(const std::string& character);
+
+    Services m_services;
+    MainWindowKeys& m_programKeys;
+    DataEntryDialog& m_answerDialog;
+};
 
 }  // namespace ui

@@ -13,7 +13,8 @@
 
 namespace ui {
 
-EnvironmentDialog::EnvironmentDialog(QWidget* parent) : SpeakingDialog(parent) {
+EnvironmentDialog::EnvironmentDialog(const Services& services, QWidget* parent)
+    : SpeakingDialog(services, parent) {
     setModal(true);
     resize(481, 315);
     languageGroup = new QGroupBox(this);
@@ -48,7 +49,7 @@ void EnvironmentDialog::setUpWindow() {
         });
     }
     setItemIndex(0);
-    core::readLanguage();
+    core::languageBase = m_services.settings.readLanguage();
     setCaptions();
 }
 

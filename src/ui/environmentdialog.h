@@ -16,7 +16,7 @@ class EnvironmentDialog : public SpeakingDialog {
     Q_OBJECT
 
 public:
-    explicit EnvironmentDialog(QWidget* parent = nullptr);
+    explicit EnvironmentDialog(const Services& services, QWidget* parent = nullptr);
 
     // The selected language's position in the list; -1 when none is selected.
     int itemIndex() const;

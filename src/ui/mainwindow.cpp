@@ -40,20 +40,20 @@ namespace ui {
 namespace {
 
 // A setting switched on rises, switched off falls.
-void playSwitchTones(bool on) {
+void playSwitchTones(sound::Cues& cues, bool on) {
     constexpr double low = 400;
     constexpr double high = 600;
     constexpr int milliseconds = 50;
     constexpr std::int32_t octave = 3;
-    sound::playCueTones(
+    cues.playCueTones(
         {{{on ? low : high}, milliseconds, octave}, {{on ? high : low}, milliseconds, octave}});
 }
 
 // A speech service lost earlier may be back: each run and each switch of the system voice
 // reaches for it again.
-void retrySpeechService() {
-    if (speech::systemVoice) {
-        speech::systemVoice->retryService();
+void retrySpeechService(speech::Speech& speech) {
+    if (speech.systemVoice) {
+        speech.systemVoice->retryService();
     }
 }
 
@@ -63,9 +63,9 @@ QString dialogCaption(core::LocalText text) {
 
 }  // namespace
 
-MainWindow::MainWindow(const QString& executablePath, runtime::Machine& machine)
-    : m_machine(machine),
-      m_programKeys(machine),
+MainWindow::MainWindow(const QString& executablePath, const Services& services)
+    : m_services(services),
+      m_programKeys(services),
       m_keys([this](const platform::KeyStroke& stroke) { onKeyDown(stroke); },
              [this](const platform::KeyStroke& stroke) { onKeyUp(stroke); }) {
     createMenu();
@@ -83,11 +83,12 @@ MainWindow::MainWindow(const QString& executablePath, runtime::Machine& machine)
     toneTimerClock->setSingleShot(false);
     // A coarse timer may end a tone up to 5 % early or late.
     toneTimerClock->setTimerType(Qt::PreciseTimer);
-    connect(toneTimerClock, &QTimer::timeout, this, [] { sound::onToneTimerTimeout(); });
+    connect(toneTimerClock, &QTimer::timeout, this,
+            [this] { m_services.cues.onToneTimerTimeout(); });
     cueToneClock = new QTimer(this);
     cueToneClock->setSingleShot(true);
     cueToneClock->setTimerType(Qt::PreciseTimer);
-    connect(cueToneClock, &QTimer::timeout, this, [] { sound::onCueToneTimeout(); });
+    connect(cueToneClock, &QTimer::timeout, this, [this] { m_services.cues.onCueToneTimeout(); });
     // Large enough to show the whole 24 x 80 screen to a sighted teacher.
     const QFontMetrics metrics(screenView->font());
     resize(metrics.horizontalAdvance(QLatin1Char('M')) * (runtime::screenColumns + 2) + 40,
@@ -122,14 +123,14 @@ void MainWindow::createMenu() {
     brailleDisplayAction->setCheckable(true);
     environmentAction = settingsMenu->addAction(QString());
     environmentAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    screenReaderMenu = new ScreenReaderMenu(*settingsMenu);
+    screenReaderMenu = new ScreenReaderMenu(*settingsMenu, m_services);
 
     helpMenu = mainMenu->addMenu(QString());
     aboutAction = helpMenu->addAction(QString());
 
     connect(openProgramAction, &QAction::triggered, this, &MainWindow::onOpenProgramTriggered);
     connect(startAction, &QAction::triggered, this, &MainWindow::onStartTriggered);
-    connect(stopAction, &QAction::triggered, this, [this] { m_machine.requestStop(); });
+    connect(stopAction, &QAction::triggered, this, [this] { m_services.machine.requestStop(); });
     connect(exitAction, &QAction::triggered, this, &MainWindow::onExitTriggered);
     connect(environmentAction, &QAction::triggered, this, &MainWindow::onEnvironmentTriggered);
     connect(voiceAction, &QAction::triggered, this, &MainWindow::onVoiceTriggered);
@@ -142,7 +143,7 @@ void MainWindow::createMenu() {
 }
 
 void MainWindow::setUpWindow(const QString& executablePath) {
-    core::readLanguage();
+    core::languageBase = m_services.settings.readLanguage();
     setWindowTitle(programName(executablePath) + QStringLiteral(" - ") +
                    core::captionText(core::LocalText::productName));
     programMenu->setTitle(core::captionText(core::LocalText::programMenu));
@@ -162,40 +163,32 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     aboutAction->setText(core::captionText(core::LocalText::aboutAction));
     screenView->setAccessibleName(core::captionText(core::LocalText::screen));
 
-    m_machine.screen.setListener([this] { showScreen(); });
-    m_machine.screen.clear();
+    m_services.machine.screen.setListener([this] { showScreen(); });
+    m_services.machine.screen.clear();
 
-    speech::useSystemVoice = false;
-    speech::voiceReady = false;
-    m_machine.programStarted = false;
-    core::voiceAllowed = false;
-    core::voiceAllowedChoice = true;
-    core::soundCuesOn = true;
-    core::soundVolume = 0;
-    core::brailleKeys = false;
-    core::brailleDisplay = true;
-    speech::initSpeech();
+    m_services.speech.initSpeech();
 
     // A step that fails is told to the user and the start goes on: the settings then stay at
     // their defaults for this session, and a memory image that cannot be read is left alone.
     core::reportingErrors([this] {
-        const core::SettingsMarks marks = core::readSettings(speech::voiceEnumerator != nullptr);
+        const core::SettingsMarks marks =
+            m_services.settings.read(m_services.speech.voiceEnumerator != nullptr);
         systemVoiceAction->setChecked(marks.useSystemVoice);
         brailleKeyboardAction->setChecked(marks.brailleKeyboard);
     });
-    brailleDisplayAction->setChecked(core::brailleDisplay);
-    speech::useSystemVoice = systemVoiceAction->isChecked();
-    speech::voiceReady = speech::useSystemVoice;
-    voiceAction->setEnabled(core::voiceAllowed && !systemVoiceAction->isChecked());
-    core::reportingErrors([this] { m_machine.memory.load(); });
-    sound::setToneTimer(this);
+    brailleDisplayAction->setChecked(m_services.settings.brailleDisplay);
+    m_services.speech.useSystemVoice = systemVoiceAction->isChecked();
+    m_services.speech.voiceReady = m_services.speech.useSystemVoice;
+    voiceAction->setEnabled(m_services.settings.voiceAllowed && !systemVoiceAction->isChecked());
+    core::reportingErrors([this] { m_services.machine.memory.load(); });
+    m_services.cues.setToneTimer(this);
     // A damaged bank is told and the program goes on without cues; a missing one ends it.
-    core::reportingErrors([this] { m_waveBankMissing = !sound::loadWaveBank(); });
+    core::reportingErrors([this] { m_waveBankMissing = !m_services.cues.loadWaveBank(); });
     // Without the table the braille keyboard gives spaces only; everything else works.
     braille::brailleTableFileName = "czech.ebt";
     core::reportingErrors(braille::loadBrailleTable);
     braille::braillePrefix.clear();
-    core::reportingErrors(speech::loadEchoTable);
+    core::reportingErrors([&] { m_services.echo.load(); });
     core::reportingErrors([this] { screenReaderMenu->refresh(); });
 }
 
@@ -239,15 +232,16 @@ void MainWindow::setProgram(std::function<void()> program, const QString& path) 
 
 void MainWindow::showScreen() {
     QStringList lines;
-    for (const std::string& line : m_machine.screen.lines) {
+    for (const std::string& line : m_services.machine.screen.lines) {
         lines << core::fromCp1250(line);
     }
     screenView->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void MainWindow::showCursorLine() {
-    const std::uint8_t row = m_machine.screen.cursor.row();
-    braille::showLine(m_machine.screen.lines[row], m_machine.screen.cursor.column());
+    const std::uint8_t row = m_services.machine.screen.cursor.row();
+    braille::showLine(m_services.machine.screen.lines[row],
+                      m_services.machine.screen.cursor.column());
 }
 
 void MainWindow::setRunCommandsEnabled(bool enabled) {
@@ -274,11 +268,11 @@ void MainWindow::takeUpVoice(bool storeDefault) {
     if (systemVoiceAction->isChecked()) {
         return;
     }
-    if (core::voiceAllowed) {
+    if (m_services.settings.voiceAllowed) {
         m_voiceDialog->loadVoice();
     }
-    if (!speech::voiceReady && core::voiceAllowed) {
-        speech::selectVoice();
+    if (!m_services.speech.voiceReady && m_services.settings.voiceAllowed) {
+        m_services.speech.selectVoice();
         // No voice stored yet: the default voice of the list becomes the stored one.
         if (storeDefault) {
             m_voiceDialog->saveVoice();
@@ -307,32 +301,32 @@ void MainWindow::onOpenProgramTriggered() {
         }
         const QString chosen = dialog.chosenProgram();
         // A path the settings file cannot hold is still run in this session.
-        core::writeLastProgram(QFile::encodeName(chosen).toStdString());
+        m_services.settings.writeLastProgram(QFile::encodeName(chosen).toStdString());
         emit programChosen(chosen);
-        speech::speaknowait(core::toCp1250(QFileInfo(chosen).fileName()));
+        m_services.speech.speaknowait(core::toCp1250(QFileInfo(chosen).fileName()));
     });
 }
 
 void MainWindow::onStartTriggered() {
-    retrySpeechService();
-    core::reportingErrors([this] { m_machine.runProgram(*this, m_program); });
+    retrySpeechService(m_services.speech);
+    core::reportingErrors([this] { m_services.machine.runProgram(*this, m_program); });
 }
 
 void MainWindow::onExitTriggered() {
-    m_machine.saveRamOnExit();
+    m_services.machine.saveRamOnExit();
     if (!running()) {
         close();
         return;
     }
-    m_machine.endProcess();
+    m_services.machine.endProcess();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    m_machine.saveRamOnExit();
+    m_services.machine.saveRamOnExit();
     if (running()) {
         // The run is still on the stack below this handler; returning into it with the
         // window gone would leave the program waiting for nothing.
-        m_machine.endProcess();
+        m_services.machine.endProcess();
     }
     event->accept();
 }
@@ -357,16 +351,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::onKeyDown(const platform::KeyStroke& stroke) {
-    speech::stopspeech();
-    sound::endToneWait();
+    m_services.speech.stopspeech();
+    m_services.cues.endToneWait();
     const auto action =
         m_programKeys.keyDown(stroke.virtualKey, {stroke.shift, stroke.alt}, m_keys);
     switch (action) {
         case ui::KeyDownAction::endProgram:
-            m_machine.saveRamOnExit();
-            m_machine.endProcess();
+            m_services.machine.saveRamOnExit();
+            m_services.machine.endProcess();
         case ui::KeyDownAction::stopRun:
-            m_machine.requestStop();
+            m_services.machine.requestStop();
             break;
         case ui::KeyDownAction::openVirtualScreen:
             if (m_reviewWindow != nullptr) {
@@ -390,16 +384,16 @@ void MainWindow::onKeyUp(const platform::KeyStroke& stroke) {
 }
 
 void MainWindow::onBrailleKeyboardToggled(bool checked) {
-    core::reportingErrors([checked] { playSwitchTones(checked); });
-    core::brailleKeys = checked;
-    core::reportingErrors(core::writeSettings);
+    core::reportingErrors([this, checked] { playSwitchTones(m_services.cues, checked); });
+    m_services.settings.brailleKeys = checked;
+    core::reportingErrors([&] { m_services.settings.write(); });
 }
 
 void MainWindow::onBrailleDisplayToggled(bool checked) {
-    core::reportingErrors([checked] { playSwitchTones(checked); });
-    core::brailleDisplay = checked;
+    core::reportingErrors([this, checked] { playSwitchTones(m_services.cues, checked); });
+    m_services.settings.brailleDisplay = checked;
     emit brailleDisplaySwitched(checked);
-    core::reportingErrors(core::writeBrailleDisplayChoice);
+    core::reportingErrors([&] { m_services.settings.writeBrailleDisplayChoice(); });
 }
 
 void MainWindow::start(int milliseconds) {
@@ -423,7 +417,7 @@ void MainWindow::onEnvironmentTriggered() {
         if (dialog.exec() != QDialog::Accepted) {
             return;
         }
-        core::writeLanguage();
+        m_services.settings.writeLanguage(core::languageBase);
         if (dialog.itemIndex() != remembered) {
             core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::restartNeeded)));
         }
@@ -432,12 +426,12 @@ void MainWindow::onEnvironmentTriggered() {
 
 void MainWindow::onVoiceTriggered() {
     core::reportingErrors([this] {
-        if (!core::voiceAllowed) {
+        if (!m_services.settings.voiceAllowed) {
             core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::voiceTurnedOff)));
             return;
         }
-        if (!speech::voiceReady) {
-            speech::selectVoice();
+        if (!m_services.speech.voiceReady) {
+            m_services.speech.selectVoice();
             m_voiceDialog->saveVoice();
         }
         m_voiceDialog->loadVoice();
@@ -445,9 +439,9 @@ void MainWindow::onVoiceTriggered() {
         if (m_voiceDialog->exec() == QDialog::Accepted) {
             m_voiceDialog->saveVoice();
             m_voiceDialog->loadVoice();
-            speech::speaktext(core::localText(core::LocalText::voiceSelected));
+            m_services.speech.speaktext(core::localText(core::LocalText::voiceSelected));
         } else {
-            speech::announce(core::toCp1250(windowTitle()));
+            m_services.speech.announce(core::toCp1250(windowTitle()));
         }
     });
 }
@@ -455,39 +449,39 @@ void MainWindow::onVoiceTriggered() {
 void MainWindow::onSoundsTriggered() {
     core::reportingErrors([this] {
         SoundsDialog& dialog = *m_soundsDialog;
-        dialog.voiceCheckBox->setChecked(core::voiceAllowed);
-        dialog.soundsCheckBox->setChecked(core::soundCuesOn);
+        dialog.voiceCheckBox->setChecked(m_services.settings.voiceAllowed);
+        dialog.soundsCheckBox->setChecked(m_services.settings.soundCuesOn);
         // Stored volumes between the steps of the bar fall to the step below.
-        const std::int32_t stored = core::soundVolume;
+        const std::int32_t stored = m_services.settings.soundVolume;
         dialog.volumeSlider->setValue((stored + 10000) / 100);
-        core::soundVolume = dialog.volumeSlider->value() * 100 - 10000;
-        dialog.volumeSlider->setEnabled(core::soundCuesOn);
-        const std::int32_t remembered = core::soundVolume;
+        m_services.settings.soundVolume = dialog.volumeSlider->value() * 100 - 10000;
+        dialog.volumeSlider->setEnabled(m_services.settings.soundCuesOn);
+        const std::int32_t remembered = m_services.settings.soundVolume;
         dialog.voiceCheckBox->setFocus();
         if (dialog.exec() != QDialog::Accepted) {
-            core::soundVolume = remembered;
+            m_services.settings.soundVolume = remembered;
             return;
         }
-        if (dialog.voiceCheckBox->isChecked() && !core::voiceAllowed) {
-            if (!speech::voiceEnumerator) {
+        if (dialog.voiceCheckBox->isChecked() && !m_services.settings.voiceAllowed) {
+            if (!m_services.speech.voiceEnumerator) {
                 dialog.voiceCheckBox->setChecked(false);
                 core::showMessage(
                     core::cp1250ToUtf8(core::localText(core::LocalText::noVoicesAvailable)));
             } else {
                 m_voiceDialog->fillVoiceList();
-                speech::selectVoice();
+                m_services.speech.selectVoice();
                 m_voiceDialog->saveVoice();
             }
         }
         // Only the user's own change is a choice to keep: a box left as it was shows this
         // start's state, which may be a fallback.
-        if (dialog.voiceCheckBox->isChecked() != core::voiceAllowed) {
-            core::voiceAllowedChoice = dialog.voiceCheckBox->isChecked();
+        if (dialog.voiceCheckBox->isChecked() != m_services.settings.voiceAllowed) {
+            m_services.settings.voiceAllowedChoice = dialog.voiceCheckBox->isChecked();
         }
-        core::voiceAllowed = dialog.voiceCheckBox->isChecked();
-        voiceAction->setEnabled(core::voiceAllowed);
-        core::soundCuesOn = dialog.soundsCheckBox->isChecked();
-        core::writeSettings();
+        m_services.settings.voiceAllowed = dialog.voiceCheckBox->isChecked();
+        voiceAction->setEnabled(m_services.settings.voiceAllowed);
+        m_services.settings.soundCuesOn = dialog.soundsCheckBox->isChecked();
+        m_services.settings.write();
     });
 }
 
@@ -498,12 +492,15 @@ void MainWindow::onAboutTriggered() {
 void MainWindow::onSystemVoiceTriggered() {
     // The action has toggled its own mark already.
     const bool systemVoiceChosen = systemVoiceAction->isChecked();
-    retrySpeechService();
-    speech::useSystemVoice = systemVoiceChosen;
-    speech::voiceReady = systemVoiceChosen;
+    retrySpeechService(m_services.speech);
+    m_services.speech.useSystemVoice = systemVoiceChosen;
+    m_services.speech.voiceReady = systemVoiceChosen;
     voiceAction->setEnabled(!systemVoiceChosen);
-    core::reportingErrors([systemVoiceChosen] { playSwitchTones(systemVoiceChosen); });
-    core::reportingErrors([systemVoiceChosen] { core::writeSystemVoiceChoice(systemVoiceChosen); });
+    core::reportingErrors(
+        [this, systemVoiceChosen] { playSwitchTones(m_services.cues, systemVoiceChosen); });
+    core::reportingErrors([this, systemVoiceChosen] {
+        m_services.settings.writeSystemVoiceChoice(systemVoiceChosen);
+    });
 }
 
 }  // namespace ui

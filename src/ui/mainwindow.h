@@ -4,6 +4,7 @@
 #include "runtime/machine.h"
 #include "sound/wavelist.h"
 #include "ui/mainwindowkeys.h"
+#include "ui/services.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -30,8 +31,8 @@ class MainWindow : public QMainWindow, public runtime::RunWindow, public sound::
     Q_OBJECT
 
 public:
-    // executablePath names the window; the program runs on the machine.
-    MainWindow(const QString& executablePath, runtime::Machine& machine);
+    // executablePath names the window.
+    MainWindow(const QString& executablePath, const Services& services);
 
     // What Start runs from now on, and the file it comes from (empty for none), where the
     // Open program command starts looking.
@@ -116,7 +117,7 @@ private:
     bool running() const;
     void takeUpVoice(bool storeDefault);
 
-    runtime::Machine& m_machine;
+    Services m_services;
     MainWindowKeys m_programKeys;
     std::function<void()> m_program = [] {};
     QString m_programPath;

@@ -45,17 +45,17 @@ int arrowCode(const braille::HeldKeys& held) {
 
 }  // namespace
 
-MainWindowKeys::MainWindowKeys(runtime::Machine& machine) : m_machine(machine) {}
+MainWindowKeys::MainWindowKeys(const Services& services) : m_services(services) {}
 
 KeyDownAction MainWindowKeys::arrowDown(KeyModifiers modifiers, const braille::HeldKeys& held) {
     int value = arrowCode(held);
     if (value == 0) {
         return KeyDownAction::none;
     }
-    m_machine.keyBuffer = code(value);
+    m_services.machine.keyBuffer = code(value);
     const bool single = value == arrowBase + 1 || value == arrowBase + 2;
     if (single && !modifiers.shift && !held.isHeld(braille::vk::space) &&
-        m_machine.programStarted) {
+        m_services.machine.programStarted) {
         return KeyDownAction::openVirtualScreen;
     }
     if (modifiers.shift) {
@@ -64,7 +64,7 @@ KeyDownAction MainWindowKeys::arrowDown(KeyModifiers modifiers, const braille::H
     if (held.isHeld(braille::vk::space)) {
         value += spacedArrow;
     }
-    m_machine.keyBuffer = code(value);
+    m_services.machine.keyBuffer = code(value);
     return KeyDownAction::none;
 }
 
@@ -80,24 +80,24 @@ std::string heldDots(const braille::HeldKeys& held) {
 
 KeyDownAction MainWindowKeys::keyDown(int virtualKey, KeyModifiers modifiers,
                                       const braille::HeldKeys& held) {
-    if (core::brailleKeys) {
+    if (m_services.settings.brailleKeys) {
         m_brailleDots.clear();
     }
     m_escapesInARow = virtualKey == braille::vk::escape ? m_escapesInARow + 1 : 0;
     switch (virtualKey) {
         case braille::vk::backspace:
         case braille::vk::f6:
-            m_machine.keyBuffer = code(modifiers.shift ? 25 : 8);
+            m_services.machine.keyBuffer = code(modifiers.shift ? 25 : 8);
             break;
         case braille::vk::enter:
         case braille::vk::f8:
-            m_machine.keyBuffer = code(13);
+            m_services.machine.keyBuffer = code(13);
             break;
         case braille::vk::f7:
-            m_machine.keyBuffer = code(7);
+            m_services.machine.keyBuffer = code(7);
             break;
         case braille::vk::escape:
-            m_machine.keyBuffer = code(27);
+            m_services.machine.keyBuffer = code(27);
             if (m_escapesInARow == 2) {
                 m_escapesInARow = 0;
                 return KeyDownAction::stopRun;
@@ -121,7 +121,7 @@ KeyDownAction MainWindowKeys::keyDown(int virtualKey, KeyModifiers modifiers,
 
 void MainWindowKeys::keyPress(char typed, const braille::HeldKeys& held) {
     m_pendingKey = std::string(1, typed);
-    if (!core::brailleKeys) {
+    if (!m_services.settings.brailleKeys) {
         return;
     }
     m_brailleDots = heldDots(held);
@@ -135,7 +135,7 @@ void MainWindowKeys::keyPress(char typed, const braille::HeldKeys& held) {
 }
 
 void MainWindowKeys::deliverKey(const std::string& text) {
-    m_machine.keyBuffer = text;
+    m_services.machine.keyBuffer = text;
     core::trace("key", hexadecimal(text));
 }
 
@@ -150,7 +150,7 @@ void MainWindowKeys::characterTyped(const std::string& character) {
 }
 
 void MainWindowKeys::keyUp(int virtualKey) {
-    if (core::brailleKeys) {
+    if (m_services.settings.brailleKeys) {
         std::string text;
         braille::dotsToText(m_brailleDots, text);
         m_pendingKey = text;

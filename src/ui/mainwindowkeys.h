@@ -1,10 +1,7 @@
 #pragma once
 
 #include "braille/keyboardstate.h"
-
-namespace runtime {
-class Machine;
-}
+#include "ui/services.h"
 
 #include <string>
 
@@ -23,7 +20,7 @@ struct KeyModifiers {
 // What the main window's keys hand to the program's key buffer. Contract: user-interface thread.
 class MainWindowKeys {
 public:
-    explicit MainWindowKeys(runtime::Machine& machine);
+    explicit MainWindowKeys(const Services& services);
 
     // A key went down (auto-repeated presses included). Speech has been stopped by the caller.
     // Escape twice in a row asks to stop the run; the first still reaches the program.
@@ -48,7 +45,7 @@ private:
     // What the program's next inkey gets.
     void deliverKey(const std::string& text);
 
-    runtime::Machine& m_machine;
+    Services m_services;
     // The text the next key release hands to the program.
     std::string m_pendingKey;
     // The dot pattern of the chord being typed; empty when none.

@@ -9,14 +9,14 @@
 
 namespace ui {
 
-void showMessageBox(QWidget* parent, const std::string& text) {
+void showMessageBox(QWidget* parent, const std::string& text, speech::Speech& speech) {
     QMessageBox box(QMessageBox::NoIcon, parent ? parent->windowTitle() : QString(),
                     QString::fromStdString(text), QMessageBox::Ok, parent);
-    speech::stopspeech();
-    speech::announce(core::utf8ToCp1250(text));
-    speech::announce(core::spokenCaption(box.button(QMessageBox::Ok)->text()));
+    speech.stopspeech();
+    speech.announce(core::utf8ToCp1250(text));
+    speech.announce(core::spokenCaption(box.button(QMessageBox::Ok)->text()));
     box.exec();
-    speech::stopspeech();
+    speech.stopspeech();
 }
 
 }  // namespace ui

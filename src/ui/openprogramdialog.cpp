@@ -46,8 +46,8 @@ void addEntry(QListWidget* list, const QString& shown, const QString& path, Entr
 
 }  // namespace
 
-OpenProgramDialog::OpenProgramDialog(QWidget* parent)
-    : SpeakingDialog(parent),
+OpenProgramDialog::OpenProgramDialog(const Services& services, QWidget* parent)
+    : SpeakingDialog(services, parent),
       folderLabel(new QLabel(this)),
       entryList(new QListWidget(this)),
       okButton(new QPushButton(this)),
@@ -131,7 +131,7 @@ QString OpenProgramDialog::chosenProgram() const {
 
 void OpenProgramDialog::openEntry(QListWidgetItem* entry) {
     if (entry == nullptr) {
-        sound::playbeep();
+        m_services.cues.playbeep();
         return;
     }
     // Showing another folder deletes the entry: what is needed of it is taken first.
@@ -144,7 +144,7 @@ void OpenProgramDialog::openEntry(QListWidgetItem* entry) {
     }
     // A folder that cannot be listed is not opened: it would look empty when it is not.
     if (!QDir(path).isReadable()) {
-        sound::playbeep();
+        m_services.cues.playbeep();
         return;
     }
     const QString left = m_folder;
@@ -159,9 +159,9 @@ void OpenProgramDialog::openEntry(QListWidgetItem* entry) {
         }
     }
     if (isActiveWindow()) {
-        speech::stopspeech();
-        speech::announce(spokenFolder());
-        speech::announce(spokenState(entryList));
+        m_services.speech.stopspeech();
+        m_services.speech.announce(spokenFolder());
+        m_services.speech.announce(spokenState(entryList));
     }
 }
 
@@ -207,7 +207,7 @@ bool OpenProgramDialog::eventFilter(QObject* watched, QEvent* event) {
                 if (first != nullptr && kindOf(first) == EntryKind::parent) {
                     openEntry(first);
                 } else {
-                    sound::playbeep();
+                    m_services.cues.playbeep();
                 }
             });
             return true;

@@ -17,7 +17,7 @@ class OpenProgramDialog : public SpeakingDialog {
     Q_OBJECT
 
 public:
-    explicit OpenProgramDialog(QWidget* parent = nullptr);
+    explicit OpenProgramDialog(const Services& services, QWidget* parent = nullptr);
 
     // Lists folder, with the caret on the program named selected when it is there, otherwise
     // on the first program, otherwise on the first entry.

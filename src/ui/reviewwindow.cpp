@@ -24,21 +24,21 @@ namespace {
 constexpr double reviewGate = 50730;
 constexpr double edgeClick = 16;
 
-void playSignal() {
+void playSignal(sound::Cues& cues) {
     constexpr double low = 300;
     constexpr double high = 450;
     constexpr int milliseconds = 100;
     constexpr std::int32_t octave = 5;
-    sound::playCueTones({{{low, high}, milliseconds, octave}});
+    cues.playCueTones({{{low, high}, milliseconds, octave}});
 }
 
 }  // namespace
 
-ReviewWindow::ReviewWindow(runtime::Machine& machine, QWidget* parent)
+ReviewWindow::ReviewWindow(const Services& services, QWidget* parent)
     : QDialog(parent),
       screenCopy(new QPlainTextEdit(this)),
       closeButton(new QPushButton(this)),
-      m_machine(machine) {
+      m_services(services) {
     setModal(true);
     resize(700, 480);
     screenCopy->setReadOnly(true);
@@ -68,23 +68,23 @@ void ReviewWindow::showCaretLine() {
 }
 
 void ReviewWindow::openReview() {
-    if (m_machine.peek(reviewGate) == 1) {
+    if (m_services.machine.peek(reviewGate) == 1) {
         return;
     }
-    m_machine.keyBuffer.clear();
+    m_services.machine.keyBuffer.clear();
     QString copy;
-    for (const std::string& line : m_machine.screen.lines) {
+    for (const std::string& line : m_services.machine.screen.lines) {
         copy += core::fromCp1250(line) + QLatin1Char('\n');
     }
     screenCopy->setPlainText(copy);
     screenCopy->moveCursor(QTextCursor::Start);
     showCaretLine();
     screenCopy->setFocus();
-    playSignal();
-    speech::speaknowait(core::localText(core::LocalText::screen));
+    playSignal(m_services.cues);
+    m_services.speech.speaknowait(core::localText(core::LocalText::screen));
     exec();
-    playSignal();
-    speech::speaktext(core::localText(core::LocalText::endOfScreen));
+    playSignal(m_services.cues);
+    m_services.speech.speaktext(core::localText(core::LocalText::endOfScreen));
 }
 
 std::string ReviewWindow::lineAtCaret() const {
@@ -92,16 +92,16 @@ std::string ReviewWindow::lineAtCaret() const {
 }
 
 void ReviewWindow::onKeyPressed(int key) {
-    if (!speech::voiceReady) {
+    if (!m_services.speech.voiceReady) {
         return;
     }
-    speech::stopspeech();
+    m_services.speech.stopspeech();
     if (key == Qt::Key_F2) {
         const QTextCursor caret = screenCopy->textCursor();
-        speech::speaknowait(core::localText(core::LocalText::line) + " " +
-                            std::to_string(caret.blockNumber() + 1) + ", " +
-                            core::localText(core::LocalText::column) + " " +
-                            std::to_string(caret.positionInBlock() + 1));
+        m_services.speech.speaknowait(core::localText(core::LocalText::line) + " " +
+                                      std::to_string(caret.blockNumber() + 1) + ", " +
+                                      core::localText(core::LocalText::column) + " " +
+                                      std::to_string(caret.positionInBlock() + 1));
     }
 }
 
@@ -111,7 +111,7 @@ void ReviewWindow::edgeCheck(bool atEdge) {
     } else if (!m_atEdge) {
         m_atEdge = true;
     } else {
-        sound::playclick(edgeClick);
+        m_services.cues.playclick(edgeClick);
     }
 }
 
@@ -122,11 +122,11 @@ void ReviewWindow::readWord() {
          at < text.size() && !isWordSeparator(text[at]); ++at) {
         word += text[at];
     }
-    speech::speaknowait(core::toCp1250(word));
+    m_services.speech.speaknowait(core::toCp1250(word));
 }
 
 void ReviewWindow::onKeyReleased(int key, bool control) {
-    if (!speech::voiceReady) {
+    if (!m_services.speech.voiceReady) {
         return;
     }
     const QTextCursor caret = screenCopy->textCursor();
@@ -136,7 +136,7 @@ void ReviewWindow::onKeyReleased(int key, bool control) {
         const std::string line = lineAtCaret();
         // A printed empty line is a line of blanks; to the ear it is empty all the same.
         const bool blank = line.find_first_not_of(' ') == std::string::npos;
-        speech::speaknowait(blank ? core::localText(core::LocalText::emptyLine) : line);
+        m_services.speech.speaknowait(blank ? core::localText(core::LocalText::emptyLine) : line);
         return;
     }
     if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Home && key != Qt::Key_End) {
@@ -157,7 +157,7 @@ void ReviewWindow::onKeyReleased(int key, bool control) {
     if (at < text.size()) {
         // The line break is said as the key that makes it.
         const QChar next = text[at] == QLatin1Char('\n') ? QLatin1Char('\r') : text[at];
-        speech::speakEcho(core::toCp1250(QString(next)));
+        m_services.echo.speak(core::toCp1250(QString(next)));
     }
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "ui/services.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
 class QPushButton;
-
-namespace runtime {
-class Machine;
-}
 
 namespace ui {
 
@@ -19,7 +17,7 @@ class ReviewWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit ReviewWindow(runtime::Machine& machine, QWidget* parent = nullptr);
+    explicit ReviewWindow(const Services& services, QWidget* parent = nullptr);
 
     // Opens the review over a fresh copy of the screen and returns when it has been closed;
     // does nothing while byte 50730 of the machine memory holds 1.
@@ -40,7 +38,7 @@ private:
     void showCaretLine();
     std::string lineAtCaret() const;
 
-    runtime::Machine& m_machine;
+    Services m_services;
     // Set when a key left the caret at an edge of the text; kept between openings.
     bool m_atEdge = false;
 };

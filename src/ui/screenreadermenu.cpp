@@ -18,7 +18,8 @@ QString textOf(core::OwnText text) {
 
 }  // namespace
 
-ScreenReaderMenu::ScreenReaderMenu(QMenu& settingsMenu) : QObject(&settingsMenu) {
+ScreenReaderMenu::ScreenReaderMenu(QMenu& settingsMenu, const Services& services)
+    : QObject(&settingsMenu), m_services(services) {
     menu = settingsMenu.addMenu(textOf(core::OwnText::screenReader));
     auto* choices = new QActionGroup(this);
     detectAction = menu->addAction(textOf(core::OwnText::screenReaderDetect));
@@ -39,17 +40,18 @@ void ScreenReaderMenu::setWatch(speech::ScreenReaderWatch* watch) {
 }
 
 void ScreenReaderMenu::refresh() {
-    m_choice = core::readScreenReaderChoice();
+    m_choice = m_services.settings.readScreenReaderChoice();
     detectAction->setChecked(m_choice == core::ScreenReaderChoice::detect);
     onAction->setChecked(m_choice == core::ScreenReaderChoice::on);
     offAction->setChecked(m_choice == core::ScreenReaderChoice::off);
     const bool found =
         m_choice == core::ScreenReaderChoice::on ||
         (m_choice == core::ScreenReaderChoice::detect && m_watch != nullptr && m_watch->running());
-    speech::setBesideScreenReader(found);
-    if (found && !core::screenReaderNoticeGiven()) {
-        core::markScreenReaderNoticeGiven();
-        speech::speaknowait(core::utf8ToCp1250(core::ownText(core::OwnText::screenReaderFound)));
+    m_services.speech.setBesideScreenReader(found);
+    if (found && !m_services.settings.screenReaderNoticeGiven()) {
+        m_services.settings.markScreenReaderNoticeGiven();
+        m_services.speech.speaknowait(
+            core::utf8ToCp1250(core::ownText(core::OwnText::screenReaderFound)));
     }
 }
 
@@ -59,7 +61,7 @@ void ScreenReaderMenu::onChoiceTriggered(QAction* action) {
                                                 : action == offAction
                                                     ? core::ScreenReaderChoice::off
                                                     : core::ScreenReaderChoice::detect;
-        core::writeScreenReaderChoice(choice);
+        m_services.settings.writeScreenReaderChoice(choice);
         refresh();
     });
 }

@@ -2,6 +2,8 @@
 
 #include "core/settings.h"
 
+#include "ui/services.h"
+
 #include <QObject>
 
 class QAction;
@@ -21,7 +23,7 @@ class ScreenReaderMenu : public QObject {
 
 public:
     // Adds the submenu to settingsMenu.
-    explicit ScreenReaderMenu(QMenu& settingsMenu);
+    ScreenReaderMenu(QMenu& settingsMenu, const Services& services);
 
     // The desktop's answer for the detect choice. Not owned; may be null (then: none runs).
     void setWatch(speech::ScreenReaderWatch* watch);
@@ -39,6 +41,7 @@ private slots:
 
 private:
     speech::ScreenReaderWatch* m_watch = nullptr;
+    Services m_services;
     core::ScreenReaderChoice m_choice = core::ScreenReaderChoice::detect;
 };
 

@@ -18,16 +18,16 @@
 namespace ui {
 namespace {
 
-void previewTone() {
+void previewTone(sound::Cues& cues) {
     constexpr double preview = 1000;
     constexpr int milliseconds = 100;
-    sound::playCueTones({{{preview}, milliseconds}});
+    cues.playCueTones({{{preview}, milliseconds}});
 }
 
 }  // namespace
 
-SoundsDialog::SoundsDialog(QWidget* parent)
-    : SpeakingDialog(parent),
+SoundsDialog::SoundsDialog(const Services& services, QWidget* parent)
+    : SpeakingDialog(services, parent),
       voiceCheckBox(new QCheckBox(this)),
       soundsCheckBox(new QCheckBox(this)),
       volumeSlider(new QSlider(Qt::Horizontal, this)),
@@ -79,11 +79,11 @@ void SoundsDialog::onSoundsToggled() {
 
 void SoundsDialog::onVolumeChanged(int position) {
     constexpr std::int32_t silent = -10000;
-    core::soundVolume = position * 100 + silent;
+    m_services.settings.soundVolume = position * 100 + silent;
     if (isActiveWindow()) {
-        speech::stopspeech();
-        previewTone();
-        speech::announce(std::to_string(position));
+        m_services.speech.stopspeech();
+        previewTone(m_services.cues);
+        m_services.speech.announce(std::to_string(position));
     }
 }
 

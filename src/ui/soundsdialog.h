@@ -16,7 +16,7 @@ class SoundsDialog : public SpeakingDialog {
     Q_OBJECT
 
 public:
-    explicit SoundsDialog(QWidget* parent = nullptr);
+    explicit SoundsDialog(const Services& services, QWidget* parent = nullptr);
 
     QCheckBox* voiceCheckBox;
     QCheckBox* soundsCheckBox;

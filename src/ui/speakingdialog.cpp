@@ -13,7 +13,8 @@
 
 namespace ui {
 
-SpeakingDialog::SpeakingDialog(QWidget* parent) : QDialog(parent) {}
+SpeakingDialog::SpeakingDialog(const Services& services, QWidget* parent)
+    : QDialog(parent), m_services(services) {}
 
 std::string SpeakingDialog::spokenState(QWidget* control) const {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
@@ -32,8 +33,8 @@ void SpeakingDialog::speakOnFocus(QWidget* control) {
 
 void SpeakingDialog::announce(QWidget* control) {
     if (isActiveWindow()) {
-        speech::stopspeech();
-        speech::announce(spokenState(control));
+        m_services.speech.stopspeech();
+        m_services.speech.announce(spokenState(control));
     }
 }
 
@@ -61,14 +62,14 @@ bool SpeakingDialog::event(QEvent* event) {
             if (focusWidget() == nullptr) {
                 focusFirstControl();
             }
-            speech::stopspeech();
-            speech::announce(core::spokenCaption(windowTitle()));
+            m_services.speech.stopspeech();
+            m_services.speech.announce(core::spokenCaption(windowTitle()));
             QStringList told;
             for (const std::string& text : introduction()) {
-                speech::announce(text);
+                m_services.speech.announce(text);
                 told << core::fromCp1250(text);
             }
-            speech::announce(spokenState(focusWidget()));
+            m_services.speech.announce(spokenState(focusWidget()));
             // A screen reader says the focused control's description with it: what the dialog
             // tells goes there, as the reader cannot know it otherwise.
             if (focusWidget() != nullptr && !told.isEmpty()) {
@@ -87,7 +88,7 @@ bool SpeakingDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SpeakingDialog::done(int result) {
-    speech::stopspeech();
+    m_services.speech.stopspeech();
     QDialog::done(result);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/services.h"
+
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ class SpeakingDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SpeakingDialog(QWidget* parent = nullptr);
+    explicit SpeakingDialog(const Services& services, QWidget* parent = nullptr);
 
 protected:
     // What a control says when the focus reaches it (Windows-1250): a button its caption.
@@ -28,6 +30,9 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
+
+protected:
+    Services m_services;
 
 private:
     // The default button, or else the first control the Tab key reaches, takes the focus.

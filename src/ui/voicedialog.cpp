@@ -46,8 +46,8 @@ std::string cp1250(const QString& text) {
 
 }  // namespace
 
-VoiceDialog::VoiceDialog(runtime::Machine& machine, QWidget* parent)
-    : QDialog(parent), m_machine(machine) {
+VoiceDialog::VoiceDialog(const Services& services, QWidget* parent)
+    : QDialog(parent), m_services(services) {
     setModal(true);
     resize(521, 388);
     voiceList = new QListWidget(this);
@@ -97,13 +97,13 @@ VoiceDialog::VoiceDialog(runtime::Machine& machine, QWidget* parent)
 }
 
 VoiceDialog::~VoiceDialog() {
-    speech::setAttributeBars(nullptr);
+    m_services.speech.setAttributeBars(nullptr);
 }
 
 void VoiceDialog::setUpWindow() {
-    speech::setUpSystemVoice();
-    speech::engineEvents = std::make_unique<speech::EngineEvents>();
-    speech::setAttributeBars(this);
+    m_services.speech.setUpSystemVoice();
+    m_services.speech.engineEvents = std::make_unique<speech::EngineEvents>(m_services.speech);
+    m_services.speech.setAttributeBars(this);
     setWindowTitle(core::captionText(core::LocalText::voiceTitle));
     voiceLabel->setText(core::captionText(core::LocalText::voices));
     pitchLabel->setText(core::captionText(core::LocalText::pitch));
@@ -121,20 +121,21 @@ void VoiceDialog::setUpWindow() {
     volumeSlider->setAccessibleName(volumeLabel->text().remove(QLatin1Char('&')));
     // Without voices at this start speech stays off for it, whatever the file allows: the user
     // was told why at start-up.
-    core::voiceAllowed = core::readBool(core::settingsFile(), "voice", "voiceallowed", true) &&
-                         speech::voiceEnumerator != nullptr;
-    if (core::voiceAllowed) {
+    m_services.settings.voiceAllowed =
+        core::readBool(m_services.settings.file(), "voice", "voiceallowed", true) &&
+        m_services.speech.voiceEnumerator != nullptr;
+    if (m_services.settings.voiceAllowed) {
         fillVoiceList();
     }
 }
 
 void VoiceDialog::fillVoiceList() {
-    if (!speech::voiceEnumerator) {
+    if (!m_services.speech.voiceEnumerator) {
         return;
     }
     const QSignalBlocker filling(voiceList);
     voiceList->clear();
-    for (const speech::VoiceMode& mode : speech::voiceEnumerator->modes()) {
+    for (const speech::VoiceMode& mode : m_services.speech.voiceEnumerator->modes()) {
         voiceList->addItem(core::fromCp1250(mode.modeName));
     }
     if (voiceList->count() == 0) {
@@ -154,7 +155,7 @@ int VoiceDialog::rowOfTheShellsLanguage() const {
     const std::string language = shell == core::Language::english  ? "en"
                                  : shell == core::Language::slovak ? "sk"
                                                                    : "cs";
-    const std::vector<speech::VoiceMode> modes = speech::voiceEnumerator->modes();
+    const std::vector<speech::VoiceMode> modes = m_services.speech.voiceEnumerator->modes();
     for (std::size_t row = 0; row < modes.size(); ++row) {
         const std::string& id = modes[row].modeId;
         if (id == language || id.ends_with("/" + language)) {
@@ -165,23 +166,23 @@ int VoiceDialog::rowOfTheShellsLanguage() const {
 }
 
 void VoiceDialog::onVoiceListClicked() {
-    if (!speech::voiceEnumerator) {
+    if (!m_services.speech.voiceEnumerator) {
         return;
     }
-    if (isActiveWindow() && speech::activeEngine) {
-        speech::activeEngine->stop();
+    if (isActiveWindow() && m_services.speech.activeEngine) {
+        m_services.speech.activeEngine->stop();
     }
     const int row = voiceList->currentRow();
     if (row < 0) {
         return;
     }
-    const std::vector<speech::VoiceMode> modes = speech::voiceEnumerator->modes();
+    const std::vector<speech::VoiceMode> modes = m_services.speech.voiceEnumerator->modes();
     if (static_cast<std::size_t>(row) >= modes.size()) {
         return;
     }
-    speech::selectedMode = modes[static_cast<std::size_t>(row)];
+    m_services.speech.selectedMode = modes[static_cast<std::size_t>(row)];
     if (isActiveWindow()) {
-        speech::announce(selectedVoiceName());
+        m_services.speech.announce(selectedVoiceName());
     }
 }
 
@@ -191,7 +192,7 @@ std::string VoiceDialog::selectedVoiceName() const {
 }
 
 void VoiceDialog::saveVoice() {
-    core::SettingsStore& settings = core::settingsFile();
+    core::SettingsStore& settings = m_services.settings.file();
     core::writeString(settings, voiceSection, "person", selectedVoiceName());
     core::writeInteger(settings, voiceSection, "pitch", pitchSlider->value());
     core::writeInteger(settings, voiceSection, "speed", speedSlider->value());
@@ -199,17 +200,17 @@ void VoiceDialog::saveVoice() {
 }
 
 void VoiceDialog::loadVoice() {
-    if (!core::voiceAllowed) {
+    if (!m_services.settings.voiceAllowed) {
         return;
     }
-    core::SettingsStore& settings = core::settingsFile();
+    core::SettingsStore& settings = m_services.settings.file();
     const std::string name = core::readString(settings, voiceSection, "person", "");
     if (name.empty()) {
         return;
     }
     if (voiceList->count() == 0) {
         // No voices at all: the user hears that, rather than of one voice missing.
-        speech::selectVoice();
+        m_services.speech.selectVoice();
         return;
     }
     const QString wanted = core::fromCp1250(name);
@@ -222,18 +223,19 @@ void VoiceDialog::loadVoice() {
     if (found < 0) {
         core::showMessage(
             core::cp1250ToUtf8(core::localText(core::LocalText::storedVoiceMissing) + " " + name));
-        m_machine.endProcess();
+        m_services.machine.endProcess();
     }
     {
         const QSignalBlocker selecting(voiceList);
         voiceList->setCurrentRow(found);
     }
     onVoiceListClicked();
-    speech::selectVoice();
+    m_services.speech.selectVoice();
     pitchSlider->setValue(core::readInteger(settings, voiceSection, "pitch", 0));
     speedSlider->setValue(core::readInteger(settings, voiceSection, "speed", 0));
     volumeSlider->setValue(core::readInteger(settings, voiceSection, "volume", 255));
-    speech::setEngineProsody({speedSlider->value(), pitchSlider->value(), volumeSlider->value()});
+    m_services.speech.setEngineProsody(
+        {speedSlider->value(), pitchSlider->value(), volumeSlider->value()});
 }
 
 QSlider* VoiceDialog::sliderFor(speech::VoiceAttribute attribute) const {
@@ -269,29 +271,33 @@ void VoiceDialog::enableBars() {
 }
 
 void VoiceDialog::onSliderChanged(speech::VoiceAttribute attribute, int position) {
-    speech::setEngineProsody({speedSlider->value(), pitchSlider->value(), volumeSlider->value()});
-    if (speech::activeEngine) {
-        speech::activeEngine->stop();
+    m_services.speech.setEngineProsody(
+        {speedSlider->value(), pitchSlider->value(), volumeSlider->value()});
+    if (m_services.speech.activeEngine) {
+        m_services.speech.activeEngine->stop();
         switch (attribute) {
             case speech::VoiceAttribute::pitch:
-                speech::activeEngine->injectTag("\\Pit=" + std::to_string(position) + "\\");
+                m_services.speech.activeEngine->injectTag("\\Pit=" + std::to_string(position) +
+                                                          "\\");
                 break;
             case speech::VoiceAttribute::speed:
-                speech::activeEngine->injectTag("\\Spd=" + std::to_string(position) + "\\");
+                m_services.speech.activeEngine->injectTag("\\Spd=" + std::to_string(position) +
+                                                          "\\");
                 break;
             case speech::VoiceAttribute::volume:
-                speech::activeEngine->injectTag("\\Vol=" + std::to_string(position * 256) + "\\");
+                m_services.speech.activeEngine->injectTag(
+                    "\\Vol=" + std::to_string(position * 256) + "\\");
                 break;
         }
     }
     if (isActiveWindow()) {
-        speech::announce(std::to_string(position));
+        m_services.speech.announce(std::to_string(position));
     }
 }
 
 void VoiceDialog::stopAudioIfActive() {
-    if (isActiveWindow() && speech::activeEngine) {
-        speech::activeEngine->stop();
+    if (isActiveWindow() && m_services.speech.activeEngine) {
+        m_services.speech.activeEngine->stop();
     }
 }
 
@@ -300,22 +306,23 @@ void VoiceDialog::onVoiceListEntered() {
         return;
     }
     stopAudioIfActive();
-    speech::announce(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
+    m_services.speech.announce(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
 }
 
 void VoiceDialog::onSliderEntered(QLabel* label, QSlider* slider) {
     stopAudioIfActive();
-    speech::announce(core::spokenCaption(label->text()) + " " + std::to_string(slider->value()));
+    m_services.speech.announce(core::spokenCaption(label->text()) + " " +
+                               std::to_string(slider->value()));
 }
 
 void VoiceDialog::onButtonEntered(QPushButton* button) {
     stopAudioIfActive();
-    speech::announce(core::spokenCaption(button->text()));
+    m_services.speech.announce(core::spokenCaption(button->text()));
 }
 
 void VoiceDialog::onActivated() {
-    speech::announce(core::localText(core::LocalText::voiceTitle));
-    speech::announce(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
+    m_services.speech.announce(core::localText(core::LocalText::voiceTitle));
+    m_services.speech.announce(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
     m_announced = true;
 }
 
@@ -328,7 +335,7 @@ bool VoiceDialog::event(QEvent* event) {
 
 void VoiceDialog::done(int result) {
     m_announced = false;
-    speech::stopspeech();
+    m_services.speech.stopspeech();
     QDialog::done(result);
 }
 

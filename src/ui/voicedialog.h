@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speech/engines.h"
+#include "ui/services.h"
 
 #include <QDialog>
 
@@ -8,10 +9,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QSlider;
-
-namespace runtime {
-class Machine;
-}
 
 namespace ui {
 
@@ -22,7 +19,7 @@ class VoiceDialog : public QDialog, public speech::VoiceAttributeBars {
     Q_OBJECT
 
 public:
-    explicit VoiceDialog(runtime::Machine& machine, QWidget* parent = nullptr);
+    explicit VoiceDialog(const Services& services, QWidget* parent = nullptr);
     ~VoiceDialog() override;
 
     // Fills the list from the engine's voices and selects the default one.
@@ -70,7 +67,7 @@ private:
     QSlider* sliderFor(speech::VoiceAttribute attribute) const;
 
     bool m_announced = false;
-    runtime::Machine& m_machine;
+    Services m_services;
 };
 
 }  // namespace ui

@@ -12,17 +12,17 @@
 
 namespace ui {
 
-WindowSet::WindowSet(const QString& executablePath, runtime::Machine& machine)
-    : m_machine(machine),
-      mainWindow(std::make_unique<MainWindow>(executablePath, machine)),
-      dataEntryDialog(std::make_unique<DataEntryDialog>(machine, mainWindow.get())),
-      environmentDialog(std::make_unique<EnvironmentDialog>(mainWindow.get())),
-      voiceDialog(std::make_unique<VoiceDialog>(machine, mainWindow.get())),
-      soundsDialog(std::make_unique<SoundsDialog>(mainWindow.get())),
-      reviewWindow(std::make_unique<ReviewWindow>(machine, mainWindow.get())),
-      aboutBox(std::make_unique<AboutBox>(mainWindow.get())),
-      openProgramDialog(std::make_unique<OpenProgramDialog>(mainWindow.get())) {
-    m_machine.setDataEntry(dataEntryDialog.get());
+WindowSet::WindowSet(const QString& executablePath, const Services& services)
+    : m_services(services),
+      mainWindow(std::make_unique<MainWindow>(executablePath, services)),
+      dataEntryDialog(std::make_unique<DataEntryDialog>(services, mainWindow.get())),
+      environmentDialog(std::make_unique<EnvironmentDialog>(services, mainWindow.get())),
+      voiceDialog(std::make_unique<VoiceDialog>(services, mainWindow.get())),
+      soundsDialog(std::make_unique<SoundsDialog>(services, mainWindow.get())),
+      reviewWindow(std::make_unique<ReviewWindow>(services, mainWindow.get())),
+      aboutBox(std::make_unique<AboutBox>(services, mainWindow.get())),
+      openProgramDialog(std::make_unique<OpenProgramDialog>(services, mainWindow.get())) {
+    m_services.machine.setDataEntry(dataEntryDialog.get());
     mainWindow->setEnvironmentDialog(environmentDialog.get());
     mainWindow->setVoiceDialog(voiceDialog.get());
     mainWindow->setSoundsDialog(soundsDialog.get());
@@ -40,7 +40,7 @@ WindowSet::~WindowSet() {
     soundsDialog.reset();
     voiceDialog.reset();
     environmentDialog.reset();
-    m_machine.setDataEntry(nullptr);
+    m_services.machine.setDataEntry(nullptr);
     dataEntryDialog.reset();
     mainWindow.reset();
 }

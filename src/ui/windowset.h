@@ -1,11 +1,9 @@
 #pragma once
 
+#include "ui/services.h"
+
 #include <QString>
 #include <memory>
-
-namespace runtime {
-class Machine;
-}
 
 namespace ui {
 
@@ -22,14 +20,17 @@ class VoiceDialog;
 // main window's creation runs the start-up sequence of the shell. The data-entry dialog is the
 // one the program's INPUT asks with while the set lives.
 class WindowSet {
-    runtime::Machine& m_machine;
+    Services m_services;
 
 public:
-    // executablePath names the main window; the program runs on the machine.
-    WindowSet(const QString& executablePath, runtime::Machine& machine);
+    // executablePath names the main window.
+    WindowSet(const QString& executablePath, const Services& services);
     ~WindowSet();
     WindowSet(const WindowSet&) = delete;
     WindowSet& operator=(const WindowSet&) = delete;
+
+    // What the windows work with.
+    const Services& services() const { return m_services; }
 
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<DataEntryDialog> dataEntryDialog;

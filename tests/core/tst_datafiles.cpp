@@ -3,11 +3,10 @@
 #include "core/datafiles.h"
 #include "core/resourcelocalizer.h"
 #include "fakes/files.h"
+#include "fakes/servicesfixture.h"
 #include "fakes/workfolder.h"
 #include "platform/posix/profilefile.h"
 #include "runtime/memoryimage.h"
-#include "sound/sounds.h"
-#include "speech/echo.h"
 
 #include <sys/stat.h>
 
@@ -23,13 +22,21 @@ using Loader = std::function<void()>;
 const std::map<QString, Loader>& loaders() {
     static const std::map<QString, Loader> all = {
         {"ram.dat", [] { runtime::MemoryImage().load(); }},
-        {"sounds.dat", [] { sound::loadWaveBank(); }},
+        {"sounds.dat",
+         [] {
+             fakes::ServicesFixture house;
+             house.cues.loadWaveBank();
+         }},
         {"czech.ebt",
          [] {
              braille::brailleTableFileName = "czech.ebt";
              braille::loadBrailleTable();
          }},
-        {"czech.eky", speech::loadEchoTable},
+        {"czech.eky",
+         [] {
+             fakes::ServicesFixture house;
+             house.echo.load();
+         }},
     };
     return all;
 }

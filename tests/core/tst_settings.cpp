@@ -15,6 +15,7 @@ class TestSettings : public QObject {
 
     std::unique_ptr<fakes::WorkFolder> m_folder;
     std::unique_ptr<platform::ProfileFile> m_file;
+    std::unique_ptr<core::Settings> m_settings;
 
     QString iniPath() const { return m_folder->file("drill.ini"); }
     void writeIni(const QString& text) { QVERIFY(fakes::writeFile(iniPath(), text.toLatin1())); }
@@ -23,16 +24,11 @@ private slots:
     void init() {
         m_folder = std::make_unique<fakes::WorkFolder>();
         m_file = std::make_unique<platform::ProfileFile>(iniPath().toStdString());
-        core::setSettingsFile(m_file.get());
-        core::voiceAllowed = false;
-        core::voiceAllowedChoice = true;
-        core::soundCuesOn = true;
-        core::soundVolume = 0;
-        core::brailleKeys = false;
+        m_settings = std::make_unique<core::Settings>(*m_file);
     }
 
     void cleanup() {
-        core::setSettingsFile(nullptr);
+        m_settings.reset();
         m_file.reset();
         m_folder.reset();
     }
@@ -67,13 +63,13 @@ private slots:
     // with an engine there, speaks.
     void missingFileIsCreatedWithOnlyTheVoiceKey() {
         QFETCH(bool, speechAvailable);
-        const core::SettingsMarks marks = core::readSettings(speechAvailable);
+        const core::SettingsMarks marks = m_settings->read(speechAvailable);
         QCOMPARE(QString::fromLatin1(fakes::readFile(iniPath())),
                  QString("[voice]\nvoiceallowed=1\n"));
-        QCOMPARE(core::voiceAllowed, speechAvailable);
+        QCOMPARE(m_settings->voiceAllowed, speechAvailable);
         QVERIFY(!marks.useSystemVoice && !marks.brailleKeyboard);
-        QVERIFY(core::soundCuesOn);
-        QCOMPARE(core::soundVolume, 0);
+        QVERIFY(m_settings->soundCuesOn);
+        QCOMPARE(m_settings->soundVolume, 0);
     }
 
     void readSettingsReadsEveryKeyWithoutRegardToCase() {
@@ -81,11 +77,11 @@ private slots:
             "[VOICE]\r\nvoiceallowed = 0\r\nSAPI5=1\r\n"
             "[Sounds]\r\nPavenaSounds=0\r\nsndvolume=-2500\r\n"
             "[keyboard]\r\nbraillekeys=1\r\n");
-        const core::SettingsMarks marks = core::readSettings(true);
-        QVERIFY(!core::voiceAllowed);
-        QVERIFY(!core::soundCuesOn);
-        QCOMPARE(core::soundVolume, -2500);
-        QVERIFY(core::brailleKeys);
+        const core::SettingsMarks marks = m_settings->read(true);
+        QVERIFY(!m_settings->voiceAllowed);
+        QVERIFY(!m_settings->soundCuesOn);
+        QCOMPARE(m_settings->soundVolume, -2500);
+        QVERIFY(m_settings->brailleKeys);
         QVERIFY(marks.useSystemVoice);
         QVERIFY(marks.brailleKeyboard);
     }
@@ -119,16 +115,16 @@ private slots:
     void writesKeepTheRestOfTheFile() {
         writeIni(
             "; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\n\n[environment]\nlanguage=2000\n");
-        core::soundVolume = -300;
-        core::voiceAllowedChoice = true;
-        core::writeSettings();
+        m_settings->soundVolume = -300;
+        m_settings->voiceAllowedChoice = true;
+        m_settings->write();
         core::languageBase = 3000;
-        core::writeLanguage();
+        m_settings->writeLanguage(core::languageBase);
         QCOMPARE(QString::fromLatin1(fakes::readFile(iniPath())),
                  QString("; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\nvoiceallowed=1\n\n"
                          "[environment]\nlanguage=3000\n\n[sounds]\npavenasounds=1\n"
                          "sndvolume=-300\n\n[keyboard]\nbraillekeys=0\n"));
-        core::readLanguage();
+        core::languageBase = m_settings->readLanguage();
         QCOMPARE(core::languageBase, 3000);
     }
 
@@ -152,17 +148,17 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(bool, kept);
         core::languageBase = 1000;
-        core::writeLanguage();
-        QCOMPARE(core::writeLastProgram(path.toStdString()), kept);
-        QCOMPARE(core::readLastProgram(), kept ? path.toStdString() : std::string());
-        core::readLanguage();
+        m_settings->writeLanguage(core::languageBase);
+        QCOMPARE(m_settings->writeLastProgram(path.toStdString()), kept);
+        QCOMPARE(m_settings->readLastProgram(), kept ? path.toStdString() : std::string());
+        core::languageBase = m_settings->readLanguage();
         QCOMPARE(core::languageBase, 1000);
         QCOMPARE(core::readBool(*m_file, "voice", "voiceallowed", true), true);
     }
 
     void languageDefaultsToCzech() {
         core::languageBase = 2000;
-        core::readLanguage();
+        core::languageBase = m_settings->readLanguage();
         QCOMPARE(core::languageBase, 1000);
     }
 
@@ -172,7 +168,7 @@ private slots:
         core::languageBase = 3000;
         try {
             fakes::WriteLimit fullDisk(1000);
-            core::writeLanguage();
+            m_settings->writeLanguage(core::languageBase);
             QFAIL("the write did not fail");
         } catch (const core::FileWriteError& error) {
             // In the language of the moment, Slovak here.

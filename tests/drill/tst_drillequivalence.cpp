@@ -65,8 +65,8 @@ private slots:
             shell.machine.setDataEntry(shell.dataEntryDialog);
             return Transcript{shell.spoken(), shell.machine.screen.lines, entry.asks};
         };
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
         std::mt19937 random(2026);
         const int runs = 1000;
         for (int run = 0; run < runs; ++run) {

@@ -79,23 +79,29 @@ private:
     QObject m_context;  // posted reports die with the fake
 };
 
-// Makes a fake system voice the voice of every print for the life of the object.
+// Makes a fake system voice the voice of every print of the speech service for the life of the
+// object.
 class SpeakingThroughFakeVoice {
 public:
-    explicit SpeakingThroughFakeVoice(const std::chrono::milliseconds* clock = nullptr) {
+    explicit SpeakingThroughFakeVoice(speech::Speech& speech,
+                                      const std::chrono::milliseconds* clock = nullptr)
+        : m_speech(speech) {
         auto fake = std::make_unique<FakeSystemVoice>(clock);
         voice = fake.get();
-        speech::setEngineFactories(nullptr, [&fake] { return std::move(fake); });
-        speech::setUpSystemVoice();
-        speech::setEngineFactories(nullptr, nullptr);
-        speech::useSystemVoice = true;
-        speech::voiceReady = true;
+        speech.setEngineFactories(nullptr, [&fake] { return std::move(fake); });
+        speech.setUpSystemVoice();
+        speech.setEngineFactories(nullptr, nullptr);
+        speech.useSystemVoice = true;
+        speech.voiceReady = true;
     }
-    ~SpeakingThroughFakeVoice() { speech::releaseSpeech(); }
+    ~SpeakingThroughFakeVoice() { m_speech.releaseSpeech(); }
     SpeakingThroughFakeVoice(const SpeakingThroughFakeVoice&) = delete;
     SpeakingThroughFakeVoice& operator=(const SpeakingThroughFakeVoice&) = delete;
 
     FakeSystemVoice* voice;
+
+private:
+    speech::Speech& m_speech;
 };
 
 // An enumerated-voice engine whose attributes clamp to set ranges and whose reports come later

@@ -13,10 +13,10 @@ namespace fakes {
 // with.
 class QtToneTimer : public sound::ToneTimer {
 public:
-    QtToneTimer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [] { sound::onToneTimerTimeout(); });
+    explicit QtToneTimer(sound::Cues& cues) {
+        QObject::connect(&m_timer, &QTimer::timeout, [&cues] { cues.onToneTimerTimeout(); });
         m_cueTimer.setSingleShot(true);
-        QObject::connect(&m_cueTimer, &QTimer::timeout, [] { sound::onCueToneTimeout(); });
+        QObject::connect(&m_cueTimer, &QTimer::timeout, [&cues] { cues.onCueToneTimeout(); });
     }
     void start(int milliseconds) override {
         starts.push_back(milliseconds);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "braille/display.h"
-#include "core/eventpump.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "fakes/fakespeech.h"
@@ -12,9 +11,11 @@
 #include "platform/qt/qteventpump.h"
 #include "runtime/machine.h"
 #include "sound/sounds.h"
+#include "speech/echo.h"
 #include "speech/speaking.h"
 #include "ui/aboutbox.h"
 #include "ui/dataentrydialog.h"
+#include "ui/displaykeys.h"
 #include "ui/environmentdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/openprogramdialog.h"
@@ -44,20 +45,20 @@ public:
     };
 
     ShellFixture() : ShellFixture(Options()) {}
-    explicit ShellFixture(Options options) : m_profile(m_folder.file("drill.ini").toStdString()) {
+    explicit ShellFixture(Options options)
+        : m_profile(m_folder.file("drill.ini").toStdString()),
+          settings(options.settings ? *options.settings : m_profile) {
         // In a folder holding the shipped data files.
         for (const char* name : {"czech.ebt", "czech.eky", "english.eky", "slovak.eky"}) {
             QFile::copy(QStringLiteral(PAVENA_DATA_DIR "/") + name, m_folder.file(name));
         }
         QFile::copy(QStringLiteral(PAVENA_RUN_DIR "/sounds.dat"), m_folder.file("sounds.dat"));
-        sound::setWaveList(&sounds);
-        core::setEventPump(&m_pump);
-        core::setSettingsFile(options.settings ? options.settings : &m_profile);
+        cues.setWaveList(&sounds);
         core::setMessageShower([this](const std::string& text) { messages.push_back(text); });
         machine.setProcessEnder([] { throw ProcessEnded(); });
         machine.screen.setWrittenLineListener(braille::showLine);
         const bool available = options.enumeratedVoices;
-        speech::setEngineFactories(
+        speech.setEngineFactories(
             [this, available,
              voices = options.voices]() -> std::unique_ptr<speech::VoiceEnumerator> {
                 if (!available) {
@@ -72,7 +73,7 @@ public:
                 systemVoice = made.get();
                 return made;
             });
-        m_windows = std::make_unique<ui::WindowSet>(m_folder.file("drill.exe"), machine);
+        m_windows = std::make_unique<ui::WindowSet>(m_folder.file("drill.exe"), services());
         mainWindow = m_windows->mainWindow.get();
         mainWindow->setProgram([this, program = options.program] { program(machine); }, QString());
         dataEntryDialog = m_windows->dataEntryDialog.get();
@@ -82,28 +83,27 @@ public:
         reviewWindow = m_windows->reviewWindow.get();
         aboutBox = m_windows->aboutBox.get();
         openProgramDialog = m_windows->openProgramDialog.get();
+        displayKeys = std::make_unique<ui::DisplayKeys>(services(), mainWindow->programKeys(),
+                                                        *dataEntryDialog);
     }
 
     ~ShellFixture() {
+        displayKeys.reset();
         m_windows.reset();
-        speech::releaseSpeech();
-        speech::setEngineFactories(nullptr, nullptr);
-        sound::setWaveList(nullptr);
-        sound::setToneTimer(nullptr);
+        speech.releaseSpeech();
         core::setMessageShower(nullptr);
-        core::setSettingsFile(nullptr);
-        core::setEventPump(nullptr);
     }
 
     ShellFixture(const ShellFixture&) = delete;
     ShellFixture& operator=(const ShellFixture&) = delete;
 
+    ui::Services services() { return {settings, cues, speech, echo, machine}; }
     QString file(const QString& name) const { return m_folder.file(name); }
     QString ini() const { return QString::fromLatin1(readFile(file("drill.ini"))); }
 
     // What the active engine was given to speak, on the path in use.
     std::vector<std::string> spoken() const {
-        if (speech::useSystemVoice) {
+        if (speech.useSystemVoice) {
             return systemVoice->texts();
         }
         FakeVoiceEngine* engine = enumerator ? enumerator->active() : nullptr;
@@ -113,12 +113,17 @@ public:
 private:
     WorkFolder m_folder;
     platform::QtEventPump m_pump;
+    platform::ProfileFile m_profile;
 
 public:
     std::vector<std::string> messages;
     RecordingWaveList sounds;
-    runtime::Machine machine{m_pump};
-    FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech::voiceEnumerator
+    core::Settings settings;
+    sound::Cues cues{settings, m_pump};
+    speech::Speech speech{settings, m_pump};
+    speech::Echo echo{speech, cues};
+    runtime::Machine machine{m_pump, speech, cues};
+    FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech.voiceEnumerator
     FakeSystemVoice* systemVoice = nullptr;     // owned by speech::systemVoice
     // The windows, as the program has them; owned by the window set.
     ui::MainWindow* mainWindow = nullptr;
@@ -129,10 +134,11 @@ public:
     ui::ReviewWindow* reviewWindow = nullptr;
     ui::AboutBox* aboutBox = nullptr;
     ui::OpenProgramDialog* openProgramDialog = nullptr;
+    // What the braille display's keys do, as the program wires them.
+    std::unique_ptr<ui::DisplayKeys> displayKeys;
 
 private:
     std::unique_ptr<ui::WindowSet> m_windows;
-    platform::ProfileFile m_profile;
 };
 
 }  // namespace fakes

@@ -28,11 +28,8 @@ ShellFixture::Options running(std::function<void(runtime::Machine&)> program) {
 // The display as the program wires it to its windows.
 struct WiredDisplay {
     explicit WiredDisplay(ShellFixture& shell)
-        : device(
-              [&shell](const braille::DisplayKey& key) {
-                  ui::onDisplayKey(key, shell.mainWindow->programKeys(), *shell.dataEntryDialog);
-              },
-              [] { braille::refreshLine(); }) {
+        : device([&shell](const braille::DisplayKey& key) { shell.displayKeys->onKey(key); },
+                 [] { braille::refreshLine(); }) {
         braille::setDisplayDevice(&device);
     }
     ~WiredDisplay() { braille::setDisplayDevice(nullptr); }
@@ -233,17 +230,17 @@ private slots:
         braille::DisplayKey typed;
         typed.kind = braille::DisplayKey::Kind::character;
         typed.character = "č";
-        ui::onDisplayKey(typed, shell.mainWindow->programKeys(), *shell.dataEntryDialog);
+        shell.displayKeys->onKey(typed);
         QCOMPARE(shell.machine.keyBuffer, core::utf8ToCp1250("č"));
         shell.machine.keyBuffer.clear();
         fakes::whenActive(*shell.dataEntryDialog, [&] {
             for (const char* character : {"4", "2"}) {
                 typed.character = character;
-                ui::onDisplayKey(typed, shell.mainWindow->programKeys(), *shell.dataEntryDialog);
+                shell.displayKeys->onKey(typed);
             }
             braille::DisplayKey backspace;
             backspace.kind = braille::DisplayKey::Kind::backspace;
-            ui::onDisplayKey(backspace, shell.mainWindow->programKeys(), *shell.dataEntryDialog);
+            shell.displayKeys->onKey(backspace);
             shell.dataEntryDialog->accept();
         });
         const std::optional<std::string> answer = shell.dataEntryDialog->askLine();

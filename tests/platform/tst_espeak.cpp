@@ -1,11 +1,11 @@
 #include "core/codepage.h"
 #include "core/eventpump.h"
 #include "core/settings.h"
+#include "fakes/servicesfixture.h"
 #include "fakes/wavecapture.h"
 #include "platform/espeak/espeakenumerator.h"
 #include "platform/espeak/espeaksynthesizer.h"
 #include "platform/openal/openaldevice.h"
-#include "platform/qt/qteventpump.h"
 #include "speech/speaking.h"
 
 #include <AL/alc.h>
@@ -36,47 +36,45 @@ class TestEspeak : public QObject {
     Q_OBJECT
 
     fakes::WaveCapture m_capture;
-    platform::QtEventPump m_pump;
+    fakes::ServicesFixture m_house;
     std::unique_ptr<platform::OpenalDevice> m_device;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;
     int m_notResponding = 0;
 
     void selectVoice(const std::string& modeId) {
-        for (const speech::VoiceMode& mode : speech::voiceEnumerator->modes()) {
+        for (const speech::VoiceMode& mode : m_house.speech.voiceEnumerator->modes()) {
             if (mode.modeId == modeId) {
-                speech::selectedMode = mode;
+                m_house.speech.selectedMode = mode;
             }
         }
-        speech::selectVoice();
+        m_house.speech.selectVoice();
     }
 
 private slots:
     void initTestCase() {
         m_device = std::make_unique<platform::OpenalDevice>();
         m_synthesizer = std::make_unique<platform::EspeakSynthesizer>(*m_device);
-        core::setEventPump(&m_pump);
-        speech::setEngineFactories(
+        m_house.speech.setEngineFactories(
             [this] {
                 return std::make_unique<platform::EspeakEnumerator>(*m_synthesizer,
                                                                     [this] { ++m_notResponding; });
             },
             nullptr);
-        speech::initSpeech();
-        speech::engineEvents = std::make_unique<speech::EngineEvents>();
-        core::voiceAllowed = true;
-        QVERIFY(speech::voiceEnumerator);
+        m_house.speech.initSpeech();
+        m_house.speech.engineEvents = std::make_unique<speech::EngineEvents>(m_house.speech);
+        m_house.settings.voiceAllowed = true;
+        QVERIFY(m_house.speech.voiceEnumerator);
     }
 
     void cleanupTestCase() {
-        speech::releaseSpeech();
-        speech::setEngineFactories(nullptr, nullptr);
+        m_house.speech.releaseSpeech();
+        m_house.speech.setEngineFactories(nullptr, nullptr);
         m_synthesizer.reset();
         m_device.reset();
-        core::setEventPump(nullptr);
     }
 
     void czechAndSlovakComeFirst() {
-        const auto modes = speech::voiceEnumerator->modes();
+        const auto modes = m_house.speech.voiceEnumerator->modes();
         QVERIFY(modes.size() > 10);
         QCOMPARE(modes[0].modeName, std::string("Czech"));
         QCOMPARE(modes[0].modeId, std::string("zlw/cs"));
@@ -94,9 +92,9 @@ private slots:
 
     void probingReadsTheRealRanges() {
         RecordingBars bars;
-        speech::setAttributeBars(&bars);
+        m_house.speech.setAttributeBars(&bars);
         selectVoice("zlw/cs");
-        speech::setAttributeBars(nullptr);
+        m_house.speech.setAttributeBars(nullptr);
         QCOMPARE(bars.ranges[VoiceAttribute::speed], (std::array<int, 3>{80, 450, 175}));
         QCOMPARE(bars.ranges[VoiceAttribute::pitch], (std::array<int, 3>{0, 100, 50}));
         QCOMPARE(bars.ranges[VoiceAttribute::volume], (std::array<int, 3>{0, 255, 255}));
@@ -109,10 +107,10 @@ private slots:
         const std::size_t before = m_capture.read().samples.size();
         QElapsedTimer elapsed;
         elapsed.start();
-        speech::speaktext(core::utf8ToCp1250("Příliš žluťoučký kůň úpěl ďábelské ódy."));
+        m_house.speech.speaktext(core::utf8ToCp1250("Příliš žluťoučký kůň úpěl ďábelské ódy."));
         const qint64 spokenMs = elapsed.elapsed();
         QVERIFY2(spokenMs > 1000, qPrintable(QString::number(spokenMs)));
-        QVERIFY(!speech::engineSpeaking);
+        QVERIFY(!m_house.speech.engineSpeaking);
         QTest::qWait(100);
         const fakes::WaveCapture::Audio audio = m_capture.read();
         QVERIFY(audio.rate > 0 && audio.channels > 0);
@@ -136,7 +134,7 @@ private slots:
         const std::size_t before = m_capture.read().samples.size();
         QElapsedTimer elapsed;
         elapsed.start();
-        speech::speaktext(text.toStdString());
+        m_house.speech.speaktext(text.toStdString());
         const qint64 spokenMs = elapsed.elapsed();
         QVERIFY2(spokenMs > 150, qPrintable(QString::number(spokenMs)));
         QTest::qWait(100);
@@ -147,12 +145,12 @@ private slots:
     // At volume 0 the engine's audio is all zeros; the wait still lasts as long as the words.
     void silentVoiceStillTakesItsTime() {
         selectVoice("zlw/cs");
-        speech::activeEngine->injectTag("\\Vol=0\\");
+        m_house.speech.activeEngine->injectTag("\\Vol=0\\");
         QElapsedTimer elapsed;
         elapsed.start();
-        speech::speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
+        m_house.speech.speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
         const qint64 silentMs = elapsed.elapsed();
-        speech::activeEngine->injectTag("\\Vol=65535\\");
+        m_house.speech.activeEngine->injectTag("\\Vol=65535\\");
         QVERIFY2(silentMs > 1500, qPrintable(QString::number(silentMs)));
     }
 
@@ -160,12 +158,12 @@ private slots:
         selectVoice("zlw/cs");
         QElapsedTimer elapsed;
         elapsed.start();
-        QTimer::singleShot(300, [] { speech::stopspeech(); });
-        speech::speaktext(std::string(
+        QTimer::singleShot(300, [this] { m_house.speech.stopspeech(); });
+        m_house.speech.speaktext(std::string(
             "Toto je dlouha veta, ktera by trvala mnoho sekund, kdyby ji nikdo neprerusil. "
             "Proto ji preruseni musi zastavit okamzite."));
         QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
-        QVERIFY(!speech::engineSpeaking);
+        QVERIFY(!m_house.speech.engineSpeaking);
         // Silence after the stop: the last 100 ms captured are quiet.
         QTest::qWait(200);
         const auto audio = m_capture.read();
@@ -184,24 +182,24 @@ private slots:
             alcGetProcAddress(device, "alcDeviceResumeSOFT"));
         QVERIFY(pause && resume);
         pause(device);
-        speech::speaktext("ahoj");
+        m_house.speech.speaktext("ahoj");
         resume(device);
-        QVERIFY(!speech::engineSpeaking);
+        QVERIFY(!m_house.speech.engineSpeaking);
         QTRY_COMPARE(m_notResponding, 1);
         m_notResponding = 0;
     }
 
     void injectedSettingsChangeWhatIsHeard() {
         selectVoice("zlw/cs");
-        speech::activeEngine->injectTag("\\Spd=450\\");
+        m_house.speech.activeEngine->injectTag("\\Spd=450\\");
         QElapsedTimer fast;
         fast.start();
-        speech::speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
+        m_house.speech.speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
         const qint64 fastMs = fast.elapsed();
-        speech::activeEngine->injectTag("\\Spd=100\\");
+        m_house.speech.activeEngine->injectTag("\\Spd=100\\");
         QElapsedTimer slow;
         slow.start();
-        speech::speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
+        m_house.speech.speaktext("jedna dva tri ctyri pet sest sedm osm devet deset");
         QVERIFY2(slow.elapsed() > 2 * fastMs,
                  qPrintable(QString("%1 %2").arg(slow.elapsed()).arg(fastMs)));
     }

@@ -1,10 +1,10 @@
 #include "core/eventpump.h"
 #include "core/settings.h"
+#include "fakes/servicesfixture.h"
 #include "fakes/shippedwavebank.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalstream.h"
 #include "platform/openal/openalwavelist.h"
-#include "platform/qt/qteventpump.h"
 #include "sound/sounds.h"
 
 #include <QTest>
@@ -16,7 +16,7 @@
 class TestOpenalSleep : public QObject {
     Q_OBJECT
 
-    platform::QtEventPump m_pump;
+    fakes::ServicesFixture m_house;
     std::unique_ptr<platform::OpenalDevice> m_device;
     std::unique_ptr<platform::OpenalWaveList> m_list;
 
@@ -33,21 +33,19 @@ private slots:
         m_device = std::make_unique<platform::OpenalDevice>();
         m_list = std::make_unique<platform::OpenalWaveList>(*m_device);
         m_list->setItems(fakes::shippedWaveItems());
-        core::setEventPump(&m_pump);
-        sound::setWaveList(m_list.get());
-        core::soundCuesOn = true;
+        m_house.cues.setWaveList(m_list.get());
+        m_house.settings.soundCuesOn = true;
     }
 
     void cleanupTestCase() {
-        sound::setWaveList(nullptr);
+        m_house.cues.setWaveList(nullptr);
         m_list.reset();
         m_device.reset();
-        core::setEventPump(nullptr);
     }
 
     void aCueWakesASleepingDevice() {
         QVERIFY(sleepsSoon());
-        sound::playclick(2);
+        m_house.cues.playclick(2);
         QVERIFY(!m_device->sleeping());
         QVERIFY(sleepsSoon());
     }

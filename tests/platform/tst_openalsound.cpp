@@ -1,6 +1,7 @@
 #include "core/eventpump.h"
 #include "core/settings.h"
 #include "fakes/qttonetimer.h"
+#include "fakes/servicesfixture.h"
 #include "fakes/shippedwavebank.h"
 #include "fakes/spectrum.h"
 #include "fakes/wavecapture.h"
@@ -8,7 +9,6 @@
 #include "platform/openal/openalconfig.h"
 #include "platform/openal/openaldevice.h"
 #include "platform/openal/openalwavelist.h"
-#include "platform/qt/qteventpump.h"
 #include "sound/sounds.h"
 
 #include <AL/al.h>
@@ -43,10 +43,10 @@ class TestOpenalSound : public QObject {
     Q_OBJECT
 
     fakes::WaveCapture m_capture;
-    platform::QtEventPump m_pump;
+    fakes::ServicesFixture m_house;
     std::unique_ptr<platform::OpenalDevice> m_device;
     std::unique_ptr<platform::OpenalWaveList> m_list;
-    fakes::QtToneTimer m_timer;
+    fakes::QtToneTimer m_timer{m_house.cues};
 
     std::size_t frames() const {
         const auto audio = m_capture.read();
@@ -58,7 +58,7 @@ class TestOpenalSound : public QObject {
         const auto before = m_capture.read();
         const std::size_t from = before.samples.size() / std::size_t(std::max(1, before.channels));
         sound::ToneMemory memory;
-        sound::playtones(tones, 600, octave, memory);
+        m_house.cues.playtones(tones, 600, octave, memory);
         QTest::qWait(150);
         return soundingPart(m_capture.read(), from);
     }
@@ -68,19 +68,17 @@ private slots:
         m_device = std::make_unique<platform::OpenalDevice>();
         m_list = std::make_unique<platform::OpenalWaveList>(*m_device);
         m_list->setItems(fakes::shippedWaveItems());
-        core::setEventPump(&m_pump);
-        sound::setWaveList(m_list.get());
-        sound::setToneTimer(&m_timer);
-        core::soundCuesOn = true;
-        core::soundVolume = 0;
+        m_house.cues.setWaveList(m_list.get());
+        m_house.cues.setToneTimer(&m_timer);
+        m_house.settings.soundCuesOn = true;
+        m_house.settings.soundVolume = 0;
     }
 
     void cleanupTestCase() {
-        sound::setWaveList(nullptr);
-        sound::setToneTimer(nullptr);
+        m_house.cues.setWaveList(nullptr);
+        m_house.cues.setToneTimer(nullptr);
         m_list.reset();
         m_device.reset();
-        core::setEventPump(nullptr);
     }
 
     void toneSoundsAtItsPitch() {
@@ -101,17 +99,17 @@ private slots:
     }
 
     void silentVolumeStillTakesItsTime() {
-        core::soundVolume = -10000;
+        m_house.settings.soundVolume = -10000;
         const auto audio = playAndCapture({440}, 1);
-        core::soundVolume = 0;
+        m_house.settings.soundVolume = 0;
         QVERIFY(audio.empty());
     }
 
     void cuesFollowOneAnotherWithoutHoldingUpTheCaller() {
         QTest::qWait(50);
         const std::size_t from = frames();
-        sound::playclick(2);
-        sound::playbeep();
+        m_house.cues.playclick(2);
+        m_house.cues.playbeep();
         // No event is handled meanwhile: the beep, due when the click has ended, is started by
         // a timer. A call that waited for its cue would have played both by now.
         QThread::msleep(300);
@@ -172,7 +170,7 @@ private slots:
     }
 
     void replacingTheItemsLetsGoOfTheirBuffers() {
-        sound::playclick(2);
+        m_house.cues.playclick(2);
         QTest::qWait(100);
         alGetError();
         m_list->setItems(fakes::shippedWaveItems());

@@ -1,8 +1,7 @@
 #include "core/eventpump.h"
 #include "core/resourcelocalizer.h"
-#include "fakes/fakespeech.h"
+#include "fakes/machinefixture.h"
 #include "fakes/scripteddataentry.h"
-#include "platform/qt/qteventpump.h"
 #include "runtime/machine.h"
 #include "runtime/numberformat.h"
 
@@ -19,27 +18,19 @@ using Lines = QList<std::optional<QString>>;
 class TestDataInput : public QObject {
     Q_OBJECT
 
-    platform::QtEventPump m_pump;
-    std::unique_ptr<runtime::Machine> m_machine;
+    std::unique_ptr<fakes::MachineFixture> m_run;
     fakes::ScriptedDataEntry m_entry;
-    std::unique_ptr<fakes::SpeakingThroughFakeVoice> m_speech;
 
 private slots:
     void init() {
-        m_machine = std::make_unique<runtime::Machine>(m_pump);
-        core::setEventPump(&m_pump);
+        m_run = std::make_unique<fakes::MachineFixture>();
         m_entry = fakes::ScriptedDataEntry();
-        m_machine->setDataEntry(&m_entry);
-        m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>();
-        m_machine->decimalSeparator = ',';
+        m_run->machine.setDataEntry(&m_entry);
+        m_run->machine.decimalSeparator = ',';
         core::languageBase = 1000;
     }
 
-    void cleanup() {
-        m_speech.reset();
-        core::setEventPump(nullptr);
-        m_machine.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void parseNumberReadsOnlyNumbers_data() {
         QTest::addColumn<QString>("text");
@@ -69,8 +60,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(char, separator);
         QFETCH(std::optional<double>, value);
-        m_machine->decimalSeparator = separator;
-        QCOMPARE(runtime::parseNumber(text.toStdString(), m_machine->decimalSeparator), value);
+        m_run->machine.decimalSeparator = separator;
+        QCOMPARE(runtime::parseNumber(text.toStdString(), m_run->machine.decimalSeparator), value);
     }
 
     void inputnumberReadsTypedLines_data() {
@@ -115,17 +106,17 @@ private slots:
         QFETCH(QString, bufferAfter);
         QFETCH(int, asks);
         QFETCH(QStringList, printed);
-        m_machine->inputBuffer = buffer.toStdString();
+        m_run->machine.inputBuffer = buffer.toStdString();
         for (const auto& line : typed) {
             m_entry.lines.push_back(line ? std::optional(line->toStdString()) : std::nullopt);
         }
         double target = -1;
-        m_machine->inputnumber(target, static_cast<std::uint8_t>(mode));
+        m_run->machine.inputnumber(target, static_cast<std::uint8_t>(mode));
         QCOMPARE(target, value);
-        QCOMPARE(QString::fromStdString(m_machine->inputBuffer), bufferAfter);
+        QCOMPARE(QString::fromStdString(m_run->machine.inputBuffer), bufferAfter);
         QCOMPARE(m_entry.asks, asks);
         QStringList spoken;
-        for (const std::string& text : m_speech->voice->texts()) {
+        for (const std::string& text : m_run->spoken.voice->texts()) {
             spoken << QString::fromStdString(text);
         }
         QCOMPARE(spoken, printed);

@@ -1,5 +1,5 @@
 #include "core/eventpump.h"
-#include "platform/qt/qteventpump.h"
+#include "fakes/machinefixture.h"
 #include "runtime/machine.h"
 #include "runtime/numberformat.h"
 
@@ -9,17 +9,16 @@
 class TestKeyPolling : public QObject {
     Q_OBJECT
 
-    platform::QtEventPump m_pump;
-    std::unique_ptr<runtime::Machine> m_machine;
+    std::unique_ptr<fakes::MachineFixture> m_run;
 
 private slots:
-    void init() { m_machine = std::make_unique<runtime::Machine>(m_pump); }
+    void init() { m_run = std::make_unique<fakes::MachineFixture>(); }
 
     // A key handled during the poll is what it returns; the second poll finds nothing.
     void inkeyReturnsAKeyOnce() {
-        QTimer::singleShot(0, [this] { m_machine->keyBuffer.assign(1, 'b'); });
-        QCOMPARE(m_machine->inkey(), std::string("b"));
-        QCOMPARE(m_machine->inkey(), std::string());
+        QTimer::singleShot(0, [this] { m_run->machine.keyBuffer.assign(1, 'b'); });
+        QCOMPARE(m_run->machine.inkey(), std::string("b"));
+        QCOMPARE(m_run->machine.inkey(), std::string());
     }
 
     void peekTruncatesTheAddress_data() {
@@ -37,12 +36,12 @@ private slots:
     void peekTruncatesTheAddress() {
         QFETCH(double, address);
         QFETCH(int, byte);
-        m_machine->memory.bytes.fill(0);
-        m_machine->memory.bytes[50730] = 1;
-        m_machine->memory.bytes[50731] = 2;
-        m_machine->memory.bytes[0] = 3;
-        m_machine->memory.bytes[65535] = 4;
-        QCOMPARE(int(m_machine->peek(address)), byte);
+        m_run->machine.memory.bytes.fill(0);
+        m_run->machine.memory.bytes[50730] = 1;
+        m_run->machine.memory.bytes[50731] = 2;
+        m_run->machine.memory.bytes[0] = 3;
+        m_run->machine.memory.bytes[65535] = 4;
+        QCOMPARE(int(m_run->machine.peek(address)), byte);
     }
 
     void decimalSeparatorFollowsTheLocale_data() {

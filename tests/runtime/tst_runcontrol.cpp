@@ -1,9 +1,8 @@
 #include "core/eventpump.h"
 #include "core/resourcelocalizer.h"
-#include "fakes/fakespeech.h"
 #include "fakes/files.h"
+#include "fakes/machinefixture.h"
 #include "fakes/workfolder.h"
-#include "platform/qt/qteventpump.h"
 #include "runtime/machine.h"
 
 #include <sys/wait.h>
@@ -34,87 +33,80 @@ struct ProcessEnded {};
 class TestRunControl : public QObject {
     Q_OBJECT
 
-    platform::QtEventPump m_pump;
-    std::unique_ptr<runtime::Machine> m_machine;
-    std::unique_ptr<fakes::SpeakingThroughFakeVoice> m_speech;
+    std::unique_ptr<fakes::MachineFixture> m_run;
     RecordingRunWindow m_window;
 
 private slots:
     void init() {
-        m_machine = std::make_unique<runtime::Machine>(m_pump);
+        m_run = std::make_unique<fakes::MachineFixture>();
         m_window = {};
-        core::setEventPump(&m_pump);
-        m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>();
         core::languageBase = 1000;
     }
 
-    void cleanup() {
-        m_speech.reset();
-        core::setEventPump(nullptr);
-        m_machine.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void runResetsAndEndsWithTheWordOnItsOwnLine() {
         fakes::WorkFolder folder;
-        m_machine->screen.cursor.setColumn(17);
-        m_machine->screen.cursor.setRow(12);
-        m_machine->inputBuffer = "5,6";
-        m_machine->tones.lastOctave = 4;
-        m_machine->tones.lastDuration = 2.5;
-        m_machine->programStarted = false;
+        m_run->machine.screen.cursor.setColumn(17);
+        m_run->machine.screen.cursor.setRow(12);
+        m_run->machine.inputBuffer = "5,6";
+        m_run->machine.tones.lastOctave = 4;
+        m_run->machine.tones.lastDuration = 2.5;
+        m_run->machine.programStarted = false;
         bool ran = false;
-        m_machine->runProgram(m_window, [&] {
+        m_run->machine.runProgram(m_window, [&] {
             ran = true;
             QVERIFY(!m_window.enabled());
-            QVERIFY(m_machine->programStarted);
-            QVERIFY(m_machine->inputBuffer.empty());
-            QCOMPARE(m_machine->tones.lastOctave, 1);
-            QCOMPARE(m_machine->tones.lastDuration, 1.0);
-            QCOMPARE(int(m_machine->screen.cursor.column()), 0);
-            QCOMPARE(int(m_machine->screen.cursor.row()), 12);
-            QVERIFY(!m_machine->dataFile.is_open());
+            QVERIFY(m_run->machine.programStarted);
+            QVERIFY(m_run->machine.inputBuffer.empty());
+            QCOMPARE(m_run->machine.tones.lastOctave, 1);
+            QCOMPARE(m_run->machine.tones.lastDuration, 1.0);
+            QCOMPARE(int(m_run->machine.screen.cursor.column()), 0);
+            QCOMPARE(int(m_run->machine.screen.cursor.row()), 12);
+            QVERIFY(!m_run->machine.dataFile.is_open());
         });
         QVERIFY(ran);
         QCOMPARE(m_window.changes, (std::vector<bool>{false, true}));
         QCOMPARE(m_window.voicePreparations, 1);
-        QCOMPARE(m_machine->screen.lines[12], "hotovo" + std::string(74, ' '));
-        QCOMPARE(int(m_machine->screen.cursor.row()), 13);
-        QCOMPARE(m_speech->voice->texts(), std::vector<std::string>{"hotovo"});
+        QCOMPARE(m_run->machine.screen.lines[12], "hotovo" + std::string(74, ' '));
+        QCOMPARE(int(m_run->machine.screen.cursor.row()), 13);
+        QCOMPARE(m_run->spoken.voice->texts(), std::vector<std::string>{"hotovo"});
     }
 
     void endOfRunWordFollowsTheCurrentLanguage() {
         fakes::WorkFolder folder;
         core::languageBase = 2000;
-        m_machine->runProgram(m_window, [] {});
-        QCOMPARE(m_speech->voice->texts(), std::vector<std::string>{"ready"});
+        m_run->machine.runProgram(m_window, [] {});
+        QCOMPARE(m_run->spoken.voice->texts(), std::vector<std::string>{"ready"});
     }
 
     void dataFileIsOpenOnlyDuringTheRun() {
         fakes::WorkFolder folder;
         QVERIFY(fakes::writeFile(folder.file("data.dta"), "1,2\n"));
         std::string firstLine;
-        m_machine->runProgram(m_window, [&] { std::getline(m_machine->dataFile, firstLine); });
+        m_run->machine.runProgram(m_window,
+                                  [&] { std::getline(m_run->machine.dataFile, firstLine); });
         QCOMPARE(firstLine, std::string("1,2"));
-        QVERIFY(!m_machine->dataFile.is_open());
+        QVERIFY(!m_run->machine.dataFile.is_open());
     }
 
     void errorInTheProgramGivesTheCommandsBack() {
         fakes::WorkFolder folder;
         QVERIFY(fakes::writeFile(folder.file("data.dta"), ""));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_machine->runProgram(m_window, [] {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_run->machine.runProgram(m_window, [] {
             throw std::runtime_error("division by zero");
         }));
         QVERIFY(m_window.enabled());
-        QVERIFY(!m_machine->dataFile.is_open());
-        QVERIFY(m_speech->voice->calls.empty());
+        QVERIFY(!m_run->machine.dataFile.is_open());
+        QVERIFY(m_run->spoken.voice->calls.empty());
     }
 
     void endProgramSavesTheImageThenEnds() {
         fakes::WorkFolder folder;
-        m_machine->memory.bytes.fill(0);
-        m_machine->memory.bytes[50730] = 1;
-        m_machine->setProcessEnder([] { throw ProcessEnded(); });
-        QVERIFY_THROWS_EXCEPTION(ProcessEnded, m_machine->endProgram());
+        m_run->machine.memory.bytes.fill(0);
+        m_run->machine.memory.bytes[50730] = 1;
+        m_run->machine.setProcessEnder([] { throw ProcessEnded(); });
+        QVERIFY_THROWS_EXCEPTION(ProcessEnded, m_run->machine.endProgram());
         const QByteArray bytes = fakes::readFile(folder.file("ram.dat"));
         QCOMPARE(bytes.size(), 65536);
         QCOMPARE(int(bytes[50730]), 1);
@@ -126,7 +118,7 @@ private slots:
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            m_machine->setProcessEnder(nullptr);
+            m_run->machine.setProcessEnder(nullptr);
             int ends[2];
             if (::pipe(ends) != 0) {
                 ::_exit(2);
@@ -139,7 +131,7 @@ private slots:
             });
             reader.detach();
             QThread::msleep(100);
-            m_machine->endProcess();
+            m_run->machine.endProcess();
         }
         int status = -1;
         for (int waited = 0; waited < 100 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {

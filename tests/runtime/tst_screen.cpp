@@ -1,6 +1,5 @@
 #include "core/eventpump.h"
-#include "fakes/fakespeech.h"
-#include "platform/qt/qteventpump.h"
+#include "fakes/machinefixture.h"
 #include "runtime/machine.h"
 
 #include <QTest>
@@ -11,29 +10,21 @@ class TestScreen : public QObject {
     Q_OBJECT
 
     std::chrono::milliseconds m_clock{0};
-    platform::QtEventPump m_pump;
-    std::unique_ptr<fakes::SpeakingThroughFakeVoice> m_speech;
-    std::unique_ptr<runtime::Machine> m_machine;
+    std::unique_ptr<fakes::MachineFixture> m_run;
 
     void placeCursor(int column, int row) {
-        m_machine->screen.cursor.setColumn(static_cast<std::uint8_t>(column));
-        m_machine->screen.cursor.setRow(static_cast<std::uint8_t>(row));
+        m_run->machine.screen.cursor.setColumn(static_cast<std::uint8_t>(column));
+        m_run->machine.screen.cursor.setRow(static_cast<std::uint8_t>(row));
     }
 
 private slots:
     void init() {
-        m_machine = std::make_unique<runtime::Machine>(m_pump);
         m_clock = 0ms;
-        core::setEventPump(&m_pump);
-        m_speech = std::make_unique<fakes::SpeakingThroughFakeVoice>(&m_clock);
-        m_machine->setSleeper([this](std::chrono::milliseconds pause) { m_clock += pause; });
+        m_run = std::make_unique<fakes::MachineFixture>(&m_clock);
+        m_run->machine.setSleeper([this](std::chrono::milliseconds pause) { m_clock += pause; });
     }
 
-    void cleanup() {
-        m_speech.reset();
-        core::setEventPump(nullptr);
-        m_machine.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void putScreenMovesTheCursor_data() {
         QTest::addColumn<int>("column");
@@ -67,51 +58,52 @@ private slots:
         QFETCH(int, endColumn);
         QFETCH(int, endRow);
         placeCursor(column, row);
-        m_machine->screen.separator = static_cast<std::uint8_t>(separator);
-        m_machine->screen.put(std::string(static_cast<std::size_t>(length), 'x'));
-        QCOMPARE(int(m_machine->screen.cursor.column()), endColumn);
-        QCOMPARE(int(m_machine->screen.cursor.row()), endRow);
-        QCOMPARE(m_machine->screen.lines.size(), std::size_t(24));
+        m_run->machine.screen.separator = static_cast<std::uint8_t>(separator);
+        m_run->machine.screen.put(std::string(static_cast<std::size_t>(length), 'x'));
+        QCOMPARE(int(m_run->machine.screen.cursor.column()), endColumn);
+        QCOMPARE(int(m_run->machine.screen.cursor.row()), endRow);
+        QCOMPARE(m_run->machine.screen.lines.size(), std::size_t(24));
     }
 
     void longTextFillsRowsAndOverwrites() {
-        m_machine->screen.lines[7] = std::string(80, '-');
+        m_run->machine.screen.lines[7] = std::string(80, '-');
         placeCursor(0, 5);
-        m_machine->screen.separator = 1;
-        m_machine->screen.put(std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c'));
-        QCOMPARE(m_machine->screen.lines[5], std::string(80, 'a'));
-        QCOMPARE(m_machine->screen.lines[6], std::string(80, 'b'));
-        QCOMPARE(m_machine->screen.lines[7], std::string(40, 'c') + std::string(40, '-'));
-        QVERIFY(m_machine->screen.lines[8].empty());
+        m_run->machine.screen.separator = 1;
+        m_run->machine.screen.put(std::string(80, 'a') + std::string(80, 'b') +
+                                  std::string(40, 'c'));
+        QCOMPARE(m_run->machine.screen.lines[5], std::string(80, 'a'));
+        QCOMPARE(m_run->machine.screen.lines[6], std::string(80, 'b'));
+        QCOMPARE(m_run->machine.screen.lines[7], std::string(40, 'c') + std::string(40, '-'));
+        QVERIFY(m_run->machine.screen.lines[8].empty());
     }
 
     void fullLineThenMoreTextStartsTheNextRow() {
         placeCursor(70, 2);
-        m_machine->screen.separator = 1;
-        m_machine->screen.put(std::string(10, 'a'));
-        m_machine->screen.put("next");
-        QCOMPARE(m_machine->screen.lines[2], std::string(70, ' ') + std::string(10, 'a'));
-        QCOMPARE(m_machine->screen.lines[3], "next" + std::string(76, ' '));
-        QCOMPARE(int(m_machine->screen.cursor.column()), 4);
+        m_run->machine.screen.separator = 1;
+        m_run->machine.screen.put(std::string(10, 'a'));
+        m_run->machine.screen.put("next");
+        QCOMPARE(m_run->machine.screen.lines[2], std::string(70, ' ') + std::string(10, 'a'));
+        QCOMPARE(m_run->machine.screen.lines[3], "next" + std::string(76, ' '));
+        QCOMPARE(int(m_run->machine.screen.cursor.column()), 4);
     }
 
     void scrollingDropsTheTopLine() {
-        m_machine->screen.lines[0] = "top";
-        m_machine->screen.lines[1] = "second";
+        m_run->machine.screen.lines[0] = "top";
+        m_run->machine.screen.lines[1] = "second";
         placeCursor(0, 23);
-        m_machine->screen.separator = 0;
-        m_machine->screen.put("bottom");
-        QCOMPARE(m_machine->screen.lines.size(), std::size_t(24));
-        QCOMPARE(m_machine->screen.lines[0], "second");
-        QCOMPARE(m_machine->screen.lines[22], "bottom" + std::string(74, ' '));
-        QVERIFY(m_machine->screen.lines[23].empty());
+        m_run->machine.screen.separator = 0;
+        m_run->machine.screen.put("bottom");
+        QCOMPARE(m_run->machine.screen.lines.size(), std::size_t(24));
+        QCOMPARE(m_run->machine.screen.lines[0], "second");
+        QCOMPARE(m_run->machine.screen.lines[22], "bottom" + std::string(74, ' '));
+        QVERIFY(m_run->machine.screen.lines[23].empty());
     }
 
     void emptyTextPadsTheLineAndSpeaksNothing() {
         placeCursor(3, 4);
-        m_machine->printtext("", 1);
-        QCOMPARE(m_machine->screen.lines[4], std::string(80, ' '));
-        QVERIFY(m_speech->voice->calls.empty());
+        m_run->machine.printtext("", 1);
+        QCOMPARE(m_run->machine.screen.lines[4], std::string(80, ' '));
+        QVERIFY(m_run->spoken.voice->calls.empty());
     }
 
     void printtextSpeaksAfterPauses_data() {
@@ -142,25 +134,25 @@ private slots:
         QFETCH(QString, spoken);
         QFETCH(int, pauseMs);
         const std::string shown = text.toStdString();
-        m_machine->printtext(shown, 0);
-        QCOMPARE(m_machine->screen.lines[0].substr(0, shown.size()), shown);
+        m_run->machine.printtext(shown, 0);
+        QCOMPARE(m_run->machine.screen.lines[0].substr(0, shown.size()), shown);
         if (spoken.isEmpty()) {
-            QVERIFY(m_speech->voice->calls.empty());
+            QVERIFY(m_run->spoken.voice->calls.empty());
         } else {
-            QCOMPARE(m_speech->voice->calls.size(), std::size_t(1));
-            QCOMPARE(m_speech->voice->calls[0].text, spoken.toStdString());
-            QCOMPARE(m_speech->voice->calls[0].at.count(), pauseMs);
-            QVERIFY(!speech::systemVoiceSpeaking);
+            QCOMPARE(m_run->spoken.voice->calls.size(), std::size_t(1));
+            QCOMPARE(m_run->spoken.voice->calls[0].text, spoken.toStdString());
+            QCOMPARE(m_run->spoken.voice->calls[0].at.count(), pauseMs);
+            QVERIFY(!m_run->speech.systemVoiceSpeaking);
         }
         QCOMPARE(m_clock.count(), pauseMs);
     }
 
     void printnumberSpeaksItsText() {
-        m_machine->printnumber(1, -3);
-        m_machine->printnumber(2, 0.5);
-        QCOMPARE(m_machine->screen.lines[0].substr(0, 8), std::string("-30.5   "));
-        QCOMPARE(m_speech->voice->texts(), (std::vector<std::string>{"-3", "0.5"}));
-        QCOMPARE(int(m_machine->screen.cursor.column()), 8);
+        m_run->machine.printnumber(1, -3);
+        m_run->machine.printnumber(2, 0.5);
+        QCOMPARE(m_run->machine.screen.lines[0].substr(0, 8), std::string("-30.5   "));
+        QCOMPARE(m_run->spoken.voice->texts(), (std::vector<std::string>{"-3", "0.5"}));
+        QCOMPARE(int(m_run->machine.screen.cursor.column()), 8);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "fakes/files.h"
+#include "fakes/memorysettingsstore.h"
 #include "fakes/qttonetimer.h"
 #include "fakes/recordingwavelist.h"
 #include "fakes/shellfixture.h"
@@ -29,29 +30,28 @@ class TestSounds : public QObject {
     Q_OBJECT
 
     platform::QtEventPump m_pump;
+    fakes::MemorySettingsStore m_store;
+    core::Settings m_settings{m_store};
+    std::unique_ptr<sound::Cues> m_cues;
     fakes::RecordingWaveList m_list;
     std::unique_ptr<fakes::QtToneTimer> m_timer;
     sound::ToneMemory m_tones;
 
 private slots:
     void init() {
-        core::setEventPump(&m_pump);
         m_list.setItems(
             bank({"beep", "click16", "snd11", "snd13", "snd15", "snd25", "snd23", "snd12"}));
         m_list.log.clear();
-        m_timer = std::make_unique<fakes::QtToneTimer>();
-        sound::setWaveList(&m_list);
-        sound::setToneTimer(m_timer.get());
+        m_cues = std::make_unique<sound::Cues>(m_settings, m_pump);
+        m_timer = std::make_unique<fakes::QtToneTimer>(*m_cues);
+        m_cues->setWaveList(&m_list);
+        m_cues->setToneTimer(m_timer.get());
         m_tones = sound::ToneMemory();
-        core::soundCuesOn = true;
-        core::soundVolume = 0;
+        m_settings.soundCuesOn = true;
+        m_settings.soundVolume = 0;
     }
 
-    void cleanup() {
-        sound::setWaveList(nullptr);
-        sound::setToneTimer(nullptr);
-        core::setEventPump(nullptr);
-    }
+    void cleanup() { m_cues.reset(); }
 
     void playtonesRules_data() {
         QTest::addColumn<QList<double>>("tones");
@@ -96,32 +96,32 @@ private slots:
         QFETCH(double, octave);
         QFETCH(QStringList, log);
         QFETCH(int, timer);
-        sound::playtones(std::vector<double>(tones.begin(), tones.end()), duration, octave,
-                         m_tones);
+        m_cues->playtones(std::vector<double>(tones.begin(), tones.end()), duration, octave,
+                          m_tones);
         QStringList actual;
         for (const std::string& entry : m_list.log) {
             actual << QString::fromStdString(entry);
         }
         QCOMPARE(actual, log);
         QCOMPARE(m_timer->starts, timer < 0 ? std::vector<int>{} : std::vector<int>{timer});
-        QVERIFY(!sound::toneWaiting);
+        QVERIFY(!m_cues->toneWaiting());
     }
 
     void lastOctaveAndDurationCarryOver() {
-        sound::playtones({400}, 20, 3, m_tones);
-        sound::playtones({600}, -5, 10, m_tones);
+        m_cues->playtones({400}, 20, 3, m_tones);
+        m_cues->playtones({600}, -5, 10, m_tones);
         QCOMPARE(m_list.log[5], std::string("snd13 looped"));
         QCOMPARE(m_timer->starts, (std::vector<int>{20, 20}));
     }
 
     void soundsOffPlaysNothingAndKeepsTheMemory() {
-        sound::playtones({400}, 20, 3, m_tones);
-        core::soundCuesOn = false;
+        m_cues->playtones({400}, 20, 3, m_tones);
+        m_settings.soundCuesOn = false;
         QElapsedTimer elapsed;
         elapsed.start();
-        sound::playtones({400}, 5000, 2, m_tones);
-        sound::playbeep();
-        sound::playclick(16);
+        m_cues->playtones({400}, 5000, 2, m_tones);
+        m_cues->playbeep();
+        m_cues->playclick(16);
         QVERIFY(elapsed.elapsed() < 4000);
         QCOMPARE(m_tones.lastOctave, 3);
         QCOMPARE(m_tones.lastDuration, 20.0);
@@ -136,7 +136,7 @@ private slots:
         }
         m_list.setItems(bank(names));
         m_list.log.clear();
-        sound::playtones(std::vector<double>(300, 440), 1, 1, m_tones);
+        m_cues->playtones(std::vector<double>(300, 440), 1, 1, m_tones);
         QCOMPARE(std::count_if(m_list.log.begin(), m_list.log.end(),
                                [](const std::string& e) { return e.ends_with(" play"); }),
                  255);
@@ -163,7 +163,7 @@ private slots:
         core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
         for (int round = 0; round < 2; ++round) {
             m_list.log.clear();
-            sound::playtones({tones.begin(), tones.end()}, 10, octave, m_tones);
+            m_cues->playtones({tones.begin(), tones.end()}, 10, octave, m_tones);
             QStringList plays;
             for (const std::string& entry : m_list.log) {
                 if (entry.ends_with(" play")) {
@@ -183,13 +183,13 @@ private slots:
     void damagedBankLeavesTheCuesSilent() {
         fakes::WorkFolder folder;
         QVERIFY(fakes::writeFile(folder.file("sounds.dat"), "not a bank"));
-        QVERIFY_THROWS_EXCEPTION(sound::SoundFileError, sound::loadWaveBank());
+        QVERIFY_THROWS_EXCEPTION(sound::SoundFileError, m_cues->loadWaveBank());
         std::vector<std::string> messages;
         core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
         m_list.log.clear();
-        sound::playbeep();
-        sound::playclick(16);
-        sound::playtones({400, 500}, 10, 1, m_tones);
+        m_cues->playbeep();
+        m_cues->playclick(16);
+        m_cues->playtones({400, 500}, 10, 1, m_tones);
         core::setMessageShower(nullptr);
         QVERIFY(messages.empty());
         QVERIFY(std::none_of(m_list.log.begin(), m_list.log.end(),
@@ -197,9 +197,9 @@ private slots:
     }
 
     void beepAndClickPlayOnceAndWait() {
-        core::soundVolume = -1500;
-        sound::playbeep();
-        sound::playclick(16.9);
+        m_settings.soundVolume = -1500;
+        m_cues->playbeep();
+        m_cues->playclick(16.9);
         QCOMPARE(m_list.log,
                  (std::vector<std::string>{"beep volume -1500", "beep play wait",
                                            "click16 volume -1500", "click16 play wait"}));
@@ -209,11 +209,11 @@ private slots:
         fakes::WorkFolder folder;
         std::vector<std::string> messages;
         core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
-        QVERIFY(!sound::loadWaveBank());
+        QVERIFY(!m_cues->loadWaveBank());
         QCOMPARE(messages, std::vector<std::string>{"Nelze nalézt soubor sounds.dat"});
         QVERIFY(fakes::writeFile(folder.file("sounds.dat"), "not a bank"));
         try {
-            sound::loadWaveBank();
+            m_cues->loadWaveBank();
             QFAIL("no error");
         } catch (const sound::SoundFileError& error) {
             // Named, said in the user's language, with the format's own words in brackets.
@@ -233,7 +233,7 @@ private slots:
                            [&] { QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_A); });
         QElapsedTimer elapsed;
         elapsed.start();
-        sound::playtones({440}, 2000, 1, m_tones);
+        shell.cues.playtones({440}, 2000, 1, m_tones);
         QVERIFY2(elapsed.elapsed() < 1500, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(shell.sounds.log.back(), std::string("snd11 stop"));
     }
@@ -244,7 +244,7 @@ private slots:
         for (int round = 0; round < 5; ++round) {
             QElapsedTimer elapsed;
             elapsed.start();
-            sound::playtones({440}, 200, 1, m_tones);
+            shell.cues.playtones({440}, 200, 1, m_tones);
             QVERIFY2(elapsed.elapsed() >= 200, qPrintable(QString::number(elapsed.elapsed())));
         }
     }

@@ -13,11 +13,11 @@ using speech::CodePage;
 
 namespace {
 
-void useEchoFile(const fakes::ShellFixture& shell, const QString& fixture) {
+void useEchoFile(fakes::ShellFixture& shell, const QString& fixture) {
     QFile::remove(shell.file("czech.eky"));
     QVERIFY(
         QFile::copy(QStringLiteral(PAVENA_TEST_DATA "/echo/") + fixture, shell.file("czech.eky")));
-    speech::echoTable.fill({});
+    shell.echo.table.fill({});
 }
 
 // Characters a pupil can type on a Czech or Slovak keyboard or meet on the screen.
@@ -43,8 +43,8 @@ private slots:
     void loaderFollowsTheFileFormat() {
         fakes::ShellFixture shell;
         useEchoFile(shell, "entries.eky");
-        speech::loadEchoTable();
-        const auto& table = speech::echoTable;
+        shell.echo.load();
+        const auto& table = shell.echo.table;
         QCOMPARE(int(table[0].code), 61);
         QCOMPARE(table[0].text, std::string("="));
         QCOMPARE(int(table[1].code), 65);  // written as 321
@@ -58,10 +58,10 @@ private slots:
     void entriesPast256WrapToTheFirstRecord() {
         fakes::ShellFixture shell;
         useEchoFile(shell, "wraps.eky");
-        speech::loadEchoTable();
-        QCOMPARE(int(speech::echoTable[0].code), 0);
-        QCOMPARE(speech::echoTable[0].text, std::string("z256"));
-        QCOMPARE(speech::echoTable[255].text, std::string("z255"));
+        shell.echo.load();
+        QCOMPARE(int(shell.echo.table[0].code), 0);
+        QCOMPARE(shell.echo.table[0].text, std::string("z256"));
+        QCOMPARE(shell.echo.table[255].text, std::string("z255"));
     }
 
     // A line that does not read stops the load; what came before stays, and the message names
@@ -81,13 +81,13 @@ private slots:
         fakes::ShellFixture shell;
         useEchoFile(shell, fixture);
         try {
-            speech::loadEchoTable();
+            shell.echo.load();
             QFAIL("no error");
         } catch (const std::runtime_error& error) {
             QVERIFY2(QString(error.what()).startsWith(where), error.what());
         }
-        QCOMPARE(speech::echoTable[0].text, std::string("nula"));
-        QCOMPARE(int(speech::echoTable[2].code), 0);
+        QCOMPARE(shell.echo.table[0].text, std::string("nula"));
+        QCOMPARE(int(shell.echo.table[2].code), 0);
     }
 
     void capitalsInEveryCodePage_data() {
@@ -165,10 +165,10 @@ private slots:
         QFETCH(bool, tone);
         QFETCH(QString, spoken);
         fakes::ShellFixture shell;
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
         shell.sounds.log.clear();
-        speech::speakEcho(text.toStdString());
+        shell.echo.speak(text.toStdString());
         const auto& texts = shell.enumerator->active()->texts;
         QCOMPARE(texts.empty() ? QString() : QString::fromStdString(core::cp1250ToUtf8(texts[0])),
                  spoken);
@@ -179,7 +179,7 @@ private slots:
     void nothingBeforeAVoiceIsReady() {
         fakes::ShellFixture shell;
         shell.sounds.log.clear();
-        speech::speakEcho("A");
+        shell.echo.speak("A");
         QVERIFY(shell.sounds.log.empty());
         QCOMPARE(shell.enumerator->selections, 0);
     }
@@ -187,9 +187,9 @@ private slots:
     // The system voice reads the words as markup, queued without a wait.
     void systemVoiceGetsMarkup() {
         fakes::ShellFixture shell;
-        speech::useSystemVoice = true;
-        speech::voiceReady = true;
-        speech::speakEcho("-");
+        shell.speech.useSystemVoice = true;
+        shell.speech.voiceReady = true;
+        shell.echo.speak("-");
         QCOMPARE(shell.systemVoice->calls.size(), std::size_t(1));
         QCOMPARE(shell.systemVoice->calls[0].text, std::string("mínus"));
         QCOMPARE(shell.systemVoice->calls[0].flags,
@@ -209,15 +209,15 @@ private slots:
         QFETCH(int, language);
         fakes::ShellFixture shell;
         core::languageBase = language;
-        speech::echoTable.fill({});
-        speech::loadEchoTable();
+        shell.echo.table.fill({});
+        shell.echo.load();
         core::languageBase = 1000;
         std::set<std::uint8_t> missing;
         for (const std::uint8_t code : typableCharacters()) {
             const auto record =
-                std::find_if(speech::echoTable.begin(), speech::echoTable.end(),
+                std::find_if(shell.echo.table.begin(), shell.echo.table.end(),
                              [code](const speech::EchoKey& key) { return key.code == code; });
-            if (record == speech::echoTable.end() || record->text.empty()) {
+            if (record == shell.echo.table.end() || record->text.empty()) {
                 missing.insert(code);
             } else {
                 QVERIFY2(record->text.find_first_of("<>&") == std::string::npos,

@@ -36,6 +36,9 @@ class TestSpeaking : public QObject {
     Q_OBJECT
 
     platform::QtEventPump m_pump;
+    fakes::MemorySettingsStore m_store;
+    core::Settings m_settings{m_store};
+    std::unique_ptr<speech::Speech> m_speech;
     fakes::FakeVoiceEnumerator* m_enumerator = nullptr;
     fakes::FakeSystemVoice* m_voice = nullptr;
     std::vector<std::string> m_messages;
@@ -44,16 +47,16 @@ class TestSpeaking : public QObject {
 
     // The enumerated-voice path with its first voice selected, as after a first Start.
     void selectFirstVoice() {
-        speech::selectedMode = m_enumerator->voices.front();
-        speech::selectVoice();
+        m_speech->selectedMode = m_enumerator->voices.front();
+        m_speech->selectVoice();
     }
 
 private slots:
     void init() {
-        core::setEventPump(&m_pump);
         m_messages.clear();
+        m_speech = std::make_unique<speech::Speech>(m_settings, m_pump);
         core::setMessageShower([this](const std::string& text) { m_messages.push_back(text); });
-        speech::setEngineFactories(
+        m_speech->setEngineFactories(
             [this] {
                 auto made = std::make_unique<fakes::FakeVoiceEnumerator>(
                     std::vector<speech::VoiceMode>{{"cs", "Czech"}, {"en", "English"}});
@@ -65,24 +68,21 @@ private slots:
                 m_voice = made.get();
                 return made;
             });
-        speech::initSpeech();
-        speech::setUpSystemVoice();
-        speech::engineEvents = std::make_unique<speech::EngineEvents>();
-        core::voiceAllowed = true;
+        m_speech->initSpeech();
+        m_speech->setUpSystemVoice();
+        m_speech->engineEvents = std::make_unique<speech::EngineEvents>(*m_speech);
+        m_settings.voiceAllowed = true;
     }
 
     void cleanup() {
-        speech::releaseSpeech();
-        speech::setEngineFactories(nullptr, nullptr);
-        speech::setAttributeBars(nullptr);
+        m_speech.reset();
         core::setMessageShower(nullptr);
-        core::setEventPump(nullptr);
     }
 
     void beforeAVoiceIsSelectedNothingSpeaks() {
-        speech::speaktext("ahoj");
-        speech::speaknowait("ahoj");
-        speech::stopspeech();
+        m_speech->speaktext("ahoj");
+        m_speech->speaknowait("ahoj");
+        m_speech->stopspeech();
         QCOMPARE(m_enumerator->selections, 0);
         QVERIFY(m_voice->calls.empty());
     }
@@ -99,15 +99,15 @@ private slots:
         m_enumerator->enginesNeverEnd = true;
         m_voice->neverEnds = true;
         selectFirstVoice();
-        speech::useSystemVoice = systemVoice;
+        m_speech->useSystemVoice = systemVoice;
         bool stillSpeaking = false;
         QTimer::singleShot(20, [&] {
-            stillSpeaking = speech::engineSpeaking || speech::systemVoiceSpeaking;
-            speech::stopspeech();
+            stillSpeaking = m_speech->engineSpeaking || m_speech->systemVoiceSpeaking;
+            m_speech->stopspeech();
         });
-        speech::speaktext("dlouha veta");
+        m_speech->speaktext("dlouha veta");
         QVERIFY(stillSpeaking);
-        QVERIFY(!speech::engineSpeaking && !speech::systemVoiceSpeaking);
+        QVERIFY(!m_speech->engineSpeaking && !m_speech->systemVoiceSpeaking);
         if (systemVoice) {
             QCOMPARE(m_voice->calls.back().flags, int(speech::SystemVoice::purgeBeforeSpeak));
         } else {
@@ -117,12 +117,12 @@ private slots:
 
     void speechNotAllowedSilencesOnlyTheEnumeratedVoice() {
         selectFirstVoice();
-        core::voiceAllowed = false;
-        speech::speaktext("a");
-        speech::speaknowait("b");
+        m_settings.voiceAllowed = false;
+        m_speech->speaktext("a");
+        m_speech->speaknowait("b");
         QVERIFY(engine().texts.empty());
-        speech::useSystemVoice = true;
-        speech::speaktext("c");
+        m_speech->useSystemVoice = true;
+        m_speech->speaktext("c");
         QCOMPARE(m_voice->texts(), std::vector<std::string>{"c"});
     }
 
@@ -140,12 +140,12 @@ private slots:
         QFETCH(bool, beside);
         QFETCH(bool, userChoseSystemVoice);
         selectFirstVoice();
-        speech::useSystemVoice = userChoseSystemVoice;
-        speech::setBesideScreenReader(beside);
+        m_speech->useSystemVoice = userChoseSystemVoice;
+        m_speech->setBesideScreenReader(beside);
         const speech::Prosody fast{450, 40, 200};
-        speech::setEngineProsody(fast);
-        speech::announce("Nastaveni zvuku");
-        speech::speaktext("kolik je 2+3");
+        m_speech->setEngineProsody(fast);
+        m_speech->announce("Nastaveni zvuku");
+        m_speech->speaktext("kolik je 2+3");
         const bool throughService = beside || userChoseSystemVoice;
         QCOMPARE(engine().texts.empty(), throughService);
         if (!throughService) {
@@ -154,27 +154,27 @@ private slots:
         }
         QCOMPARE(m_voice->texts(), std::vector<std::string>{"kolik je 2+3"});
         QCOMPARE(m_voice->prosody, userChoseSystemVoice ? std::nullopt : std::optional(fast));
-        speech::stopspeech();
+        m_speech->stopspeech();
         QCOMPARE(m_voice->calls.back().flags, int(speech::SystemVoice::purgeBeforeSpeak));
     }
 
     void emptyTextReturnsAtOnce() {
         selectFirstVoice();
-        speech::speaktext("");
+        m_speech->speaktext("");
         QVERIFY(engine().texts.empty());
-        speech::useSystemVoice = true;
-        speech::systemVoiceSpeaking = false;
-        speech::speaktext("");
+        m_speech->useSystemVoice = true;
+        m_speech->systemVoiceSpeaking = false;
+        m_speech->speaktext("");
         QVERIFY(m_voice->calls.empty());
-        QVERIFY(!speech::systemVoiceSpeaking);
+        QVERIFY(!m_speech->systemVoiceSpeaking);
     }
 
     void systemVoiceGetsUtf8AndTheAsyncFlag() {
-        speech::useSystemVoice = true;
-        speech::speaktext(
+        m_speech->useSystemVoice = true;
+        m_speech->speaktext(
             "p\xF8"
             "\xEDklad");
-        speech::speaknowait("dal\x9A\xED");
+        m_speech->speaknowait("dal\x9A\xED");
         QCOMPARE(m_voice->calls.size(), std::size_t(2));
         QCOMPARE(m_voice->calls[0].text, std::string("příklad"));
         QCOMPARE(m_voice->calls[0].flags, int(speech::SystemVoice::async));
@@ -199,49 +199,49 @@ private slots:
     void symbolsAloneAreSpokenByTheirNames() {
         QFETCH(QByteArray, text);
         QFETCH(bool, byNames);
-        speech::useSystemVoice = true;
-        speech::speaktext(text.toStdString());
+        m_speech->useSystemVoice = true;
+        m_speech->speaktext(text.toStdString());
         QCOMPARE(m_voice->calls.back().flags & speech::SystemVoice::characterNames,
                  byNames ? int(speech::SystemVoice::characterNames) : 0);
-        speech::useSystemVoice = false;
+        m_speech->useSystemVoice = false;
         selectFirstVoice();
-        speech::speaktext(text.toStdString());
+        m_speech->speaktext(text.toStdString());
         const auto& named = m_enumerator->active()->namedTexts;
         QCOMPARE(named.size(), std::size_t(byNames ? 1 : 0));
     }
 
     // A wait ends with the end of whichever stream ends first, as the flag is shared.
     void systemVoiceWaitEndsWithAnEarlierStream() {
-        speech::useSystemVoice = true;
-        speech::speaknowait("prvni");
-        speech::speaktext("druha");
-        QVERIFY(!speech::systemVoiceSpeaking);
+        m_speech->useSystemVoice = true;
+        m_speech->speaknowait("prvni");
+        m_speech->speaktext("druha");
+        QVERIFY(!m_speech->systemVoiceSpeaking);
         QCOMPARE(m_voice->texts(), (std::vector<std::string>{"prvni", "druha"}));
     }
 
     void engineSlowToStartIsNotWaitedFor() {
         m_enumerator->configure = [](fakes::FakeVoiceEngine& slow) { slow.startDelayMs = 200; };
         selectFirstVoice();
-        speech::speaktext("pozde");
-        QVERIFY(!speech::engineSpeaking);
-        QTRY_VERIFY(speech::engineSpeaking);
-        QTRY_VERIFY(!speech::engineSpeaking);
+        m_speech->speaktext("pozde");
+        QVERIFY(!m_speech->engineSpeaking);
+        QTRY_VERIFY(m_speech->engineSpeaking);
+        QTRY_VERIFY(!m_speech->engineSpeaking);
     }
 
     void stopWhileSilentSendsNothing() {
         selectFirstVoice();
-        speech::stopspeech();
+        m_speech->stopspeech();
         QCOMPARE(engine().resets, 0);
     }
 
     void selectVoiceReadsTheEngineRanges() {
         RecordingBars bars;
-        speech::setAttributeBars(&bars);
+        m_speech->setAttributeBars(&bars);
         m_enumerator->configure = [](fakes::FakeVoiceEngine& made) {
             made.ranges.erase(VoiceAttribute::pitch);
         };
         selectFirstVoice();
-        QVERIFY(speech::voiceReady);
+        QVERIFY(m_speech->voiceReady);
         QVERIFY(bars.enabled);
         QCOMPARE(bars.ranges.size(), std::size_t(2));
         QCOMPARE(bars.ranges[VoiceAttribute::speed], (RecordingBars::Range{80, 450, 175, 37}));
@@ -255,12 +255,12 @@ private slots:
     }
 
     void noVoicesAreToldOnce() {
-        speech::voiceEnumerator.reset();
-        speech::selectVoice();
-        speech::selectVoice();
+        m_speech->voiceEnumerator.reset();
+        m_speech->selectVoice();
+        m_speech->selectVoice();
         QCOMPARE(m_messages.size(), std::size_t(1));
         QCOMPARE(m_messages[0], std::string("Nelze povolit hlas. Žádné hlasy nejsou k dispozici."));
-        QVERIFY(!speech::voiceReady);
+        QVERIFY(!m_speech->voiceReady);
     }
 };
 

@@ -16,7 +16,7 @@ private slots:
     // said, or "empty line" when there is none.
     void focusMovesAreSpoken() {
         ShellFixture shell;
-        speech::useSystemVoice = true;
+        shell.speech.useSystemVoice = true;
         ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
         std::vector<std::string> onOpen;
         std::string typed;
@@ -45,8 +45,8 @@ private slots:
     // opens again for the next one.
     void confirmingDuringAnAnnouncementKeepsTheDialogWorking() {
         ShellFixture shell;
-        speech::selectedMode = speech::VoiceMode{"cs", "Czech"};
-        speech::selectVoice();
+        shell.speech.selectedMode = speech::VoiceMode{"cs", "Czech"};
+        shell.speech.selectVoice();
         shell.enumerator->active()->lengthMs = 300;
         ui::DataEntryDialog& dialog = *shell.dataEntryDialog;
         for (const double answer : {12.0, 34.0}) {

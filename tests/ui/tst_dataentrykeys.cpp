@@ -118,8 +118,8 @@ class TestDataEntryKeys : public QObject {
     }
 
     static void speakWithAVoice(ShellFixture& shell) {
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
     }
 
 private slots:
@@ -193,9 +193,9 @@ private slots:
         QFETCH(QStringList, cues);
         ShellFixture shell;
         speakWithAVoice(shell);
-        core::brailleKeys = braille;
+        shell.settings.brailleKeys = braille;
         const Result result = typeInto(shell, keys);
-        core::brailleKeys = false;
+        shell.settings.brailleKeys = false;
         QCOMPARE(result.text, text);
         QCOMPARE(result.caret, caret);
         QCOMPARE(result.spoken.join("|"), spoken.join("|"));
@@ -207,8 +207,8 @@ private slots:
     void quickCapitalsKeepTheirOrder() {
         ShellFixture shell;
         speakWithAVoice(shell);
-        fakes::QtToneTimer timer;
-        sound::setToneTimer(&timer);
+        fakes::QtToneTimer timer(shell.cues);
+        shell.cues.setToneTimer(&timer);
         const Result result = answerWhile(shell, [&shell](ui::DataEntryDialog& dialog) {
             for (const char letter : {'X', 'Y', 'Z'}) {
                 const auto key = Qt::Key(Qt::Key_A + (letter - 'A'));
@@ -222,7 +222,7 @@ private slots:
             QTRY_COMPARE(dialog.inputEdit->text(), QString("XYZ"));
             QTRY_VERIFY(shell.sounds.log.back() == "snd11 stop");
         });
-        sound::setToneTimer(nullptr);
+        shell.cues.setToneTimer(nullptr);
         QCOMPARE(result.text, QString("XYZ"));
         QCOMPARE(result.spoken.join("|"), QString("iks|ypsilon|zet"));
         QCOMPARE(result.cues, QStringList({"tone", "tone", "tone"}));
@@ -277,10 +277,10 @@ private slots:
     void numberSignCarriesOverToTheNextAnswer() {
         ShellFixture shell;
         speakWithAVoice(shell);
-        core::brailleKeys = true;
+        shell.settings.brailleKeys = true;
         const Result first = typeInto(shell, {"chord:SJKL", "chord:F"});
         const Result second = typeInto(shell, {"chord:FD"});
-        core::brailleKeys = false;
+        shell.settings.brailleKeys = false;
         braille::braillePrefix.clear();
         QCOMPARE(first.text, QString("1"));
         QCOMPARE(second.text, QString("2"));

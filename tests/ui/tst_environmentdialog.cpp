@@ -26,8 +26,8 @@ class TestEnvironmentDialog : public QObject {
     Q_OBJECT
 
     static void speakWithAVoice(ShellFixture& shell) {
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
     }
 
 private slots:
@@ -54,7 +54,7 @@ private slots:
             QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
             QApplication::activeModalWidget()->close();
         });
-        ui::showMessageBox(shell.mainWindow, "Nelze nalézt soubor sounds.dat");
+        ui::showMessageBox(shell.mainWindow, "Nelze nalézt soubor sounds.dat", shell.speech);
         const std::vector<std::string> spoken = inUtf8(shell.enumerator->active()->texts);
         QCOMPARE(spoken.size(), std::size_t(2));
         QCOMPARE(spoken[0], std::string("Nelze nalézt soubor sounds.dat"));

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(form.startAction->text(), QString("&Start"));
         QVERIFY(form.systemVoiceAction->isChecked());
         QVERIFY(form.brailleKeyboardAction->isChecked());
-        QVERIFY(core::brailleKeys);
+        QVERIFY(shell.settings.brailleKeys);
         // Speech is allowed, but the system voice needs no voice dialog.
         QVERIFY(!form.voiceAction->isEnabled());
     }
@@ -139,7 +139,7 @@ private slots:
         settings.values[{"braille", "display"}] = "0";
         fakes::ShellFixture restarted(with([](runtime::Machine&) {}, &settings));
         QVERIFY(!restarted.mainWindow->brailleDisplayAction->isChecked());
-        QVERIFY(!core::brailleDisplay);
+        QVERIFY(!shell.settings.brailleDisplay);
     }
 
     void unwritableSettingsAreToldAndTheStartGoesOn() {

@@ -146,7 +146,7 @@ private slots:
         fakes::ShellFixture shell;
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
-        core::brailleKeys = brailleMode;
+        shell.settings.brailleKeys = brailleMode;
         QCOMPARE(play(shell.mainWindow->windowHandle(), shell.machine, steps), buffers);
     }
 
@@ -167,13 +167,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
         window = shell.mainWindow->windowHandle();
         QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
-        QVERIFY(core::brailleKeys);
+        QVERIFY(shell.settings.brailleKeys);
         QVERIFY(shell.ini().contains("[keyboard]\nbraillekeys=1\n"));
         QTimer::singleShot(0, [&] { play(window, shell.machine, {"+F", "+D", "-D"}); });
         shell.mainWindow->onStartTriggered();
         QCOMPARE(got, std::string("b"));
         QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
-        QVERIFY(!core::brailleKeys);
+        QVERIFY(!shell.settings.brailleKeys);
         QVERIFY(shell.ini().contains("[keyboard]\nbraillekeys=0\n"));
     }
 
@@ -222,7 +222,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, stops);
         fakes::ShellFixture shell;
-        speech::useSystemVoice = true;
+        shell.speech.useSystemVoice = true;
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
         shell.systemVoice->calls.clear();

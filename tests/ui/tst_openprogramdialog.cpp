@@ -56,8 +56,8 @@ class TestOpenProgramDialog : public QObject {
     Q_OBJECT
 
     static void speakWithAVoice(ShellFixture& shell) {
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
     }
 
 private slots:
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.at(0).at(0).toString(), path);
         QCOMPARE(inUtf8(shell.enumerator->active()->texts).back(), QString("Dělení.BAS"));
-        QCOMPARE(QString::fromStdString(core::readLastProgram()), path);
+        QCOMPARE(QString::fromStdString(shell.settings.readLastProgram()), path);
     }
 
     // Cancel, or Escape, leaves the program as it was.
@@ -137,7 +137,7 @@ private slots:
         fakes::whenActive(dialog, [&] { dialog.cancelButton->click(); });
         shell.mainWindow->onOpenProgramTriggered();
         QCOMPARE(chosen.count(), 0);
-        QCOMPARE(core::readLastProgram(), std::string());
+        QCOMPARE(shell.settings.readLastProgram(), std::string());
     }
 
     // OK on a folder opens it rather than closing the dialog with nothing chosen.

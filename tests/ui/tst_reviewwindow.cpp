@@ -75,8 +75,8 @@ class TestReviewWindow : public QObject {
     }
 
     static void knownScreen(ShellFixture& shell) {
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
         shell.machine.screen.clear();
         shell.machine.screen.lines[0] = screenLine("kolik je 5 + 3");
         shell.machine.screen.lines[1] = screenLine("12 34,56");

@@ -34,31 +34,31 @@ private slots:
         ShellFixture::Options options;
         options.settings = &settings;
         ShellFixture shell(options);
-        core::soundVolume = -1000;
+        shell.settings.soundVolume = -1000;
         const auto before = settings.values;
         std::int32_t whileOpen = 0;
         withDialog(shell, [&](ui::SoundsDialog& dialog) {
             shell.sounds.log.clear();
             dialog.volumeSlider->setValue(50);
-            whileOpen = core::soundVolume;
+            whileOpen = shell.settings.soundVolume;
             dialog.cancelButton->click();
         });
         QCOMPARE(whileOpen, -5000);
         const auto& log = shell.sounds.log;
         QVERIFY(std::find(log.begin(), log.end(), "snd11 volume -5000") != log.end());
         QVERIFY(std::find(log.begin(), log.end(), "snd11 play") != log.end());
-        QCOMPARE(core::soundVolume, -1000);
+        QCOMPARE(shell.settings.soundVolume, -1000);
         QVERIFY(settings.values == before);
     }
 
     // Left pressed faster than the preview tone lasts: the last number heard is the bar's.
     void quickStepsEndOnTheBarsValue() {
         ShellFixture shell;
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
-        fakes::QtToneTimer timer;
-        sound::setToneTimer(&timer);
-        core::soundVolume = -300;
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
+        fakes::QtToneTimer timer(shell.cues);
+        shell.cues.setToneTimer(&timer);
+        shell.settings.soundVolume = -300;
         QString lastSaid;
         int position = 0;
         withDialog(shell, [&](ui::SoundsDialog& dialog) {
@@ -76,7 +76,7 @@ private slots:
             lastSaid = QString::fromStdString(shell.enumerator->active()->texts.back());
             dialog.cancelButton->click();
         });
-        sound::setToneTimer(nullptr);
+        shell.cues.setToneTimer(nullptr);
         QCOMPARE(position, 92);
         QCOMPARE(lastSaid, QString("92"));
     }
@@ -84,14 +84,14 @@ private slots:
     // A stored volume between two steps of the bar falls to the step below, and stays there.
     void volumeBetweenStepsFallsToTheStepBelow() {
         ShellFixture shell;
-        core::soundVolume = -150;
+        shell.settings.soundVolume = -150;
         int position = 0;
         withDialog(shell, [&](ui::SoundsDialog& dialog) {
             position = dialog.volumeSlider->value();
             dialog.cancelButton->click();
         });
         QCOMPARE(position, 98);
-        QCOMPARE(core::soundVolume, -200);
+        QCOMPARE(shell.settings.soundVolume, -200);
     }
 
     // A start without a speech engine turns speech off for itself only: saving other settings
@@ -110,14 +110,14 @@ private slots:
         options.settings = &settings;
         options.enumeratedVoices = false;
         ShellFixture shell(options);
-        QVERIFY(!core::voiceAllowed);
+        QVERIFY(!shell.settings.voiceAllowed);
         if (save == "sounds") {
             withDialog(shell, [](ui::SoundsDialog& dialog) { dialog.okButton->click(); });
         } else {
             shell.mainWindow->brailleKeyboardAction->trigger();
             shell.mainWindow->brailleKeyboardAction->trigger();
         }
-        QVERIFY(!core::voiceAllowed);
+        QVERIFY(!shell.settings.voiceAllowed);
         QCOMPARE(settings.read("voice", "voiceallowed").value_or(""), std::string("1"));
     }
 
@@ -127,8 +127,8 @@ private slots:
         ShellFixture::Options options;
         options.settings = &settings;
         ShellFixture shell(options);
-        core::voiceAllowed = true;
-        core::soundCuesOn = true;
+        shell.settings.voiceAllowed = true;
+        shell.settings.soundCuesOn = true;
         bool barEnabled = true;
         withDialog(shell, [&](ui::SoundsDialog& dialog) {
             dialog.soundsCheckBox->setChecked(false);
@@ -140,10 +140,10 @@ private slots:
         QCOMPARE(settings.read("sounds", "pavenasounds").value_or(""), std::string("0"));
         QCOMPARE(settings.read("voice", "voiceallowed").value_or(""), std::string("0"));
         QVERIFY(!shell.mainWindow->voiceAction->isEnabled());
-        core::soundCuesOn = true;
-        core::voiceAllowed = false;
-        core::readSettings(true);
-        QVERIFY(!core::soundCuesOn);
+        shell.settings.soundCuesOn = true;
+        shell.settings.voiceAllowed = false;
+        shell.settings.read(true);
+        QVERIFY(!shell.settings.soundCuesOn);
     }
 
     // Switching speech on without any voices is refused with its message; the rest is stored.
@@ -153,7 +153,7 @@ private slots:
         options.settings = &settings;
         options.enumeratedVoices = false;
         ShellFixture shell(options);
-        core::voiceAllowed = false;
+        shell.settings.voiceAllowed = false;
         withDialog(shell, [&](ui::SoundsDialog& dialog) {
             dialog.voiceCheckBox->setChecked(true);
             dialog.soundsCheckBox->setChecked(false);
@@ -161,17 +161,17 @@ private slots:
         });
         QCOMPARE(shell.messages, std::vector<std::string>{core::cp1250ToUtf8(
                                      core::localText(core::LocalText::noVoicesAvailable))});
-        QVERIFY(!core::voiceAllowed);
+        QVERIFY(!shell.settings.voiceAllowed);
         QCOMPARE(settings.read("sounds", "pavenasounds").value_or(""), std::string("0"));
-        core::soundCuesOn = true;
+        shell.settings.soundCuesOn = true;
     }
 
     // The dialog says what it is and its focused control, and each control its state.
     void dialogSpeaksForItself() {
         ShellFixture shell;
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
-        core::voiceAllowed = true;
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
+        shell.settings.voiceAllowed = true;
         std::vector<std::string> spoken;
         withDialog(shell, [&](ui::SoundsDialog& dialog) {
             QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(said, (std::vector<std::string>{"Nastavení zvuků", "Povolit hlas zaškrtnuto",
                                                  "Zvuky Paveny zaškrtnuto",
                                                  "Zvuky Paveny nezaškrtnuto"}));
-        core::soundCuesOn = true;
+        shell.settings.soundCuesOn = true;
     }
 
     // With a screen reader said to be running, the reader says the dialog and its controls; the
@@ -194,11 +194,11 @@ private slots:
     // focused control's description.
     void besideAScreenReaderTheDialogLeavesAnnouncementsToIt() {
         ShellFixture shell;
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
-        core::voiceAllowed = true;
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
+        shell.settings.voiceAllowed = true;
         shell.mainWindow->screenReaderMenu->onAction->trigger();
-        QVERIFY(speech::besideScreenReader());
+        QVERIFY(shell.speech.besideScreenReader());
         QVERIFY(shell.ini().contains("screenreader=on"));
         QCOMPARE(shell.systemVoice->texts().size(), std::size_t(1));
         withDialog(shell, [&](ui::SoundsDialog& dialog) {
@@ -209,12 +209,12 @@ private slots:
         QVERIFY(shell.enumerator->active()->texts.empty());
         QCOMPARE(shell.systemVoice->texts().size(), std::size_t(1));
         shell.mainWindow->screenReaderMenu->offAction->trigger();
-        QVERIFY(!speech::besideScreenReader());
+        QVERIFY(!shell.speech.besideScreenReader());
         shell.mainWindow->screenReaderMenu->onAction->trigger();
         QCOMPARE(shell.systemVoice->texts().size(), std::size_t(1));
         shell.mainWindow->screenReaderMenu->detectAction->trigger();
-        QVERIFY(!speech::besideScreenReader());
-        core::soundCuesOn = true;
+        QVERIFY(!shell.speech.besideScreenReader());
+        shell.settings.soundCuesOn = true;
     }
 
     void aboutBoxShowsTheBuildsVersion() {
@@ -231,9 +231,9 @@ private slots:
     // Each opening of the about box, the first too, ends on its OK button.
     void aboutBoxSaysItsButtonEveryTime() {
         ShellFixture shell;
-        speech::selectedMode = shell.enumerator->voices.front();
-        speech::selectVoice();
-        core::voiceAllowed = true;
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
+        shell.settings.voiceAllowed = true;
         for (int opening = 1; opening <= 2; ++opening) {
             std::vector<std::string> spoken;
             fakes::whenActive(*shell.aboutBox, [&] {

@@ -229,7 +229,7 @@ private slots:
         fakes::MemorySettingsStore settings;
         ShellFixture shell(withVoices({{"cs", "Czech"}}, &settings));
         shell.mainWindow->systemVoiceAction->trigger();
-        QVERIFY(speech::useSystemVoice && speech::voiceReady);
+        QVERIFY(shell.speech.useSystemVoice && shell.speech.voiceReady);
         QVERIFY(!shell.mainWindow->voiceAction->isEnabled());
         QCOMPARE(settings.read("Voice", "sapi5").value_or(""), std::string("1"));
         shell.mainWindow->onStartTriggered();
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(shell.enumerator->selections, 0);
 
         shell.mainWindow->systemVoiceAction->trigger();
-        QVERIFY(!speech::useSystemVoice && !speech::voiceReady);
+        QVERIFY(!shell.speech.useSystemVoice && !shell.speech.voiceReady);
         QVERIFY(shell.mainWindow->voiceAction->isEnabled());
         QCOMPARE(settings.read("Voice", "sapi5").value_or(""), std::string("0"));
         shell.mainWindow->onStartTriggered();

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace core {
+class Settings;
+}
+namespace runtime {
+class Machine;
+}
+namespace sound {
+class Cues;
+}
+namespace speech {
+class Echo;
+class Speech;
+}  // namespace speech
+
+namespace ui {
+
+// What the windows work with: created by the application before them, in the order they need
+// each other, and living longer than every window.
+struct Services {
+    core::Settings& settings;
+    sound::Cues& cues;
+    speech::Speech& speech;
+    speech::Echo& echo;
+    runtime::Machine& machine;
+};
+
+}  // namespace ui
