@@ -89,6 +89,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         fakes::ShellFixture::Options options;
+        fakes::ShellFixture* current = nullptr;
         options.program = [&](runtime::Machine& machine) {
             for (int trial = 0; trial < trials; ++trial) {
                 const std::string text = "řádek " + std::to_string(trial);
@@ -102,14 +103,15 @@ int main(int argc, char* argv[]) {
             for (int trial = 0; trial < trials * 50; ++trial) {
                 const std::string line = "řádek " + std::to_string(trial);
                 const auto start = Clock::now();
-                braille::showLine(line, trial % 40);
+                current->display.showLine(line, trial % 40);
                 writeCosts.push_back(millisecondsBetween(start, Clock::now()));
             }
         };
         fakes::ShellFixture shell(options);
+        current = &shell;
         platform::BrlapiDisplay display([](const braille::DisplayKey&) {},
-                                        [] { braille::refreshLine(); });
-        braille::setDisplayDevice(&display);
+                                        [&shell] { shell.display.refreshLine(); });
+        shell.display.setDevice(&display);
         if (!QTest::qWaitFor([&] { return display.cellCount() > 0; }, 10000)) {
             std::fprintf(stderr, "the display did not connect\n");
             return 1;
@@ -118,7 +120,7 @@ int main(int argc, char* argv[]) {
         display.setEnabled(false);
         QTest::qWait(300);
         bare = bareClientLatencies(brltty.display, trials);
-        braille::setDisplayDevice(nullptr);
+        shell.display.setDevice(nullptr);
     }
 
     qputenv("BRLAPI_HOST", ":999");

@@ -104,13 +104,15 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
         core::showMessage(m_settingsFile.path() + ": " + why);
     }
     m_machine.decimalSeparator = runtime::localeDecimalSeparator();
-    m_machine.screen.setWrittenLineListener(braille::showLine);
+    m_machine.screen.setWrittenLineListener(
+        [this](const std::string& line, int cursor) { m_display.showLine(line, cursor); });
     // The language decides the messages of the facilities opened before the main window.
     core::languageBase = m_settings.readLanguage();
     openSound(std::move(sound));
     wireSpeech();
     m_windows = std::make_unique<ui::WindowSet>(
-        executablePath, ui::Services{m_settings, m_cues, m_speech, m_echo, m_machine});
+        executablePath,
+        ui::Services{m_settings, m_cues, m_speech, m_echo, m_brailleTable, m_display, m_machine});
     ui::MainWindow& main = mainWindow();
     // A program named at start is for this session; otherwise the one last opened from the menu.
     std::string program = programFile;
@@ -149,7 +151,7 @@ void Application::showHeldMessages() {
 }
 
 Application::~Application() {
-    braille::setDisplayDevice(nullptr);
+    m_display.setDevice(nullptr);
     m_brailleDisplay.reset();
     m_displayKeys.reset();
     mainWindow().screenReaderMenu->setWatch(nullptr);
@@ -209,9 +211,9 @@ void Application::openBrailleDisplay() {
         [this](const braille::DisplayKey& key) {
             core::reportingErrors([&] { m_displayKeys->onKey(key); });
         },
-        [] { braille::refreshLine(); });
+        [this] { m_display.refreshLine(); });
     m_brailleDisplay->setEnabled(m_settings.brailleDisplay);
-    braille::setDisplayDevice(m_brailleDisplay.get());
+    m_display.setDevice(m_brailleDisplay.get());
     QObject::connect(&mainWindow(), &ui::MainWindow::brailleDisplaySwitched, &mainWindow(),
                      [this](bool on) { m_brailleDisplay->setEnabled(on); });
 }

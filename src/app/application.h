@@ -1,5 +1,7 @@
 #pragma once
 
+#include "braille/brailletable.h"
+#include "braille/display.h"
 #include "core/settings.h"
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
@@ -72,6 +74,8 @@ private:
     sound::Cues m_cues{m_settings, m_eventPump};
     speech::Speech m_speech{m_settings, m_eventPump};
     speech::Echo m_echo{m_speech, m_cues};
+    braille::BrailleTable m_brailleTable;
+    braille::Display m_display;
     runtime::Machine m_machine{m_eventPump, m_speech, m_cues};
     std::unique_ptr<platform::OpenalDevice> m_soundDevice;
     std::unique_ptr<platform::OpenalWaveList> m_waveList;

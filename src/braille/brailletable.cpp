@@ -12,13 +12,6 @@
 
 namespace braille {
 
-std::array<BraillePrefix, maxPrefixes> braillePrefixes;
-std::uint8_t braillePrefixCount = 0;
-std::array<BrailleChar, maxChars> brailleChars;
-std::uint8_t brailleCharCount = 0;
-std::string braillePrefix;
-std::string brailleTableFileName = "czech.ebt";
-
 namespace {
 
 constexpr const char* capitalPrefix = "#cap";
@@ -34,17 +27,17 @@ std::pair<std::string, std::string> splitEntry(const std::string& line) {
     return {line.substr(0, equals), line.substr(equals + 1)};
 }
 
-[[noreturn]] void unreadable() {
-    throw std::runtime_error(core::fileMessage(
-        brailleTableFileName, core::FileProblem::cannotBeRead, std::strerror(errno)));
-}
-
 }  // namespace
 
-void loadBrailleTable() {
-    brailleCharCount = 0;
-    core::requireRegularFile(brailleTableFileName);
-    std::ifstream file(brailleTableFileName, std::ios::binary);
+void BrailleTable::unreadable() const {
+    throw std::runtime_error(
+        core::fileMessage(fileName, core::FileProblem::cannotBeRead, std::strerror(errno)));
+}
+
+void BrailleTable::load() {
+    charCount = 0;
+    core::requireRegularFile(fileName);
+    std::ifstream file(fileName, std::ios::binary);
     if (!file) {
         unreadable();
     }
@@ -62,7 +55,7 @@ void loadBrailleTable() {
             section = line.substr(1, line.size() >= 2 ? line.size() - 2 : 0);
             if (section == "prefixes") {
                 kind = SectionKind::prefixes;
-                braillePrefixCount = 0;
+                prefixCount = 0;
             } else if (section == "characters") {
                 kind = SectionKind::characters;
             } else if (!section.empty() && section.front() == '#') {
@@ -75,25 +68,24 @@ void loadBrailleTable() {
         switch (kind) {
             case SectionKind::prefixes:
                 if (!line.empty() && line.front() == '#') {
-                    if (braillePrefixCount == maxPrefixes) {
+                    if (prefixCount == maxPrefixes) {
                         tooMany = true;
                         break;
                     }
                     auto [name, dots] = splitEntry(line);
-                    braillePrefixes[braillePrefixCount++] = {std::move(name), std::move(dots)};
+                    prefixes[prefixCount++] = {std::move(name), std::move(dots)};
                 }
                 break;
             case SectionKind::characters:
             case SectionKind::prefixed:
                 if (!line.empty()) {
-                    if (brailleCharCount == maxChars) {
+                    if (charCount == maxChars) {
                         tooMany = true;
                         break;
                     }
                     auto [text, dots] = splitEntry(line);
-                    brailleChars[brailleCharCount++] = {
-                        kind == SectionKind::prefixed ? section : std::string(), std::move(text),
-                        std::move(dots)};
+                    chars[charCount++] = {kind == SectionKind::prefixed ? section : std::string(),
+                                          std::move(text), std::move(dots)};
                 }
                 break;
             case SectionKind::ignored:
@@ -104,29 +96,28 @@ void loadBrailleTable() {
         unreadable();
     }
     if (tooMany) {
-        core::showMessage(brailleTableFileName + ": " +
-                          core::ownText(core::OwnText::brailleTableTooLarge));
+        core::showMessage(fileName + ": " + core::ownText(core::OwnText::brailleTableTooLarge));
     }
 }
 
-void dotsToText(const std::string& dots, std::string& text) {
+void BrailleTable::dotsToText(const std::string& dots, std::string& text) {
     if (dots == " ") {
         text = " ";
-        braillePrefix.clear();
+        pendingPrefix.clear();
         return;
     }
-    for (std::size_t i = 0; i < braillePrefixCount; ++i) {
-        if (braillePrefixes[i].dots == dots) {
-            braillePrefix = braillePrefixes[i].name;
+    for (std::size_t i = 0; i < prefixCount; ++i) {
+        if (prefixes[i].dots == dots) {
+            pendingPrefix = prefixes[i].name;
             text.clear();
             return;
         }
     }
-    for (std::size_t i = 0; i < brailleCharCount; ++i) {
-        if (brailleChars[i].dots == dots && brailleChars[i].prefix == braillePrefix) {
-            text = brailleChars[i].text;
-            if (braillePrefix == capitalPrefix) {
-                braillePrefix.clear();
+    for (std::size_t i = 0; i < charCount; ++i) {
+        if (chars[i].dots == dots && chars[i].prefix == pendingPrefix) {
+            text = chars[i].text;
+            if (pendingPrefix == capitalPrefix) {
+                pendingPrefix.clear();
             }
             return;
         }

@@ -24,24 +24,31 @@ struct BrailleChar {
 constexpr std::size_t maxPrefixes = 10;
 constexpr std::size_t maxChars = 255;
 
-extern std::array<BraillePrefix, maxPrefixes> braillePrefixes;
-extern std::uint8_t braillePrefixCount;
-extern std::array<BrailleChar, maxChars> brailleChars;
-extern std::uint8_t brailleCharCount;
+// One table, as the application owns it. Contract: user-interface thread only.
+class BrailleTable {
+public:
+    std::array<BraillePrefix, maxPrefixes> prefixes;
+    std::uint8_t prefixCount = 0;
+    std::array<BrailleChar, maxChars> chars;
+    std::uint8_t charCount = 0;
 
-// The prefix pending for the next cell; empty when none.
-extern std::string braillePrefix;
+    // The prefix pending for the next cell; empty when none.
+    std::string pendingPrefix;
 
-// The table file, opened by bare name in the working directory.
-extern std::string brailleTableFileName;
+    // The table file, opened by bare name in the working directory.
+    std::string fileName = "czech.ebt";
 
-// Reads the table file. A file that cannot be read throws std::runtime_error naming it; the
-// entries read before stay. Entries past the table's room are ignored and the user is told
-// once, with the file's name.
-void loadBrailleTable();
+    // Reads the table file. A file that cannot be read throws std::runtime_error naming it; the
+    // entries read before stay. Entries past the table's room are ignored and the user is told
+    // once, with the file's name.
+    void load();
 
-// Sets text to what the pattern produces under the pending prefix; text is left alone when
-// nothing matches.
-void dotsToText(const std::string& dots, std::string& text);
+    // Sets text to what the pattern produces under the pending prefix; text is left alone when
+    // nothing matches.
+    void dotsToText(const std::string& dots, std::string& text);
+
+private:
+    [[noreturn]] void unreadable() const;
+};
 
 }  // namespace braille

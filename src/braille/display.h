@@ -38,18 +38,33 @@ public:
     virtual void show(const std::string& text, int cursor) = 0;
 };
 
-// The display in use; none (nullptr) when there is no display. Not owned.
-void setDisplayDevice(DisplayDevice* device);
+// The line shown on the display in use, as the application owns it. Contract: user-interface
+// thread only.
+class Display {
+public:
+    // The display in use; none (nullptr) when there is no display. Not owned.
+    void setDevice(DisplayDevice* device);
 
-// Shows a line of text with the cursor at a column, from 0, or none when negative. The part
-// shown keeps still while the cursor stays in it, and moves to the part holding the cursor.
-void showLine(const std::string& line, int cursor);
-// Shows the line again, for a display that was just connected or changed its width.
-void refreshLine();
-// One display width to the left or right along the line; false at its start or end.
-bool panLeft();
-bool panRight();
-// The column of the line under a cell of the display; negative past the end of the line.
-int columnOfCell(int cell);
+    // Shows a line of text with the cursor at a column, from 0, or none when negative. The part
+    // shown keeps still while the cursor stays in it, and moves to the part holding the cursor.
+    void showLine(const std::string& line, int cursor);
+    // Shows the line again, for a display that was just connected or changed its width.
+    void refreshLine();
+    // One display width to the left or right along the line; false at its start or end.
+    bool panLeft();
+    bool panRight();
+    // The column of the line under a cell of the display; negative past the end of the line.
+    int columnOfCell(int cell) const;
+
+private:
+    int width() const;
+    void write();
+    void placeShownPart();
+
+    DisplayDevice* m_device = nullptr;
+    std::string m_text;
+    int m_cursor = -1;
+    int m_offset = 0;  // the column shown in the first cell
+};
 
 }  // namespace braille

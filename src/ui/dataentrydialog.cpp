@@ -60,7 +60,7 @@ DataEntryDialog::DataEntryDialog(const Services& services, QWidget* parent)
 }
 
 void DataEntryDialog::showOnBrailleDisplay() {
-    braille::showLine(core::toCp1250(inputEdit->text()), inputEdit->cursorPosition());
+    m_services.display.showLine(core::toCp1250(inputEdit->text()), inputEdit->cursorPosition());
 }
 
 void DataEntryDialog::typeBrailleCell(const std::string& dots) {

@@ -93,18 +93,18 @@ void DataEntryKeys::typeCell(const std::string& dots) {
 
 void DataEntryKeys::echoChord() {
     m_chordText.clear();
-    braille::braillePrefix = m_savedPrefix;
-    braille::dotsToText(m_chordDots, m_chordText);
+    m_services.brailleTable.pendingPrefix = m_savedPrefix;
+    m_services.brailleTable.dotsToText(m_chordDots, m_chordText);
     if (!m_chordText.empty()) {
         m_services.echo.speak(std::string(1, m_chordText.front()));
     }
 }
 
 void DataEntryKeys::insertChord() {
-    braille::braillePrefix = m_savedPrefix;
+    m_services.brailleTable.pendingPrefix = m_savedPrefix;
     m_chordText.clear();
-    braille::dotsToText(m_chordDots, m_chordText);
-    m_savedPrefix = braille::braillePrefix;
+    m_services.brailleTable.dotsToText(m_chordDots, m_chordText);
+    m_savedPrefix = m_services.brailleTable.pendingPrefix;
     m_chordDots.clear();
     if (!m_chordText.empty()) {
         m_edit.deselect();

@@ -47,7 +47,7 @@ void DisplayKeys::sayCharacter(const QString& text, int at) {
 
 // The caret to the column under a cell, in the answer field or in the review's line.
 void DisplayKeys::route(int cell) {
-    const int column = braille::columnOfCell(cell);
+    const int column = m_services.display.columnOfCell(cell);
     QWidget* target = focusedControl();
     if (column < 0) {
         m_services.cues.playbeep();
@@ -90,12 +90,12 @@ void DisplayKeys::onKey(const braille::DisplayKey& key) {
             pressKey(Qt::Key_Down);
             break;
         case Kind::panLeft:
-            if (!braille::panLeft()) {
+            if (!m_services.display.panLeft()) {
                 m_services.cues.playbeep();
             }
             break;
         case Kind::panRight:
-            if (!braille::panRight()) {
+            if (!m_services.display.panRight()) {
                 m_services.cues.playbeep();
             }
             break;

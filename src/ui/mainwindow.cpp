@@ -185,9 +185,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     // A damaged bank is told and the program goes on without cues; a missing one ends it.
     core::reportingErrors([this] { m_waveBankMissing = !m_services.cues.loadWaveBank(); });
     // Without the table the braille keyboard gives spaces only; everything else works.
-    braille::brailleTableFileName = "czech.ebt";
-    core::reportingErrors(braille::loadBrailleTable);
-    braille::braillePrefix.clear();
+    core::reportingErrors([&] { m_services.brailleTable.load(); });
     core::reportingErrors([&] { m_services.echo.load(); });
     core::reportingErrors([this] { screenReaderMenu->refresh(); });
 }
@@ -240,8 +238,8 @@ void MainWindow::showScreen() {
 
 void MainWindow::showCursorLine() {
     const std::uint8_t row = m_services.machine.screen.cursor.row();
-    braille::showLine(m_services.machine.screen.lines[row],
-                      m_services.machine.screen.cursor.column());
+    m_services.display.showLine(m_services.machine.screen.lines[row],
+                                m_services.machine.screen.cursor.column());
 }
 
 void MainWindow::setRunCommandsEnabled(bool enabled) {

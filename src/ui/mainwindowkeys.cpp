@@ -130,7 +130,7 @@ void MainWindowKeys::keyPress(char typed, const braille::HeldKeys& held) {
             m_brailleDots.assign(1, ' ');
         }
         // A key that is no part of a chord ends a pending prefix.
-        braille::braillePrefix.clear();
+        m_services.brailleTable.pendingPrefix.clear();
     }
 }
 
@@ -141,7 +141,7 @@ void MainWindowKeys::deliverKey(const std::string& text) {
 
 void MainWindowKeys::cellTyped(const std::string& dots) {
     std::string text;
-    braille::dotsToText(dots, text);
+    m_services.brailleTable.dotsToText(dots, text);
     deliverKey(text);
 }
 
@@ -152,7 +152,7 @@ void MainWindowKeys::characterTyped(const std::string& character) {
 void MainWindowKeys::keyUp(int virtualKey) {
     if (m_services.settings.brailleKeys) {
         std::string text;
-        braille::dotsToText(m_brailleDots, text);
+        m_services.brailleTable.dotsToText(m_brailleDots, text);
         m_pendingKey = text;
         m_brailleDots.clear();
     }

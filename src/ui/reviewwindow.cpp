@@ -64,7 +64,7 @@ ReviewWindow::ReviewWindow(const Services& services, QWidget* parent)
 
 void ReviewWindow::showCaretLine() {
     const QTextCursor caret = screenCopy->textCursor();
-    braille::showLine(core::toCp1250(caret.block().text()), caret.positionInBlock());
+    m_services.display.showLine(core::toCp1250(caret.block().text()), caret.positionInBlock());
 }
 
 void ReviewWindow::openReview() {

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace braille {
+class BrailleTable;
+class Display;
+}  // namespace braille
 namespace core {
 class Settings;
 }
@@ -23,6 +27,8 @@ struct Services {
     sound::Cues& cues;
     speech::Speech& speech;
     speech::Echo& echo;
+    braille::BrailleTable& brailleTable;
+    braille::Display& display;
     runtime::Machine& machine;
 };
 

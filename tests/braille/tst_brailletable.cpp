@@ -6,52 +6,48 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
-
-// Loads a fixture table from tests/data/braille.
-void loadFixture(const char* name) {
-    braille::brailleTableFileName = std::string(PAVENA_TEST_DATA "/braille/") + name;
-    braille::loadBrailleTable();
-    braille::braillePrefix.clear();
-}
-
-// Translates a sequence of patterns; each result as the text produced, "-" for nothing.
-QStringList translate(const QStringList& patterns) {
-    QStringList results;
-    for (const QString& pattern : patterns) {
-        std::string text;
-        braille::dotsToText(pattern.toStdString(), text);
-        results << (text.empty() ? QStringLiteral("-") : QString::fromStdString(text));
-    }
-    return results;
-}
-
-}  // namespace
-
 class TestBrailleTable : public QObject {
     Q_OBJECT
 
     std::vector<std::string> m_messages;
+    braille::BrailleTable m_table;
+
+    // Loads a fixture table from tests/data/braille.
+    void loadFixture(const char* name) {
+        m_table.fileName = std::string(PAVENA_TEST_DATA "/braille/") + name;
+        m_table.load();
+        m_table.pendingPrefix.clear();
+    }
+
+    // Translates a sequence of patterns; each result as the text produced, "-" for nothing.
+    QStringList translate(const QStringList& patterns) {
+        QStringList results;
+        for (const QString& pattern : patterns) {
+            std::string text;
+            m_table.dotsToText(pattern.toStdString(), text);
+            results << (text.empty() ? QStringLiteral("-") : QString::fromStdString(text));
+        }
+        return results;
+    }
 
 private slots:
     void init() {
         m_messages.clear();
         core::setMessageShower([this](const std::string& text) { m_messages.push_back(text); });
-        braille::braillePrefixCount = 0;
-        braille::braillePrefix.clear();
+        m_table = braille::BrailleTable();
     }
     void cleanup() { core::setMessageShower(nullptr); }
 
     void loaderFollowsTheFileFormat() {
         loadFixture("format.ebt");
-        QCOMPARE(int(braille::braillePrefixCount), 2);
-        QCOMPARE(braille::braillePrefixes[0].name, std::string("#cap"));
-        QCOMPARE(braille::braillePrefixes[1].dots, std::string("3456"));
-        QCOMPARE(int(braille::brailleCharCount), 11);
-        QCOMPARE(braille::brailleChars[2].text, std::string(" c"));
-        QCOMPARE(braille::brailleChars[3].dots, std::string(" 145"));
-        QCOMPARE(braille::brailleChars[8].prefix, std::string("#cap"));
-        QCOMPARE(braille::brailleChars[10].prefix, std::string("#num"));
+        QCOMPARE(int(m_table.prefixCount), 2);
+        QCOMPARE(m_table.prefixes[0].name, std::string("#cap"));
+        QCOMPARE(m_table.prefixes[1].dots, std::string("3456"));
+        QCOMPARE(int(m_table.charCount), 11);
+        QCOMPARE(m_table.chars[2].text, std::string(" c"));
+        QCOMPARE(m_table.chars[3].dots, std::string(" 145"));
+        QCOMPARE(m_table.chars[8].prefix, std::string("#cap"));
+        QCOMPARE(m_table.chars[10].prefix, std::string("#num"));
         QVERIFY(m_messages.empty());
     }
 
@@ -89,26 +85,26 @@ private slots:
         QFETCH(QString, pendingAfter);
         loadFixture("format.ebt");
         QCOMPARE(translate(patterns), texts);
-        QCOMPARE(QString::fromStdString(braille::braillePrefix), pendingAfter);
+        QCOMPARE(QString::fromStdString(m_table.pendingPrefix), pendingAfter);
     }
 
     void unmatchedPatternLeavesTheTextAsItWas() {
         loadFixture("format.ebt");
         std::string text = "kept";
-        braille::dotsToText("123456", text);
+        m_table.dotsToText("123456", text);
         QCOMPARE(text, std::string("kept"));
     }
 
     void secondPrefixesSectionReplacesTheFirst() {
         loadFixture("secondprefixes.ebt");
-        QCOMPARE(int(braille::braillePrefixCount), 1);
+        QCOMPARE(int(m_table.prefixCount), 1);
         QCOMPARE(translate({"6", "1", "46", "1", "1"}), (QStringList{"-", "a", "-", "Q", "Q"}));
     }
 
     void tableBeyondItsRoomIsCutAndTold() {
         loadFixture("toomany.ebt");
-        QCOMPARE(int(braille::braillePrefixCount), 10);
-        QCOMPARE(int(braille::brailleCharCount), 255);
+        QCOMPARE(int(m_table.prefixCount), 10);
+        QCOMPARE(int(m_table.charCount), 255);
         QCOMPARE(m_messages.size(), std::size_t(1));
         QVERIFY(QString::fromStdString(m_messages[0]).contains("toomany.ebt"));
     }
@@ -119,9 +115,9 @@ private slots:
     }
 
     void missingFileIsNamed() {
-        braille::brailleTableFileName = "/nonexistent/czech.ebt";
+        m_table.fileName = "/nonexistent/czech.ebt";
         try {
-            braille::loadBrailleTable();
+            m_table.load();
             QFAIL("no error");
         } catch (const std::runtime_error& error) {
             QVERIFY(QString::fromUtf8(error.what())
@@ -131,9 +127,9 @@ private slots:
 
     // The shipped table against the Czech braille alphabet, written out here on its own.
     void shippedCzechTableHasTheCzechAlphabet() {
-        braille::brailleTableFileName = PAVENA_DATA_DIR "/czech.ebt";
-        braille::loadBrailleTable();
-        braille::braillePrefix.clear();
+        m_table.fileName = PAVENA_DATA_DIR "/czech.ebt";
+        m_table.load();
+        m_table.pendingPrefix.clear();
         const std::pair<const char*, const char*> alphabet[] = {
             {"a", "1"},     {"á", "16"},   {"b", "12"},    {"c", "14"},    {"č", "146"},
             {"d", "145"},   {"ď", "1456"}, {"e", "15"},    {"é", "345"},   {"ě", "126"},
@@ -147,11 +143,11 @@ private slots:
         };
         for (const auto& [letter, dots] : alphabet) {
             std::string small;
-            braille::dotsToText(dots, small);
+            m_table.dotsToText(dots, small);
             QCOMPARE(core::cp1250ToUtf8(small), std::string(letter));
             std::string capital;
-            braille::dotsToText("6", capital);
-            braille::dotsToText(dots, capital);
+            m_table.dotsToText("6", capital);
+            m_table.dotsToText(dots, capital);
             QCOMPARE(QString::fromStdString(core::cp1250ToUtf8(capital)),
                      QString::fromUtf8(letter).toUpper());
         }
@@ -160,12 +156,12 @@ private slots:
             {"6", "124"}, {"7", "1245"}, {"8", "125"}, {"9", "24"},  {"0", "245"},
         };
         std::string text;
-        braille::dotsToText("3456", text);
+        m_table.dotsToText("3456", text);
         for (const auto& [digit, dots] : digits) {
-            braille::dotsToText(dots, text);
+            m_table.dotsToText(dots, text);
             QCOMPARE(text, std::string(digit));
         }
-        braille::dotsToText(" ", text);
+        m_table.dotsToText(" ", text);
         QCOMPARE(translate({"3", "2", "26"}), (QStringList{".", ",", "?"}));
     }
 };

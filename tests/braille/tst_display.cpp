@@ -18,15 +18,14 @@ class TestDisplay : public QObject {
     Q_OBJECT
 
     RecordingDisplay m_display;
+    braille::Display m_shown;
 
 private slots:
     void init() {
         m_display = RecordingDisplay();
-        braille::setDisplayDevice(&m_display);
-        braille::showLine("", -1);
+        m_shown = braille::Display();
+        m_shown.setDevice(&m_display);
     }
-
-    void cleanup() { braille::setDisplayDevice(nullptr); }
 
     // After the reader panned right, or the cursor passed the first width, the next line
     // printed without a cursor is shown from its start.
@@ -40,13 +39,13 @@ private slots:
         QFETCH(bool, panned);
         const std::string longLine(60, 'x');
         if (panned) {
-            braille::showLine(longLine, -1);
-            QVERIFY(braille::panRight());
+            m_shown.showLine(longLine, -1);
+            QVERIFY(m_shown.panRight());
         } else {
-            braille::showLine(longLine, 50);
+            m_shown.showLine(longLine, 50);
         }
         QCOMPARE(m_display.text, std::string(20, 'x') + std::string(20, ' '));
-        braille::showLine("kolik je 5 + 3", -1);
+        m_shown.showLine("kolik je 5 + 3", -1);
         QCOMPARE(trimmed(m_display.text), std::string("kolik je 5 + 3"));
         QCOMPARE(m_display.cursor, -1);
     }
@@ -54,22 +53,22 @@ private slots:
     // Showing the same line again, as when the display reconnects, keeps the reader's place;
     // a new width moves it to a whole number of widths.
     void refreshKeepsThePlace() {
-        braille::showLine(std::string(40, 'a') + std::string(40, 'b'), -1);
-        QVERIFY(braille::panRight());
-        braille::refreshLine();
+        m_shown.showLine(std::string(40, 'a') + std::string(40, 'b'), -1);
+        QVERIFY(m_shown.panRight());
+        m_shown.refreshLine();
         QCOMPARE(m_display.text, std::string(40, 'b'));
         m_display.cells = 30;
-        braille::refreshLine();
+        m_shown.refreshLine();
         QCOMPARE(m_display.text, std::string(10, 'a') + std::string(20, 'b'));
-        QVERIFY(braille::panLeft());
+        QVERIFY(m_shown.panLeft());
         QCOMPARE(m_display.text, std::string(30, 'a'));
     }
 
     // With a cursor the part shown follows it.
     void thePartShownHoldsTheCursor() {
-        braille::showLine(std::string(80, 'c'), 45);
+        m_shown.showLine(std::string(80, 'c'), 45);
         QCOMPARE(m_display.cursor, 5);
-        braille::showLine(std::string(80, 'c'), 3);
+        m_shown.showLine(std::string(80, 'c'), 3);
         QCOMPARE(m_display.cursor, 3);
     }
 };

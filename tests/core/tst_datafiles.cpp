@@ -27,11 +27,7 @@ const std::map<QString, Loader>& loaders() {
              fakes::ServicesFixture house;
              house.cues.loadWaveBank();
          }},
-        {"czech.ebt",
-         [] {
-             braille::brailleTableFileName = "czech.ebt";
-             braille::loadBrailleTable();
-         }},
+        {"czech.ebt", [] { braille::BrailleTable().load(); }},
         {"czech.eky",
          [] {
              fakes::ServicesFixture house;

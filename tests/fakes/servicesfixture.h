@@ -1,5 +1,7 @@
 #pragma once
 
+#include "braille/brailletable.h"
+#include "braille/display.h"
 #include "core/settings.h"
 #include "fakes/memorysettingsstore.h"
 #include "platform/qt/qteventpump.h"
@@ -20,7 +22,9 @@ public:
     ServicesFixture(const ServicesFixture&) = delete;
     ServicesFixture& operator=(const ServicesFixture&) = delete;
 
-    ui::Services services() { return {settings, cues, speech, echo, machine}; }
+    ui::Services services() {
+        return {settings, cues, speech, echo, brailleTable, display, machine};
+    }
 
     platform::QtEventPump pump;
     MemorySettingsStore store;
@@ -28,6 +32,8 @@ public:
     sound::Cues cues{settings, pump};
     speech::Speech speech{settings, pump};
     speech::Echo echo{speech, cues};
+    braille::BrailleTable brailleTable;
+    braille::Display display;
     runtime::Machine machine{pump, speech, cues};
 };
 

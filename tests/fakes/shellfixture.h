@@ -1,5 +1,6 @@
 #pragma once
 
+#include "braille/brailletable.h"
 #include "braille/display.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -56,7 +57,8 @@ public:
         cues.setWaveList(&sounds);
         core::setMessageShower([this](const std::string& text) { messages.push_back(text); });
         machine.setProcessEnder([] { throw ProcessEnded(); });
-        machine.screen.setWrittenLineListener(braille::showLine);
+        machine.screen.setWrittenLineListener(
+            [this](const std::string& line, int cursor) { display.showLine(line, cursor); });
         const bool available = options.enumeratedVoices;
         speech.setEngineFactories(
             [this, available,
@@ -97,7 +99,9 @@ public:
     ShellFixture(const ShellFixture&) = delete;
     ShellFixture& operator=(const ShellFixture&) = delete;
 
-    ui::Services services() { return {settings, cues, speech, echo, machine}; }
+    ui::Services services() {
+        return {settings, cues, speech, echo, brailleTable, display, machine};
+    }
     QString file(const QString& name) const { return m_folder.file(name); }
     QString ini() const { return QString::fromLatin1(readFile(file("drill.ini"))); }
 
@@ -122,6 +126,8 @@ public:
     sound::Cues cues{settings, m_pump};
     speech::Speech speech{settings, m_pump};
     speech::Echo echo{speech, cues};
+    braille::BrailleTable brailleTable;
+    braille::Display display;
     runtime::Machine machine{m_pump, speech, cues};
     FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech.voiceEnumerator
     FakeSystemVoice* systemVoice = nullptr;     // owned by speech::systemVoice

@@ -7,15 +7,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::writeInput("czech.ebt", data, size);
-    braille::brailleTableFileName = "czech.ebt";
-    braille::braillePrefix.clear();
+    braille::BrailleTable table;
     try {
-        braille::loadBrailleTable();
+        table.load();
     } catch (const std::runtime_error&) {
     }
     for (const char* dots : {"1", "12", "6", "3456", " ", "123456", "", "7"}) {
         std::string text;
-        braille::dotsToText(dots, text);
+        table.dotsToText(dots, text);
     }
     return 0;
 }

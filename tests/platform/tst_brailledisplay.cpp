@@ -28,16 +28,18 @@ ShellFixture::Options running(std::function<void(runtime::Machine&)> program) {
 // The display as the program wires it to its windows.
 struct WiredDisplay {
     explicit WiredDisplay(ShellFixture& shell)
-        : device([&shell](const braille::DisplayKey& key) { shell.displayKeys->onKey(key); },
-                 [] { braille::refreshLine(); }) {
-        braille::setDisplayDevice(&device);
+        : shown(shell.display),
+          device([&shell](const braille::DisplayKey& key) { shell.displayKeys->onKey(key); },
+                 [&shell] { shell.display.refreshLine(); }) {
+        shown.setDevice(&device);
     }
-    ~WiredDisplay() { braille::setDisplayDevice(nullptr); }
+    ~WiredDisplay() { shown.setDevice(nullptr); }
 
     bool waitConnected() {
         return QTest::qWaitFor([this] { return device.cellCount() > 0; }, 10000);
     }
 
+    braille::Display& shown;
     platform::BrlapiDisplay device;
 };
 

@@ -235,7 +235,7 @@ private slots:
         ShellFixture shell;
         speakWithAVoice(shell);
         fakes::RecordingDisplay display;
-        braille::setDisplayDevice(&display);
+        shell.display.setDevice(&display);
         std::string shownInReview;
         std::string shownAfter;
         int caretAfter = -2;
@@ -256,7 +256,7 @@ private slots:
         });
         double value = 0;
         shell.machine.inputnumber(value, 0);
-        braille::setDisplayDevice(nullptr);
+        shell.display.setDevice(nullptr);
         QCOMPARE(shownInReview, std::string(40, ' '));
         QCOMPARE(shownAfter.substr(0, 3), std::string("42 "));
         QCOMPARE(caretAfter, 1);
@@ -281,7 +281,7 @@ private slots:
         const Result first = typeInto(shell, {"chord:SJKL", "chord:F"});
         const Result second = typeInto(shell, {"chord:FD"});
         shell.settings.brailleKeys = false;
-        braille::braillePrefix.clear();
+        shell.brailleTable.pendingPrefix.clear();
         QCOMPARE(first.text, QString("1"));
         QCOMPARE(second.text, QString("2"));
     }
