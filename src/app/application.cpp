@@ -103,27 +103,26 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     if (const std::string why = m_settingsFile.problem(); !why.empty()) {
         core::showMessage(m_settingsFile.path() + ": " + why);
     }
-    m_machine.decimalSeparator = runtime::localeDecimalSeparator();
-    m_machine.screen.setWrittenLineListener(
-        [this](const std::string& line, int cursor) { m_display.showLine(line, cursor); });
+    m_services.machine.decimalSeparator = runtime::localeDecimalSeparator();
     // The language decides the messages of the facilities opened before the main window.
-    core::languageBase = m_settings.readLanguage();
+    m_services.readLanguage();
     openSound(std::move(sound));
     wireSpeech();
-    m_windows = std::make_unique<ui::WindowSet>(
-        executablePath,
-        ui::Services{m_settings, m_cues, m_speech, m_echo, m_brailleTable, m_display, m_machine});
+    m_services.start();
+    m_windows = std::make_unique<ui::WindowSet>(executablePath, m_services.services());
     ui::MainWindow& main = mainWindow();
     // A program named at start is for this session; otherwise the one last opened from the menu.
     std::string program = programFile;
     if (program.empty()) {
-        core::reportingErrors([this, &program] { program = m_settings.readLastProgram(); });
+        core::reportingErrors(
+            [this, &program] { program = m_services.settings.readLastProgram(); });
     }
     if (program.empty()) {
         program = drillFileName;
     }
     const auto runFrom = [this, &main](const QString& path) {
-        main.setProgram(basic::fileProgram(QFile::encodeName(path).toStdString(), m_machine), path);
+        main.setProgram(
+            basic::fileProgram(QFile::encodeName(path).toStdString(), m_services.machine), path);
     };
     runFrom(QFile::decodeName(program.c_str()));
     openBrailleDisplay();
@@ -135,14 +134,15 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     core::reportingErrors([&main] { main.screenReaderMenu->refresh(); });
     showHeldMessages();
     // The program cannot go on without its cues; that was just told.
-    if (main.waveBankMissing()) {
-        m_machine.endProcess();
+    if (m_services.waveBankMissing()) {
+        m_services.machine.endProcess();
     }
 }
 
 void Application::showHeldMessages() {
     const auto show = [this](const std::string& text) {
-        ui::showMessageBox(m_windows ? m_windows->mainWindow.get() : nullptr, text, m_speech);
+        ui::showMessageBox(m_windows ? m_windows->mainWindow.get() : nullptr, text,
+                           m_services.speech);
     };
     core::setMessageShower(show);
     for (const std::string& text : std::exchange(m_heldMessages, {})) {
@@ -151,17 +151,17 @@ void Application::showHeldMessages() {
 }
 
 Application::~Application() {
-    m_display.setDevice(nullptr);
+    m_services.display.setDevice(nullptr);
     m_brailleDisplay.reset();
     m_displayKeys.reset();
     mainWindow().screenReaderMenu->setWatch(nullptr);
     m_windows.reset();
     m_screenReaderWatch.reset();
-    m_speech.releaseSpeech();
-    m_speech.setEngineFactories(nullptr, nullptr);
+    m_services.speech.releaseSpeech();
+    m_services.speech.setEngineFactories(nullptr, nullptr);
     m_synthesizer.reset();
-    m_cues.setWaveList(nullptr);
-    m_cues.setToneTimer(nullptr);
+    m_services.cues.setWaveList(nullptr);
+    m_services.cues.setToneTimer(nullptr);
     m_waveList.reset();
     m_soundDevice.reset();
     core::setMessageShower(nullptr);
@@ -192,11 +192,11 @@ void Application::openSound(std::future<SoundFacilities> sound) {
     // Said when it can be heard: while the sound server is gone nobody hears anything, and the
     // lines said meanwhile take their time and stay on the screen for the review.
     m_soundDevice->setOnOutputReturn([this] {
-        QMetaObject::invokeMethod(qApp, sayInPassing(m_speech, core::OwnText::soundBack),
+        QMetaObject::invokeMethod(qApp, sayInPassing(m_services.speech, core::OwnText::soundBack),
                                   Qt::QueuedConnection);
     });
     m_waveList = std::make_unique<platform::OpenalWaveList>(*m_soundDevice);
-    m_cues.setWaveList(m_waveList.get());
+    m_services.cues.setWaveList(m_waveList.get());
     if (!m_synthesizer) {
         core::showMessage(core::ownText(core::OwnText::noSpeechEngine));
     }
@@ -211,9 +211,9 @@ void Application::openBrailleDisplay() {
         [this](const braille::DisplayKey& key) {
             core::reportingErrors([&] { m_displayKeys->onKey(key); });
         },
-        [this] { m_display.refreshLine(); });
-    m_brailleDisplay->setEnabled(m_settings.brailleDisplay);
-    m_display.setDevice(m_brailleDisplay.get());
+        [this] { m_services.display.refreshLine(); });
+    m_brailleDisplay->setEnabled(m_services.settings.brailleDisplay);
+    m_services.display.setDevice(m_brailleDisplay.get());
     QObject::connect(&mainWindow(), &ui::MainWindow::brailleDisplaySwitched, &mainWindow(),
                      [this](bool on) { m_brailleDisplay->setEnabled(on); });
 }
@@ -227,7 +227,7 @@ void Application::wireSpeech() {
         return std::make_unique<platform::EspeakSystemVoice>(*m_synthesizer, fallbackVoice,
                                                              notResponding);
     };
-    m_speech.setEngineFactories(
+    m_services.speech.setEngineFactories(
         [this, notResponding]() -> std::unique_ptr<speech::VoiceEnumerator> {
             if (!m_synthesizer) {
                 return nullptr;
@@ -237,8 +237,8 @@ void Application::wireSpeech() {
         [this, espeakVoice] {
             return std::make_unique<platform::SpeechdVoice>(
                 espeakVoice, tellonce(core::OwnText::systemVoiceUnavailable),
-                sayInPassing(m_speech, core::OwnText::systemVoiceLost),
-                sayInPassing(m_speech, core::OwnText::systemVoiceBack));
+                sayInPassing(m_services.speech, core::OwnText::systemVoiceLost),
+                sayInPassing(m_services.speech, core::OwnText::systemVoiceBack));
         });
 }
 

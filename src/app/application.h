@@ -1,14 +1,8 @@
 #pragma once
 
-#include "braille/brailletable.h"
-#include "braille/display.h"
-#include "core/settings.h"
+#include "app/shellservices.h"
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
-#include "runtime/machine.h"
-#include "sound/sounds.h"
-#include "speech/echo.h"
-#include "speech/speaking.h"
 
 #include <QString>
 #include <filesystem>
@@ -70,13 +64,7 @@ private:
     std::vector<std::string> m_heldMessages;
     platform::QtEventPump m_eventPump;
     platform::ProfileFile m_settingsFile;
-    core::Settings m_settings{m_settingsFile};
-    sound::Cues m_cues{m_settings, m_eventPump};
-    speech::Speech m_speech{m_settings, m_eventPump};
-    speech::Echo m_echo{m_speech, m_cues};
-    braille::BrailleTable m_brailleTable;
-    braille::Display m_display;
-    runtime::Machine m_machine{m_eventPump, m_speech, m_cues};
+    ShellServices m_services{m_eventPump, m_settingsFile};
     std::unique_ptr<platform::OpenalDevice> m_soundDevice;
     std::unique_ptr<platform::OpenalWaveList> m_waveList;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;

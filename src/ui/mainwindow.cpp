@@ -143,7 +143,6 @@ void MainWindow::createMenu() {
 }
 
 void MainWindow::setUpWindow(const QString& executablePath) {
-    core::languageBase = m_services.settings.readLanguage();
     setWindowTitle(programName(executablePath) + QStringLiteral(" - ") +
                    core::captionText(core::LocalText::productName));
     programMenu->setTitle(core::captionText(core::LocalText::programMenu));
@@ -166,32 +165,11 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     m_services.machine.screen.setListener([this] { showScreen(); });
     m_services.machine.screen.clear();
 
-    m_services.speech.initSpeech();
-
-    // A step that fails is told to the user and the start goes on: the settings then stay at
-    // their defaults for this session, and a memory image that cannot be read is left alone.
-    core::reportingErrors([this] {
-        const core::SettingsMarks marks =
-            m_services.settings.read(m_services.speech.voiceEnumerator != nullptr);
-        systemVoiceAction->setChecked(marks.useSystemVoice);
-        brailleKeyboardAction->setChecked(marks.brailleKeyboard);
-    });
+    systemVoiceAction->setChecked(m_services.speech.useSystemVoice);
+    brailleKeyboardAction->setChecked(m_services.settings.brailleKeys);
     brailleDisplayAction->setChecked(m_services.settings.brailleDisplay);
-    m_services.speech.useSystemVoice = systemVoiceAction->isChecked();
-    m_services.speech.voiceReady = m_services.speech.useSystemVoice;
     voiceAction->setEnabled(m_services.settings.voiceAllowed && !systemVoiceAction->isChecked());
-    core::reportingErrors([this] { m_services.machine.memory.load(); });
     m_services.cues.setToneTimer(this);
-    // A damaged bank is told and the program goes on without cues; a missing one ends it.
-    core::reportingErrors([this] { m_waveBankMissing = !m_services.cues.loadWaveBank(); });
-    // Without the table the braille keyboard gives spaces only; everything else works.
-    core::reportingErrors([&] { m_services.brailleTable.load(); });
-    core::reportingErrors([&] { m_services.echo.load(); });
-    core::reportingErrors([this] { screenReaderMenu->refresh(); });
-}
-
-bool MainWindow::waveBankMissing() const {
-    return m_waveBankMissing;
 }
 
 QString MainWindow::programName(const QString& executablePath) {

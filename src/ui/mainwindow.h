@@ -25,8 +25,8 @@ class ScreenReaderMenu;
 class SoundsDialog;
 class VoiceDialog;
 
-// The main window: the 24-line screen of the BASIC program and the menu of every command.
-// Creating it runs the start-up sequence of the shell.
+// The main window: the 24-line screen of the BASIC program and the menu of every command. It is
+// built from services that have already read what the shell starts from.
 class MainWindow : public QMainWindow, public runtime::RunWindow, public sound::ToneTimer {
     Q_OBJECT
 
@@ -51,8 +51,6 @@ public:
     // The voice stored, or the default one, so that every window speaks from the first
     // moment; the default is stored only when the user first starts a program or opens one.
     void takeUpVoiceAtStart();
-    // Without "sounds.dat" the program cannot go on; start-up ends it once that is told.
-    bool waveBankMissing() const;
     void start(int milliseconds) override;
     void stop() override;
     void endCueToneAfter(int milliseconds) override;
@@ -128,7 +126,6 @@ private:
     ReviewWindow* m_reviewWindow = nullptr;
     AboutBox* m_aboutBox = nullptr;
     OpenProgramDialog* m_openProgramDialog = nullptr;
-    bool m_waveBankMissing = false;
 };
 
 }  // namespace ui

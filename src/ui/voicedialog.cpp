@@ -101,8 +101,6 @@ VoiceDialog::~VoiceDialog() {
 }
 
 void VoiceDialog::setUpWindow() {
-    m_services.speech.setUpSystemVoice();
-    m_services.speech.engineEvents = std::make_unique<speech::EngineEvents>(m_services.speech);
     m_services.speech.setAttributeBars(this);
     setWindowTitle(core::captionText(core::LocalText::voiceTitle));
     voiceLabel->setText(core::captionText(core::LocalText::voices));
@@ -119,11 +117,6 @@ void VoiceDialog::setUpWindow() {
     pitchSlider->setAccessibleName(pitchLabel->text().remove(QLatin1Char('&')));
     speedSlider->setAccessibleName(speedLabel->text().remove(QLatin1Char('&')));
     volumeSlider->setAccessibleName(volumeLabel->text().remove(QLatin1Char('&')));
-    // Without voices at this start speech stays off for it, whatever the file allows: the user
-    // was told why at start-up.
-    m_services.settings.voiceAllowed =
-        core::readBool(m_services.settings.file(), "voice", "voiceallowed", true) &&
-        m_services.speech.voiceEnumerator != nullptr;
     if (m_services.settings.voiceAllowed) {
         fillVoiceList();
     }

@@ -16,9 +16,9 @@ class ReviewWindow;
 class SoundsDialog;
 class VoiceDialog;
 
-// Every window of the program, created once in their fixed order and wired to each other; the
-// main window's creation runs the start-up sequence of the shell. The data-entry dialog is the
-// one the program's INPUT asks with while the set lives.
+// Every window of the program, created once in their fixed order and wired to each other, over
+// services that have already read what the shell starts from. The data-entry dialog is the one
+// the program's INPUT asks with while the set lives.
 class WindowSet {
     Services m_services;
 

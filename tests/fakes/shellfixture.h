@@ -1,7 +1,6 @@
 #pragma once
 
-#include "braille/brailletable.h"
-#include "braille/display.h"
+#include "app/shellservices.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "fakes/fakespeech.h"
@@ -21,6 +20,7 @@
 #include "ui/mainwindow.h"
 #include "ui/openprogramdialog.h"
 #include "ui/reviewwindow.h"
+#include "ui/screenreadermenu.h"
 #include "ui/soundsdialog.h"
 #include "ui/voicedialog.h"
 #include "ui/windowset.h"
@@ -48,7 +48,7 @@ public:
     ShellFixture() : ShellFixture(Options()) {}
     explicit ShellFixture(Options options)
         : m_profile(m_folder.file("drill.ini").toStdString()),
-          settings(options.settings ? *options.settings : m_profile) {
+          m_services(m_pump, options.settings ? *options.settings : m_profile) {
         // In a folder holding the shipped data files.
         for (const char* name : {"czech.ebt", "czech.eky", "english.eky", "slovak.eky"}) {
             QFile::copy(QStringLiteral(PAVENA_DATA_DIR "/") + name, m_folder.file(name));
@@ -57,8 +57,6 @@ public:
         cues.setWaveList(&sounds);
         core::setMessageShower([this](const std::string& text) { messages.push_back(text); });
         machine.setProcessEnder([] { throw ProcessEnded(); });
-        machine.screen.setWrittenLineListener(
-            [this](const std::string& line, int cursor) { display.showLine(line, cursor); });
         const bool available = options.enumeratedVoices;
         speech.setEngineFactories(
             [this, available,
@@ -75,6 +73,8 @@ public:
                 systemVoice = made.get();
                 return made;
             });
+        m_services.readLanguage();
+        m_services.start();
         m_windows = std::make_unique<ui::WindowSet>(m_folder.file("drill.exe"), services());
         mainWindow = m_windows->mainWindow.get();
         mainWindow->setProgram([this, program = options.program] { program(machine); }, QString());
@@ -87,6 +87,7 @@ public:
         openProgramDialog = m_windows->openProgramDialog.get();
         displayKeys = std::make_unique<ui::DisplayKeys>(services(), mainWindow->programKeys(),
                                                         *dataEntryDialog);
+        core::reportingErrors([this] { mainWindow->screenReaderMenu->refresh(); });
     }
 
     ~ShellFixture() {
@@ -99,9 +100,7 @@ public:
     ShellFixture(const ShellFixture&) = delete;
     ShellFixture& operator=(const ShellFixture&) = delete;
 
-    ui::Services services() {
-        return {settings, cues, speech, echo, brailleTable, display, machine};
-    }
+    ui::Services services() { return m_services.services(); }
     QString file(const QString& name) const { return m_folder.file(name); }
     QString ini() const { return QString::fromLatin1(readFile(file("drill.ini"))); }
 
@@ -118,19 +117,21 @@ private:
     WorkFolder m_folder;
     platform::QtEventPump m_pump;
     platform::ProfileFile m_profile;
+    app::ShellServices m_services;
 
 public:
     std::vector<std::string> messages;
     RecordingWaveList sounds;
-    core::Settings settings;
-    sound::Cues cues{settings, m_pump};
-    speech::Speech speech{settings, m_pump};
-    speech::Echo echo{speech, cues};
-    braille::BrailleTable brailleTable;
-    braille::Display display;
-    runtime::Machine machine{m_pump, speech, cues};
+    // The services as the program makes them.
+    core::Settings& settings = m_services.settings;
+    sound::Cues& cues = m_services.cues;
+    speech::Speech& speech = m_services.speech;
+    speech::Echo& echo = m_services.echo;
+    braille::BrailleTable& brailleTable = m_services.brailleTable;
+    braille::Display& display = m_services.display;
+    runtime::Machine& machine = m_services.machine;
     FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech.voiceEnumerator
-    FakeSystemVoice* systemVoice = nullptr;     // owned by speech::systemVoice
+    FakeSystemVoice* systemVoice = nullptr;     // owned by speech.systemVoice
     // The windows, as the program has them; owned by the window set.
     ui::MainWindow* mainWindow = nullptr;
     ui::DataEntryDialog* dataEntryDialog = nullptr;
