@@ -115,25 +115,46 @@ std::uint64_t EspeakSynthesizer::speak(EspeakUtterance utterance, EspeakListener
     return id;
 }
 
+void EspeakSynthesizer::notify(std::unique_lock<std::mutex>& lock, EspeakListener* listener,
+                               void (*call)(EspeakListener& listener, std::uint64_t id),
+                               std::uint64_t id) {
+    if (listener == nullptr) {
+        return;
+    }
+    ++m_notifying;
+    lock.unlock();
+    call(*listener, id);
+    lock.lock();
+    --m_notifying;
+    m_notified.notify_all();
+}
+
 void EspeakSynthesizer::cancel(EspeakListener* listener) {
-    std::lock_guard lock(m_mutex);
-    for (auto job = m_queue.begin(); job != m_queue.end();) {
-        if (job->listener == listener) {
-            listener->utteranceEnded(job->id);
-            job = m_queue.erase(job);
-        } else {
-            ++job;
+    std::vector<std::uint64_t> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto job = m_queue.begin(); job != m_queue.end();) {
+            if (job->listener == listener) {
+                dropped.push_back(job->id);
+                job = m_queue.erase(job);
+            } else {
+                ++job;
+            }
+        }
+        if (m_currentListener == listener) {
+            m_cancelCurrent = true;
+            m_stream->stop();
         }
     }
-    if (m_currentListener == listener) {
-        m_cancelCurrent = true;
-        m_stream->stop();
-    }
     m_wake.notify_all();
+    // The listener cancels its own utterances, so it is alive to hear of them.
+    for (const std::uint64_t id : dropped) {
+        listener->utteranceEnded(id);
+    }
 }
 
 void EspeakSynthesizer::detach(EspeakListener* listener) {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     std::erase_if(m_queue, [listener](const Job& job) { return job.listener == listener; });
     if (m_currentListener == listener) {
         m_currentListener = nullptr;
@@ -141,6 +162,7 @@ void EspeakSynthesizer::detach(EspeakListener* listener) {
         m_stream->stop();
     }
     m_wake.notify_all();
+    m_notified.wait(lock, [this] { return m_notifying == 0; });
 }
 
 void EspeakSynthesizer::run() {
@@ -157,14 +179,18 @@ void EspeakSynthesizer::run() {
             m_currentListener = job.listener;
             m_cancelCurrent = false;
             m_silenceToTrim = m_sampleRate * longestLeadingSilenceMs / 1000;
-            job.listener->utteranceStarted(job.id);
+            notify(
+                lock, m_currentListener,
+                [](EspeakListener& heard, std::uint64_t id) { heard.utteranceStarted(id); },
+                job.id);
         }
         speakOne(job);
-        std::lock_guard lock(m_mutex);
-        if (m_currentListener != nullptr) {
-            m_currentListener->utteranceEnded(job.id);
-        }
+        std::unique_lock lock(m_mutex);
+        EspeakListener* const ended = m_currentListener;
         m_currentListener = nullptr;
+        notify(
+            lock, ended, [](EspeakListener& heard, std::uint64_t id) { heard.utteranceEnded(id); },
+            job.id);
     }
 }
 
@@ -185,7 +211,7 @@ void EspeakSynthesizer::speakOne(const Job& job) {
     const unsigned int flags = espeakCHARS_UTF8 | (utterance.ssml ? espeakSSML : 0);
     espeak_Synth(utterance.text.c_str(), utterance.text.size() + 1, 0, POS_CHARACTER, 0, flags,
                  nullptr, nullptr);
-    awaitPlayed();
+    awaitPlayed(job.id);
 }
 
 int EspeakSynthesizer::onAudio(const short* samples, int count) {
@@ -217,7 +243,7 @@ int EspeakSynthesizer::onAudio(const short* samples, int count) {
     return 0;
 }
 
-void EspeakSynthesizer::awaitPlayed() {
+void EspeakSynthesizer::awaitPlayed(std::uint64_t id) {
     const auto length = std::chrono::milliseconds(m_stream->sampleCount() * 1000 /
                                                   static_cast<std::size_t>(m_sampleRate));
     const auto deadline = std::chrono::steady_clock::now() + length + watchdogMargin;
@@ -234,9 +260,9 @@ void EspeakSynthesizer::awaitPlayed() {
         }
         if (std::chrono::steady_clock::now() > deadline) {
             m_stream->stop();
-            if (m_currentListener != nullptr) {
-                m_currentListener->notResponding();
-            }
+            notify(
+                lock, m_currentListener,
+                [](EspeakListener& heard, std::uint64_t) { heard.notResponding(); }, id);
             return;
         }
         m_wake.wait_for(lock, pollInterval);

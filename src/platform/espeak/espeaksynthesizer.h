@@ -25,8 +25,9 @@ struct EspeakUtterance {
     bool ssml = false;
 };
 
-// Hears what becomes of the utterances it queued. Called on the synthesizer's worker thread,
-// never after detach has returned.
+// Hears what becomes of the utterances it queued. Called on the synthesizer's worker thread, or,
+// for the queued utterances that cancel drops, on the thread that cancelled; never with the
+// synthesizer's lock held, and never after detach has returned.
 class EspeakListener {
 public:
     virtual ~EspeakListener() = default;
@@ -79,10 +80,17 @@ private:
     // Takes the audio of the utterance being spoken; 1 asks the library to stop at once.
     int onAudio(const short* samples, int count);
     friend struct EspeakCallback;
-    void awaitPlayed();
+    void awaitPlayed(std::uint64_t id);
+    // Calls the listener with the lock released, so that a listener may take locks of its own;
+    // detach waits for such a call to end.
+    void notify(std::unique_lock<std::mutex>& lock, EspeakListener* listener,
+                void (*call)(EspeakListener& listener, std::uint64_t id), std::uint64_t id);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    // Listener calls in progress outside the lock, and the signal that one ended.
+    int m_notifying = 0;
+    std::condition_variable m_notified;
     std::deque<Job> m_queue;
     std::uint64_t m_nextId = 1;
     bool m_quit = false;

@@ -26,8 +26,9 @@ namespace platform {
 // takes its length (and waits on it stay honest), and the output connects again as soon as a
 // server answers.
 //
-// Threads: the renderer and the return are called on the output's own thread, which must
-// not call back into the output. Every other member may be called from any thread.
+// Threads: the renderer and the return are called on the output's own thread holding its main
+// loop's lock, and must not call back into the output. Every other member may be called from any
+// thread.
 class PulseOutput {
 public:
     static constexpr int rate = 44100;
