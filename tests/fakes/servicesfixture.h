@@ -6,11 +6,13 @@
 
 namespace fakes {
 
-// The services as the program makes them, over settings kept in memory, with no speech engine
-// and no wave list until a test or a benchmark gives them its own. A fresh one for every case.
+// The services as the program makes them, over the given settings file or settings kept in
+// memory, with no speech engine and no wave list until a test or a benchmark gives them its own.
+// A fresh one for every case.
 class ServicesFixture {
 public:
-    ServicesFixture() = default;
+    explicit ServicesFixture(core::SettingsStore* settingsFile = nullptr)
+        : m_services(pump, settingsFile != nullptr ? *settingsFile : store) {}
     ServicesFixture(const ServicesFixture&) = delete;
     ServicesFixture& operator=(const ServicesFixture&) = delete;
 
@@ -19,8 +21,8 @@ public:
     platform::QtEventPump pump;
     MemorySettingsStore store;
 
-private:
-    app::ShellServices m_services{pump, store};
+protected:
+    app::ShellServices m_services;
 
 public:
     core::Settings& settings = m_services.settings;

@@ -6,6 +6,7 @@
 #include "fakes/fakespeech.h"
 #include "fakes/files.h"
 #include "fakes/recordingwavelist.h"
+#include "fakes/servicesfixture.h"
 #include "fakes/workfolder.h"
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
@@ -32,9 +33,16 @@ namespace fakes {
 // Thrown where the program would end the process.
 struct ProcessEnded {};
 
+// The fixture's working folder and its settings file, made before the services over them.
+class ShellFolder {
+protected:
+    WorkFolder m_folder;
+    platform::ProfileFile m_profile{m_folder.file("drill.ini").toStdString()};
+};
+
 // The shell as the program wires it, in a fresh working folder, over fake speech engines:
 // the windows in their order, messages recorded instead of shown.
-class ShellFixture {
+class ShellFixture : private ShellFolder, public ServicesFixture {
 public:
     struct Options {
         // What Start runs, on the shell's machine.
@@ -47,8 +55,7 @@ public:
 
     ShellFixture() : ShellFixture(Options()) {}
     explicit ShellFixture(Options options)
-        : m_profile(m_folder.file("drill.ini").toStdString()),
-          m_services(m_pump, options.settings ? *options.settings : m_profile) {
+        : ServicesFixture(options.settings != nullptr ? options.settings : &m_profile) {
         // In a folder holding the shipped data files.
         for (const char* name : {"czech.ebt", "czech.eky", "english.eky", "slovak.eky"}) {
             QFile::copy(QStringLiteral(PAVENA_DATA_DIR "/") + name, m_folder.file(name));
@@ -100,7 +107,6 @@ public:
     ShellFixture(const ShellFixture&) = delete;
     ShellFixture& operator=(const ShellFixture&) = delete;
 
-    ui::Services services() { return m_services.services(); }
     QString file(const QString& name) const { return m_folder.file(name); }
     QString ini() const { return QString::fromLatin1(readFile(file("drill.ini"))); }
 
@@ -113,23 +119,9 @@ public:
         return engine ? engine->texts : std::vector<std::string>();
     }
 
-private:
-    WorkFolder m_folder;
-    platform::QtEventPump m_pump;
-    platform::ProfileFile m_profile;
-    app::ShellServices m_services;
-
 public:
     std::vector<std::string> messages;
     RecordingWaveList sounds;
-    // The services as the program makes them.
-    core::Settings& settings = m_services.settings;
-    sound::Cues& cues = m_services.cues;
-    speech::Speech& speech = m_services.speech;
-    speech::Echo& echo = m_services.echo;
-    braille::BrailleTable& brailleTable = m_services.brailleTable;
-    braille::Display& display = m_services.display;
-    runtime::Machine& machine = m_services.machine;
     FakeVoiceEnumerator* enumerator = nullptr;  // owned by speech.voiceEnumerator
     FakeSystemVoice* systemVoice = nullptr;     // owned by speech.systemVoice
     // The windows, as the program has them; owned by the window set.
