@@ -1,18 +1,30 @@
 // The echo table loader on any file; the echo then looks up every character.
+#include "core/settings.h"
+#include "fakes/memorysettingsstore.h"
 #include "fuzzfolder.h"
+#include "noevents.h"
+#include "sound/sounds.h"
 #include "speech/echo.h"
+#include "speech/speaking.h"
 
 #include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::writeInput(speech::echoFileName().c_str(), data, size);
-    speech::echoTable.fill({});
+    fuzz::NoEvents events;
+    fakes::MemorySettingsStore store;
+    core::Settings settings(store);
+    sound::Cues cues(settings, events);
+    speech::Speech speech(settings, events);
+    // Without an engine nothing is said, but every character is looked up.
+    speech.voiceReady = true;
+    speech::Echo echo(speech, cues);
     try {
-        speech::loadEchoTable();
+        echo.load();
     } catch (const std::runtime_error&) {
     }
     for (int code = 0; code < 256; ++code) {
-        speech::speakEcho(std::string(1, static_cast<char>(code)));
+        echo.speak(std::string(1, static_cast<char>(code)));
         (void)speech::isCapital(static_cast<std::uint8_t>(code), speech::CodePage::windows1250);
     }
     return 0;

@@ -1,9 +1,13 @@
 // Typed numbers on any text: the parser reads or refuses it, what it reads prints as a number
 // that reads back, and INPUT takes the line as a pupil typed it.
-#include "core/eventpump.h"
+#include "core/settings.h"
+#include "fakes/memorysettingsstore.h"
+#include "noevents.h"
 #include "runtime/dataentry.h"
 #include "runtime/machine.h"
 #include "runtime/numberformat.h"
+#include "sound/sounds.h"
+#include "speech/speaking.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -25,18 +29,15 @@ public:
     std::deque<std::string> lines;
 };
 
-// Nothing here waits for an event: no voice speaks.
-class NoEvents : public core::EventPump {
-public:
-    void waitWhile(const std::function<bool()>&) override {}
-    void processPending() override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    NoEvents events;
-    runtime::Machine machine(events);
+    fuzz::NoEvents events;
+    fakes::MemorySettingsStore store;
+    core::Settings settings(store);
+    sound::Cues cues(settings, events);
+    speech::Speech speech(settings, events);
+    runtime::Machine machine(events, speech, cues);
     // The 300 ms pauses of printed punctuation are no part of what is tested.
     machine.setSleeper([](std::chrono::milliseconds) {});
     const std::string text(reinterpret_cast<const char*>(data), size);
