@@ -15,11 +15,6 @@ ShellServices::ShellServices(core::EventPump& pump, core::SettingsStore& setting
         [this](const std::string& line, int cursor) { display.showLine(line, cursor); });
 }
 
-// The engines' objects go before what they report to.
-ShellServices::~ShellServices() {
-    speech.releaseSpeech();
-}
-
 void ShellServices::readLanguage() {
     core::languageBase = settings.readLanguage();
 }

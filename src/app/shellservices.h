@@ -23,7 +23,6 @@ namespace app {
 class ShellServices {
 public:
     ShellServices(core::EventPump& pump, core::SettingsStore& settingsFile);
-    ~ShellServices();
     ShellServices(const ShellServices&) = delete;
     ShellServices& operator=(const ShellServices&) = delete;
 

@@ -3,13 +3,13 @@
 #include "core/captions.h"
 #include "core/qtext.h"
 #include "core/resourcelocalizer.h"
-#include "core/settings.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cstdint>
 
 namespace ui {
 
@@ -48,8 +48,11 @@ void EnvironmentDialog::setUpWindow() {
             }
         });
     }
+    // Checking the first button counts as a click, which would switch the language: the one the
+    // shell started with stays.
+    const std::int32_t started = core::languageBase;
     setItemIndex(0);
-    core::languageBase = m_services.settings.readLanguage();
+    core::languageBase = started;
     setCaptions();
 }
 
