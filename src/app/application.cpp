@@ -48,21 +48,21 @@ constexpr std::chrono::seconds soundStartLimit{5};
 constexpr const char* fallbackVoice = "zlw/cs";
 
 // Tells the user of a speech failure the first time it happens only.
-std::function<void()> tellonce(core::OwnText text) {
-    return [text, told = false]() mutable {
+std::function<void()> tellonce(const ShellServices& services, core::OwnText text) {
+    return [&services, text, told = false]() mutable {
         if (!told) {
             told = true;
-            core::showMessage(core::ownText(text));
+            services.messages.show(services.texts.own(text));
         }
     };
 }
 
 // Said in passing, with no box to close: a run that speaks goes on.
-std::function<void()> sayInPassing(speech::Speech& speech, core::OwnText text) {
-    return [&speech, text] {
-        const std::string said = core::ownText(text);
+std::function<void()> sayInPassing(ShellServices& services, core::OwnText text) {
+    return [&services, text] {
+        const std::string said = services.texts.own(text);
         core::trace("notice", said);
-        speech.speaknowait(core::utf8ToCp1250(said));
+        services.speech.speaknowait(core::utf8ToCp1250(said));
     };
 }
 
@@ -93,15 +93,17 @@ std::future<SoundFacilities> openSoundInBackground() {
     return sound;
 }
 
-Application::Application(const QString& executablePath, std::future<SoundFacilities> sound,
-                         const std::string& programFile)
-    : m_settingsFile(core::settingsPathFor(executablePath.toStdString())) {
-    core::setMessageShower([this](const std::string& text) { m_heldMessages.push_back(text); });
+Application::Application(GuardedApplication& qapplication, const QString& executablePath,
+                         std::future<SoundFacilities> sound, const std::string& programFile)
+    : m_qapplication(qapplication),
+      m_settingsFile(core::settingsPathFor(executablePath.toStdString()), m_texts) {
+    m_messages.setShower([this](const std::string& text) { m_heldMessages.push_back(text); });
+    m_qapplication.reportErrorsTo(&m_messages, &m_texts);
     core::removeStaleTemporaries(m_settingsFile.path());
     core::removeStaleTemporaries(runtime::ramFileName);
     // The language is not read yet: this is said in Czech, as the program starts.
     if (const std::string why = m_settingsFile.problem(); !why.empty()) {
-        core::showMessage(m_settingsFile.path() + ": " + why);
+        m_messages.show(m_settingsFile.path() + ": " + why);
     }
     m_services.machine.decimalSeparator = runtime::localeDecimalSeparator();
     // The language decides the messages of the facilities opened before the main window.
@@ -114,8 +116,7 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     // A program named at start is for this session; otherwise the one last opened from the menu.
     std::string program = programFile;
     if (program.empty()) {
-        core::reportingErrors(
-            [this, &program] { program = m_services.settings.readLastProgram(); });
+        program = m_services.settings.readLastProgram();
     }
     if (program.empty()) {
         program = drillFileName;
@@ -129,9 +130,10 @@ Application::Application(const QString& executablePath, std::future<SoundFacilit
     QObject::connect(&main, &ui::MainWindow::programChosen, &main, runFrom);
     m_screenReaderWatch = std::make_unique<platform::AtspiScreenReaderWatch>();
     main.screenReaderMenu->setWatch(m_screenReaderWatch.get());
-    // Every window speaks from the first moment, not only after the first Start.
-    core::reportingErrors([&main] { main.takeUpVoiceAtStart(); });
-    core::reportingErrors([&main] { main.screenReaderMenu->refresh(); });
+    // Every window speaks from the first moment, not only after the first Start. Neither step
+    // may keep the window from opening: what they meet is told, and the start goes on.
+    tellingFailure(m_messages, [&main] { main.takeUpVoiceAtStart(); });
+    tellingFailure(m_messages, [&main] { main.screenReaderMenu->refresh(); });
     showHeldMessages();
     // The program cannot go on without its cues; that was just told.
     if (m_services.waveBankMissing()) {
@@ -144,7 +146,7 @@ void Application::showHeldMessages() {
         ui::showMessageBox(m_windows ? m_windows->mainWindow.get() : nullptr, text,
                            m_services.speech);
     };
-    core::setMessageShower(show);
+    m_messages.setShower(show);
     for (const std::string& text : std::exchange(m_heldMessages, {})) {
         show(text);
     }
@@ -164,7 +166,8 @@ Application::~Application() {
     m_services.cues.setToneTimer(nullptr);
     m_waveList.reset();
     m_soundDevice.reset();
-    core::setMessageShower(nullptr);
+    m_qapplication.reportErrorsTo(nullptr, nullptr);
+    m_messages.setShower(nullptr);
 }
 
 ui::MainWindow& Application::mainWindow() {
@@ -175,30 +178,30 @@ ui::MainWindow& Application::mainWindow() {
 // the screen and the keyboard work without them.
 void Application::openSound(std::future<SoundFacilities> sound) {
     if (sound.wait_for(soundStartLimit) != std::future_status::ready) {
-        core::showMessage(core::ownText(core::OwnText::soundDeviceNotAnswering));
+        m_messages.show(m_texts.own(core::OwnText::soundDeviceNotAnswering));
         return;
     }
     SoundFacilities opened = sound.get();
     if (opened.refusedConfig) {
-        core::showMessage(opened.refusedConfig->string() + ": " +
-                          core::notRegularFile(*opened.refusedConfig));
+        m_messages.show(opened.refusedConfig->string() + ": " +
+                        core::notRegularFile(*opened.refusedConfig, m_texts));
     }
     m_soundDevice = std::move(opened.device);
     m_synthesizer = std::move(opened.synthesizer);
     if (!m_soundDevice) {
-        core::showMessage(core::ownText(core::OwnText::noSoundDevice));
+        m_messages.show(m_texts.own(core::OwnText::noSoundDevice));
         return;
     }
     // Said when it can be heard: while the sound server is gone nobody hears anything, and the
     // lines said meanwhile take their time and stay on the screen for the review.
     m_soundDevice->setOnOutputReturn([this] {
-        QMetaObject::invokeMethod(qApp, sayInPassing(m_services.speech, core::OwnText::soundBack),
+        QMetaObject::invokeMethod(qApp, sayInPassing(m_services, core::OwnText::soundBack),
                                   Qt::QueuedConnection);
     });
     m_waveList = std::make_unique<platform::OpenalWaveList>(*m_soundDevice);
     m_services.cues.setWaveList(m_waveList.get());
     if (!m_synthesizer) {
-        core::showMessage(core::ownText(core::OwnText::noSpeechEngine));
+        m_messages.show(m_texts.own(core::OwnText::noSpeechEngine));
     }
 }
 
@@ -208,9 +211,7 @@ void Application::openBrailleDisplay() {
     m_displayKeys = std::make_unique<ui::DisplayKeys>(
         m_windows->services(), mainWindow().programKeys(), *m_windows->dataEntryDialog);
     m_brailleDisplay = std::make_unique<platform::BrlapiDisplay>(
-        [this](const braille::DisplayKey& key) {
-            core::reportingErrors([&] { m_displayKeys->onKey(key); });
-        },
+        [this](const braille::DisplayKey& key) { m_displayKeys->onKey(key); },
         [this] { m_services.display.refreshLine(); });
     m_brailleDisplay->setEnabled(m_services.settings.brailleDisplay);
     m_services.display.setDevice(m_brailleDisplay.get());
@@ -219,7 +220,7 @@ void Application::openBrailleDisplay() {
 }
 
 void Application::wireSpeech() {
-    auto notResponding = tellonce(core::OwnText::voiceNotResponding);
+    auto notResponding = tellonce(m_services, core::OwnText::voiceNotResponding);
     auto espeakVoice = [this, notResponding]() -> std::unique_ptr<speech::SystemVoice> {
         if (!m_synthesizer) {
             return nullptr;
@@ -236,9 +237,9 @@ void Application::wireSpeech() {
         },
         [this, espeakVoice] {
             return std::make_unique<platform::SpeechdVoice>(
-                espeakVoice, tellonce(core::OwnText::systemVoiceUnavailable),
-                sayInPassing(m_services.speech, core::OwnText::systemVoiceLost),
-                sayInPassing(m_services.speech, core::OwnText::systemVoiceBack));
+                espeakVoice, tellonce(m_services, core::OwnText::systemVoiceUnavailable),
+                sayInPassing(m_services, core::OwnText::systemVoiceLost),
+                sayInPassing(m_services, core::OwnText::systemVoiceBack));
         });
 }
 

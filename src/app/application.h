@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/guardedapplication.h"
 #include "app/shellservices.h"
+#include "core/messages.h"
+#include "core/texts.h"
 #include "platform/posix/profilefile.h"
 #include "platform/qt/qteventpump.h"
 
@@ -47,9 +50,11 @@ std::future<SoundFacilities> openSoundInBackground();
 // together and creates the windows in their fixed order. Needs a QApplication.
 class Application {
 public:
-    // Start runs the BASIC program in programFile, or the drill when it is empty.
-    Application(const QString& executablePath, std::future<SoundFacilities> sound,
-                const std::string& programFile);
+    // Start runs the BASIC program in programFile, or the drill when it is empty. The errors
+    // that end at qapplication's boundary are told through this application's messages, from
+    // its first moment to its last.
+    Application(GuardedApplication& qapplication, const QString& executablePath,
+                std::future<SoundFacilities> sound, const std::string& programFile);
     ~Application();
 
     ui::MainWindow& mainWindow();
@@ -61,10 +66,13 @@ private:
     void showHeldMessages();
 
     // What start-up has to tell before any window can speak; told once a voice is taken up.
+    GuardedApplication& m_qapplication;
     std::vector<std::string> m_heldMessages;
+    core::Texts m_texts;
+    core::Messages m_messages;
     platform::QtEventPump m_eventPump;
     platform::ProfileFile m_settingsFile;
-    ShellServices m_services{m_eventPump, m_settingsFile};
+    ShellServices m_services{m_eventPump, m_settingsFile, m_texts, m_messages};
     std::unique_ptr<platform::OpenalDevice> m_soundDevice;
     std::unique_ptr<platform::OpenalWaveList> m_waveList;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;

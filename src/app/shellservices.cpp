@@ -1,43 +1,54 @@
 #include "app/shellservices.h"
 
 #include "core/messages.h"
-#include "core/resourcelocalizer.h"
+#include "core/texts.h"
 
 namespace app {
 
-ShellServices::ShellServices(core::EventPump& pump, core::SettingsStore& settingsFile)
-    : settings(settingsFile),
-      cues(settings, pump),
-      speech(settings, pump),
-      echo(speech, cues),
-      machine(pump, speech, cues) {
+void tellingFailure(const core::Messages& messages, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::runtime_error& error) {
+        messages.report(error);
+    }
+}
+
+ShellServices::ShellServices(core::EventPump& pump, core::SettingsStore& settingsFile,
+                             core::Texts& texts, core::Messages& messages)
+    : texts(texts),
+      messages(messages),
+      settings(settingsFile),
+      cues(settings, pump, texts, messages),
+      speech(settings, pump, texts, messages),
+      echo(speech, cues, texts),
+      machine(pump, speech, cues, texts, messages) {
     machine.screen.setWrittenLineListener(
         [this](const std::string& line, int cursor) { display.showLine(line, cursor); });
 }
 
 void ShellServices::readLanguage() {
-    core::languageBase = settings.readLanguage();
+    texts.setLanguageBase(settings.readLanguage());
 }
 
 void ShellServices::start() {
     speech.initSpeech();
-    core::reportingErrors([this] {
+    tellingFailure(messages, [this] {
         const core::SettingsMarks marks = settings.read(speech.voiceEnumerator != nullptr);
         speech.useSystemVoice = marks.useSystemVoice;
     });
     speech.voiceReady = speech.useSystemVoice;
-    core::reportingErrors([this] { machine.memory.load(); });
+    tellingFailure(messages, [this] { machine.memory.load(); });
     // A damaged bank is told and the program goes on without cues; a missing one ends it.
-    core::reportingErrors([this] { m_waveBankMissing = !cues.loadWaveBank(); });
+    tellingFailure(messages, [this] { m_waveBankMissing = !cues.loadWaveBank(); });
     // Without the table the braille keyboard gives spaces only; everything else works.
-    core::reportingErrors([this] { brailleTable.load(); });
-    core::reportingErrors([this] { echo.load(); });
+    tellingFailure(messages, [this] { brailleTable.load(texts, messages); });
+    tellingFailure(messages, [this] { echo.load(); });
     speech.setUpSystemVoice();
     speech.engineEvents = std::make_unique<speech::EngineEvents>(speech);
 }
 
 ui::Services ShellServices::services() {
-    return {settings, cues, speech, echo, brailleTable, display, machine};
+    return {texts, messages, settings, cues, speech, echo, brailleTable, display, machine};
 }
 
 }  // namespace app

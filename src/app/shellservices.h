@@ -9,12 +9,20 @@
 #include "speech/speaking.h"
 #include "ui/services.h"
 
+#include <functional>
+
 namespace core {
 class EventPump;
+class Messages;
 class SettingsStore;
+class Texts;
 }  // namespace core
 
 namespace app {
+
+// Runs a step of the start: an error raised for the user is told through messages, and the start
+// goes on.
+void tellingFailure(const core::Messages& messages, const std::function<void()>& step);
 
 // Everything the windows work with, owned in one place and created in the order the parts need
 // each other: the settings, the sound cues, speech and its echo table, the braille table and
@@ -22,7 +30,9 @@ namespace app {
 // way. Contract: user-interface thread only.
 class ShellServices {
 public:
-    ShellServices(core::EventPump& pump, core::SettingsStore& settingsFile);
+    // Everything speaks the language of texts and tells the user through messages.
+    ShellServices(core::EventPump& pump, core::SettingsStore& settingsFile, core::Texts& texts,
+                  core::Messages& messages);
     ShellServices(const ShellServices&) = delete;
     ShellServices& operator=(const ShellServices&) = delete;
 
@@ -41,6 +51,8 @@ public:
 
     ui::Services services();
 
+    core::Texts& texts;
+    core::Messages& messages;
     core::Settings settings;
     sound::Cues cues;
     speech::Speech speech;

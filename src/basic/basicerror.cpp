@@ -1,7 +1,7 @@
 #include "basic/basicerror.h"
 
 #include "core/codepage.h"
-#include "core/owntexts.h"
+#include "core/texts.h"
 
 namespace basic {
 namespace {
@@ -34,9 +34,9 @@ core::OwnText textOf(Fault fault) {
     return core::OwnText::basicSyntax;
 }
 
-std::string messageOf(Fault fault, int line, const std::string& detail) {
-    std::string message = core::ownText(core::OwnText::basicLine) + " " + std::to_string(line) +
-                          ": " + core::ownText(textOf(fault));
+std::string messageOf(Fault fault, int line, const std::string& detail, core::Language language) {
+    std::string message = core::ownText(core::OwnText::basicLine, language) + " " +
+                          std::to_string(line) + ": " + core::ownText(textOf(fault), language);
     if (!detail.empty()) {
         message += " " + core::cp1250ToUtf8(detail);
     }
@@ -46,6 +46,13 @@ std::string messageOf(Fault fault, int line, const std::string& detail) {
 }  // namespace
 
 BasicError::BasicError(Fault fault, int line, const std::string& detail)
-    : std::runtime_error(messageOf(fault, line, detail)), m_fault(fault), m_line(line) {}
+    : std::runtime_error(messageOf(fault, line, detail, core::Language::english)),
+      m_fault(fault),
+      m_line(line),
+      m_detail(detail) {}
+
+std::string BasicError::message(const core::Texts& texts) const {
+    return messageOf(m_fault, m_line, m_detail, texts.language());
+}
 
 }  // namespace basic

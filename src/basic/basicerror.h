@@ -3,6 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+namespace core {
+class Texts;
+}
+
 namespace basic {
 
 // What went wrong in a BASIC program, in words a pupil can understand.
@@ -21,16 +25,19 @@ enum class Fault {
 };
 
 // A fault in the program and the line it is on. The detail is program text (Windows-1250);
-// what() is the whole message in the current language, UTF-8.
+// what() is the whole message in English, UTF-8, for the trace.
 class BasicError : public std::runtime_error {
 public:
     BasicError(Fault fault, int line, const std::string& detail = {});
     Fault fault() const { return m_fault; }
     int line() const { return m_line; }
+    // The whole message in the language of texts, UTF-8: "Řádek 20: neznámý příkaz PRIN".
+    std::string message(const core::Texts& texts) const;
 
 private:
     Fault m_fault;
     int m_line;
+    std::string m_detail;
 };
 
 }  // namespace basic

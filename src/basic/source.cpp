@@ -60,7 +60,7 @@ void run(const std::string& utf8, runtime::Machine& machine) {
         MachineHost host(machine);
         Interpreter(program, host).run();
     } catch (const BasicError& error) {
-        machine.printtext(core::utf8ToCp1250(error.what()), 0);
+        machine.printtext(core::utf8ToCp1250(error.message(machine.texts())), 0);
     }
 }
 
@@ -68,15 +68,18 @@ void run(const std::string& utf8, runtime::Machine& machine) {
 
 std::function<void()> fileProgram(std::string path, runtime::Machine& machine) {
     return [path = std::move(path), &machine] {
-        core::requireRegularFile(path);
+        const core::Texts& texts = machine.texts();
+        core::requireRegularFile(path, texts);
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            throw std::runtime_error(core::fileMessage(path, core::FileProblem::cannotBeOpened));
+            throw std::runtime_error(
+                core::fileMessage(texts, path, core::FileProblem::cannotBeOpened));
         }
         const std::string utf8((std::istreambuf_iterator<char>(file)),
                                std::istreambuf_iterator<char>());
         if (file.bad()) {
-            throw std::runtime_error(core::fileMessage(path, core::FileProblem::cannotBeRead));
+            throw std::runtime_error(
+                core::fileMessage(texts, path, core::FileProblem::cannotBeRead));
         }
         run(utf8, machine);
     };

@@ -1,9 +1,8 @@
 #include "braille/brailletable.h"
 
 #include "core/datafiles.h"
-
 #include "core/messages.h"
-#include "core/owntexts.h"
+#include "core/texts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,14 +28,13 @@ std::pair<std::string, std::string> splitEntry(const std::string& line) {
 
 }  // namespace
 
-void BrailleTable::unreadable() const {
-    throw std::runtime_error(
-        core::fileMessage(fileName, core::FileProblem::cannotBeRead, std::strerror(errno)));
-}
-
-void BrailleTable::load() {
+void BrailleTable::load(const core::Texts& texts, const core::Messages& messages) {
+    const auto unreadable = [this, &texts] {
+        throw std::runtime_error(core::fileMessage(texts, fileName, core::FileProblem::cannotBeRead,
+                                                   std::strerror(errno)));
+    };
     charCount = 0;
-    core::requireRegularFile(fileName);
+    core::requireRegularFile(fileName, texts);
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
         unreadable();
@@ -96,7 +94,7 @@ void BrailleTable::load() {
         unreadable();
     }
     if (tooMany) {
-        core::showMessage(fileName + ": " + core::ownText(core::OwnText::brailleTableTooLarge));
+        messages.show(fileName + ": " + texts.own(core::OwnText::brailleTableTooLarge));
     }
 }
 

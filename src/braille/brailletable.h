@@ -8,6 +8,11 @@
 // raised dots as ascending digits ("1", "12", "123456"); " " is the empty cell of the space bar.
 // Prefix cells produce nothing but change the cells after them: "#cap" acts on one character,
 // any other prefix until a space or another prefix. Text is Windows-1250.
+namespace core {
+class Messages;
+class Texts;
+}  // namespace core
+
 namespace braille {
 
 struct BraillePrefix {
@@ -38,17 +43,14 @@ public:
     // The table file, opened by bare name in the working directory.
     std::string fileName = "czech.ebt";
 
-    // Reads the table file. A file that cannot be read throws std::runtime_error naming it; the
-    // entries read before stay. Entries past the table's room are ignored and the user is told
-    // once, with the file's name.
-    void load();
+    // Reads the table file. A file that cannot be read throws std::runtime_error naming it in the
+    // language of texts; the entries read before stay. Entries past the table's room are ignored
+    // and the user is told once, with the file's name.
+    void load(const core::Texts& texts, const core::Messages& messages);
 
     // Sets text to what the pattern produces under the pending prefix; text is left alone when
     // nothing matches.
     void dotsToText(const std::string& dots, std::string& text);
-
-private:
-    [[noreturn]] void unreadable() const;
 };
 
 }  // namespace braille

@@ -18,14 +18,13 @@ long systemWrite(int fd, const void* bytes, unsigned long count) {
 }
 
 constexpr SaveSteps systemSteps = {::mkstemp, systemWrite, ::fsync, ::close, ::rename};
-const SaveSteps* steps = &systemSteps;
 
 // mkstemp's pattern, which marks the temporary files as ours for removeStaleTemporaries.
 constexpr const char* temporarySuffix = ".pavena-tmp-XXXXXX";
 
-[[noreturn]] void fail(const std::filesystem::path& path, int error) {
+[[noreturn]] void fail(const Texts& texts, const std::filesystem::path& path, int error) {
     throw FileWriteError(
-        fileMessage(path.string(), FileProblem::cannotBeWritten, std::strerror(error)));
+        fileMessage(texts, path.string(), FileProblem::cannotBeWritten, std::strerror(error)));
 }
 
 // The file keeps its permissions; a new one gets the usual ones for user files.
@@ -46,26 +45,27 @@ std::filesystem::path writeTarget(const std::filesystem::path& path) {
 
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         const Texts& texts, const SaveSteps& steps) {
     const std::filesystem::path target = writeTarget(path);
     struct stat existing {};
     // A file the user made read-only is not replaced, whoever runs the program.
     if (::stat(target.c_str(), &existing) == 0 && (existing.st_mode & 0222) == 0) {
-        fail(target, EACCES);
+        fail(texts, target, EACCES);
     }
     std::string temporary = target.string() + temporarySuffix;
-    const int fd = steps->createTemporary(temporary.data());
+    const int fd = steps.createTemporary(temporary.data());
     if (fd < 0) {
-        fail(target, errno);
+        fail(texts, target, errno);
     }
     auto abandon = [&](int error) {
-        steps->close(fd);
+        steps.close(fd);
         ::unlink(temporary.c_str());
-        fail(target, error);
+        fail(texts, target, error);
     };
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const long n = steps->write(fd, bytes.data() + written, bytes.size() - written);
+        const long n = steps.write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -74,27 +74,23 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd, modeFor(target)) != 0 || steps->flush(fd) != 0) {
+    if (::fchmod(fd, modeFor(target)) != 0 || steps.flush(fd) != 0) {
         abandon(errno);
     }
-    if (steps->close(fd) != 0) {
+    if (steps.close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        fail(target, error);
+        fail(texts, target, error);
     }
-    if (steps->rename(temporary.c_str(), target.c_str()) != 0) {
+    if (steps.rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        fail(target, error);
+        fail(texts, target, error);
     }
 }
 
 const SaveSteps& systemSaveSteps() {
     return systemSteps;
-}
-
-void setSaveSteps(const SaveSteps* replaced) {
-    steps = replaced != nullptr ? replaced : &systemSteps;
 }
 
 void removeStaleTemporaries(const std::filesystem::path& path) {

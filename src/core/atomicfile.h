@@ -6,17 +6,12 @@
 
 namespace core {
 
+class Texts;
+
 class FileWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// Replaces the file's content as one step: the bytes go to a temporary file in the same
-// folder, reach the disk, and only then take the file's name. A crash or a full disk leaves
-// the old file as it was. Throws FileWriteError "Unable to write to <path>: <reason>".
-// The bytes go to the file a symbolic link names, and a file the user made read-only is not
-// replaced (the write fails with "Permission denied").
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // The system calls of a save, one per step; tests replace them to make each step fail.
 struct SaveSteps {
@@ -30,8 +25,13 @@ struct SaveSteps {
 // The system's own steps, which saves use unless a test replaces them.
 const SaveSteps& systemSaveSteps();
 
-// The steps saves use from now on; the system's own when none are given.
-void setSaveSteps(const SaveSteps* steps);
+// Replaces the file's content as one step: the bytes go to a temporary file in the same
+// folder, reach the disk, and only then take the file's name. A crash or a full disk leaves
+// the old file as it was. Throws FileWriteError "<path>: cannot be written (<reason>)" in the
+// user's language. The bytes go to the file a symbolic link names, and a file the user made
+// read-only is not replaced (the write fails with "Permission denied").
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         const Texts& texts, const SaveSteps& steps = systemSaveSteps());
 
 // Removes the temporary files a write killed halfway left beside the file.
 void removeStaleTemporaries(const std::filesystem::path& path);

@@ -1,14 +1,8 @@
 #include "core/captions.h"
 
-#include "core/codepage.h"
 #include "core/qtext.h"
-#include "core/resourcelocalizer.h"
 
 namespace core {
-
-QString captionText(LocalText text) {
-    return QString::fromStdString(core::cp1250ToUtf8(localText(text)));
-}
 
 std::string spokenCaption(const QString& caption) {
     QString spoken;

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "core/resourcelocalizer.h"
-
 #include <QString>
 #include <string>
 
 namespace core {
-
-// The localized text in the current language, as a caption.
-QString captionText(LocalText text);
 
 // A caption as it is spoken (Windows-1250): the access-key mark is the toolkit's, not text, so a
 // single "&" goes and "&&" stands for "&".

@@ -1,12 +1,12 @@
 #include "core/datafiles.h"
 
-#include "core/owntexts.h"
+#include "core/texts.h"
 
 #include <stdexcept>
 
 namespace core {
 
-std::string notRegularFile(const std::filesystem::path& path) {
+std::string notRegularFile(const std::filesystem::path& path, const Texts& texts) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     switch (status.type()) {
@@ -15,25 +15,26 @@ std::string notRegularFile(const std::filesystem::path& path) {
         case std::filesystem::file_type::none:
             return {};
         case std::filesystem::file_type::directory:
-            return ownText(OwnText::fileIsFolder);
+            return texts.own(OwnText::fileIsFolder);
         default:
-            return ownText(OwnText::fileIsNotRegular);
+            return texts.own(OwnText::fileIsNotRegular);
     }
 }
 
-void requireRegularFile(const std::filesystem::path& path) {
-    const std::string why = notRegularFile(path);
+void requireRegularFile(const std::filesystem::path& path, const Texts& texts) {
+    const std::string why = notRegularFile(path, texts);
     if (!why.empty()) {
         throw std::runtime_error(path.string() + ": " + why);
     }
 }
 
-std::string fileMessage(const std::string& file, FileProblem problem, const std::string& detail) {
+std::string fileMessage(const Texts& texts, const std::string& file, FileProblem problem,
+                        const std::string& detail) {
     const OwnText said = problem == FileProblem::cannotBeOpened    ? OwnText::fileCannotBeOpened
                          : problem == FileProblem::cannotBeRead    ? OwnText::fileCannotBeRead
                          : problem == FileProblem::cannotBeWritten ? OwnText::fileCannotBeWritten
                                                                    : OwnText::fileDamaged;
-    return file + ": " + ownText(said) + (detail.empty() ? "" : " (" + detail + ")");
+    return file + ": " + texts.own(said) + (detail.empty() ? "" : " (" + detail + ")");
 }
 
 }  // namespace core

@@ -5,19 +5,21 @@
 
 namespace core {
 
+class Texts;
+
 // Why the path cannot be opened as a data file, in the user's language: it is a folder, or not a
 // regular file at all (opening a FIFO would block the program for good). Empty when it is a
 // regular file or does not exist. It looks without opening, so it never blocks.
-std::string notRegularFile(const std::filesystem::path& path);
+std::string notRegularFile(const std::filesystem::path& path, const Texts& texts);
 
 // Throws std::runtime_error "<file>: <why>" when the path exists and is not a regular file.
-void requireRegularFile(const std::filesystem::path& path);
+void requireRegularFile(const std::filesystem::path& path, const Texts& texts);
 
 enum class FileProblem { cannotBeOpened, cannotBeRead, cannotBeWritten, damaged };
 
 // A message about a file: its name, what is wrong in the user's language, and the detail (the
 // system's or the format's own words) in brackets where there is one.
-std::string fileMessage(const std::string& file, FileProblem problem,
+std::string fileMessage(const Texts& texts, const std::string& file, FileProblem problem,
                         const std::string& detail = {});
 
 }  // namespace core

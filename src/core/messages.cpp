@@ -1,34 +1,32 @@
 #include "core/messages.h"
 
+#include "core/texts.h"
 #include "core/trace.h"
 
-#include <exception>
 #include <iostream>
 
 namespace core {
-namespace {
-std::function<void(const std::string&)> currentShower;
-}
 
-void showMessage(const std::string& text) {
+void Messages::show(const std::string& text) const {
     trace("message", text);
-    if (currentShower) {
-        currentShower(text);
+    if (m_shower) {
+        m_shower(text);
     } else {
         std::cerr << text << '\n';
     }
 }
 
-void setMessageShower(std::function<void(const std::string&)> shower) {
-    currentShower = std::move(shower);
+void Messages::setShower(std::function<void(const std::string&)> shower) {
+    m_shower = std::move(shower);
 }
 
-void reportingErrors(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        showMessage(error.what());
-    }
+void Messages::report(const std::exception& error) const {
+    show(error.what());
+}
+
+void Messages::reportUnexpected(const std::exception& error, const Texts& texts) const {
+    trace("error", error.what());
+    show(texts.own(OwnText::internalError));
 }
 
 }  // namespace core

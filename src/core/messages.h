@@ -1,18 +1,33 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 
 namespace core {
 
-// Shows the user a message in a modal box with one OK button and returns when it is closed:
-// the program's own conditions, and errors it gets over (a file that cannot be written, a
-// facility missing at start-up), whose texts name the file and what is wrong. UTF-8 text.
-// Without a shower set, the text goes to standard error.
-void showMessage(const std::string& text);
-void setMessageShower(std::function<void(const std::string&)> shower);
+class Texts;
 
-// Runs a command of the user; an error it raises is shown and ends the command, nothing else.
-void reportingErrors(const std::function<void()>& command);
+// Where the messages for the user go: the program's own conditions, and errors it gets over (a
+// file that cannot be written, a facility missing at start-up), whose texts name the file and
+// what is wrong. The application owns one and decides how they are shown: held while it starts,
+// then in a modal box that is spoken. Contract: user-interface thread only.
+class Messages {
+public:
+    // Shows the text (UTF-8) and returns when the user has closed it. Without a shower set, the
+    // text goes to standard error.
+    void show(const std::string& text) const;
+    void setShower(std::function<void(const std::string&)> shower);
+
+    // Where an error raised for the user ends: its words are shown (and kept in the trace, as
+    // every message is).
+    void report(const std::exception& error) const;
+    // Where an error nobody expected ends: the user hears that the command ended, in the
+    // language of texts, and its own words go to the trace only.
+    void reportUnexpected(const std::exception& error, const Texts& texts) const;
+
+private:
+    std::function<void(const std::string&)> m_shower;
+};
 
 }  // namespace core

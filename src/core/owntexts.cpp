@@ -1,7 +1,5 @@
 #include "core/owntexts.h"
 
-#include "core/resourcelocalizer.h"
-
 namespace core {
 namespace {
 
@@ -100,6 +98,10 @@ Translations translationsOf(OwnText text) {
             return {"&Běží", "&Running", "&Beží"};
         case OwnText::screenReaderOff:
             return {"&Neběží", "&Not running", "&Nebeží"};
+        case OwnText::internalError:
+            return {"Vnitřní chyba programu; příkaz skončil, program pracuje dál.",
+                    "An internal error of the program; the command ended, the program goes on.",
+                    "Vnútorná chyba programu; príkaz skončil, program pracuje ďalej."};
         case OwnText::screenReaderFound:
             return {
                 "Běží čtečka obrazovky: okna a ovládací prvky čte ona, program čte, co "
@@ -157,9 +159,9 @@ Translations translationsOf(OwnText text) {
 
 }  // namespace
 
-std::string ownText(OwnText text) {
+std::string ownText(OwnText text, Language language) {
     const Translations translations = translationsOf(text);
-    switch (currentLanguage()) {
+    switch (language) {
         case Language::english:
             return translations.english;
         case Language::slovak:

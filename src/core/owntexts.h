@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/resourcelocalizer.h"
+
 #include <string>
 
 namespace core {
@@ -52,9 +54,10 @@ enum class OwnText {
     screenReaderOn,
     screenReaderOff,
     screenReaderFound,
+    internalError,
 };
 
-// The text in the language of languageBase, UTF-8.
-std::string ownText(OwnText text);
+// The text in the language, UTF-8.
+std::string ownText(OwnText text, Language language);
 
 }  // namespace core

@@ -7,21 +7,6 @@
 
 namespace core {
 
-std::int32_t languageBase = 1000;
-
-Language currentLanguage() {
-    constexpr std::int32_t englishBase = 2000;
-    constexpr std::int32_t slovakBase = 3000;
-    switch (languageBase) {
-        case englishBase:
-            return Language::english;
-        case slovakBase:
-            return Language::slovak;
-        default:
-            return Language::czech;
-    }
-}
-
 namespace {
 
 constexpr std::int32_t maxTextLength = 255;
@@ -58,10 +43,6 @@ std::vector<LanguageItem> ResourceLocalizer::listLanguages() {
         languages.push_back({std::move(name), base});
     }
     return languages;
-}
-
-std::string localText(LocalText text) {
-    return ResourceLocalizer::loadString(languageBase, static_cast<std::int32_t>(text));
 }
 
 }  // namespace core

@@ -6,12 +6,8 @@
 
 namespace core {
 
-// The base of the current language: 1000 Czech, 2000 English, 3000 Slovak.
-extern std::int32_t languageBase;
-
-// The current language as the shell's own texts and voices know it; any other base is Czech.
+// A language as the shell's own texts and voices know it.
 enum class Language { czech, english, slovak };
-Language currentLanguage();
 
 // The texts of the string table, by what they say. Their number is each one's offset in a
 // language block; no code outside core needs it.
@@ -80,8 +76,5 @@ public:
     // The languages found by probing the bases 1000, 2000, ... up to the first without a name.
     static std::vector<LanguageItem> listLanguages();
 };
-
-// The text in the current language (Windows-1250).
-std::string localText(LocalText text);
 
 }  // namespace core

@@ -1,6 +1,6 @@
 #include "runtime/machine.h"
 
-#include "core/resourcelocalizer.h"
+#include "core/texts.h"
 #include "runtime/dataentry.h"
 #include "runtime/numberformat.h"
 
@@ -49,7 +49,7 @@ void Machine::inputnumber(double& target, std::uint8_t mode) {
         bool success = true;
         if (inputBuffer.empty()) {
             if (mode == 1 || mode == 2) {
-                printtext(core::localText(core::LocalText::enterData), 0);
+                printtext(m_texts.local(core::LocalText::enterData), 0);
             }
             const auto line = m_dataEntry->askLine();
             if (!line) {
@@ -95,7 +95,7 @@ void Machine::inputnumber(double& target, std::uint8_t mode) {
             return;
         }
         inputBuffer = backup;
-        printtext(core::localText(core::LocalText::retypeRequest), 0);
+        printtext(m_texts.local(core::LocalText::retypeRequest), 0);
     }
 }
 

@@ -14,8 +14,15 @@ void threadSleep(std::chrono::milliseconds duration) {
 
 }  // namespace
 
-Machine::Machine(core::EventPump& pump, speech::Speech& speech, sound::Cues& cues)
-    : m_pump(pump), m_speech(speech), m_cues(cues), m_sleeper(threadSleep) {}
+Machine::Machine(core::EventPump& pump, speech::Speech& speech, sound::Cues& cues,
+                 const core::Texts& texts, const core::Messages& messages)
+    : memory(texts),
+      m_texts(texts),
+      m_messages(messages),
+      m_pump(pump),
+      m_speech(speech),
+      m_cues(cues),
+      m_sleeper(threadSleep) {}
 
 void Machine::playbeep() {
     m_cues.playbeep();

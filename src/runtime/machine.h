@@ -14,7 +14,9 @@
 
 namespace core {
 class EventPump;
-}
+class Messages;
+class Texts;
+}  // namespace core
 namespace sound {
 class Cues;
 }
@@ -44,8 +46,13 @@ public:
 // application owns one; a test makes a fresh one per case. Contract: user-interface thread only.
 class Machine {
 public:
-    // What it prints is spoken by speech; its sounds are the cues'.
-    Machine(core::EventPump& pump, speech::Speech& speech, sound::Cues& cues);
+    // What it prints is spoken by speech; its sounds are the cues'. Its own words follow the
+    // language of texts; what it cannot do is told through messages.
+    Machine(core::EventPump& pump, speech::Speech& speech, sound::Cues& cues,
+            const core::Texts& texts, const core::Messages& messages);
+
+    // The language the machine's own words are in.
+    const core::Texts& texts() const { return m_texts; }
 
     Screen screen;
     MemoryImage memory;
@@ -122,6 +129,8 @@ public:
 private:
     void openDataFile();
 
+    const core::Texts& m_texts;
+    const core::Messages& m_messages;
     core::EventPump& m_pump;
     speech::Speech& m_speech;
     sound::Cues& m_cues;

@@ -2,7 +2,7 @@
 
 #include "core/atomicfile.h"
 #include "core/datafiles.h"
-#include "core/owntexts.h"
+#include "core/texts.h"
 
 #include <cerrno>
 #include <cmath>
@@ -13,12 +13,16 @@
 
 namespace runtime {
 
+MemoryImage::MemoryImage(const core::Texts& texts, const core::SaveSteps& steps)
+    : m_texts(texts), m_steps(steps) {}
+
 [[noreturn]] void MemoryImage::unreadable(int error) {
     bytes.fill(0);
     m_keepFile = true;
-    throw std::runtime_error(
-        core::fileMessage(ramFileName, core::FileProblem::cannotBeRead, std::strerror(error)) +
-        "; " + core::ownText(core::OwnText::fileLeftAsItIs));
+    throw std::runtime_error(core::fileMessage(m_texts, ramFileName,
+                                               core::FileProblem::cannotBeRead,
+                                               std::strerror(error)) +
+                             "; " + m_texts.own(core::OwnText::fileLeftAsItIs));
 }
 
 std::uint8_t MemoryImage::peek(double address) const {
@@ -35,7 +39,7 @@ void MemoryImage::load() {
     if (!std::filesystem::exists(ramFileName)) {
         return;
     }
-    if (const std::string why = core::notRegularFile(ramFileName); !why.empty()) {
+    if (const std::string why = core::notRegularFile(ramFileName, m_texts); !why.empty()) {
         m_keepFile = true;
         throw std::runtime_error(std::string(ramFileName) + ": " + why);
     }
@@ -57,7 +61,8 @@ void MemoryImage::save() const {
         return;
     }
     core::writeFileAtomically(
-        ramFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        ramFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        m_texts, m_steps);
 }
 
 }  // namespace runtime

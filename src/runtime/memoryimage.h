@@ -1,8 +1,14 @@
 #pragma once
 
+#include "core/atomicfile.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
+
+namespace core {
+class Texts;
+}
 
 // The BASIC machine's 64 KiB memory, kept in "ram.dat" from one start to the next.
 namespace runtime {
@@ -12,6 +18,10 @@ constexpr const char* ramFileName = "ram.dat";
 
 class MemoryImage {
 public:
+    // Its messages follow the language of texts; saves take the steps given.
+    explicit MemoryImage(const core::Texts& texts,
+                         const core::SaveSteps& steps = core::systemSaveSteps());
+
     std::array<std::uint8_t, ramSize> bytes{};
 
     // The byte at the address, truncated toward zero. Addresses outside the image read as 0.
@@ -29,6 +39,8 @@ public:
 private:
     [[noreturn]] void unreadable(int error);
 
+    const core::Texts& m_texts;
+    const core::SaveSteps& m_steps;
     bool m_keepFile = false;
 };
 

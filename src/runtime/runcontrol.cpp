@@ -1,8 +1,9 @@
 #include "runtime/machine.h"
 
+#include "core/atomicfile.h"
 #include "core/datafiles.h"
 #include "core/messages.h"
-#include "core/resourcelocalizer.h"
+#include "core/texts.h"
 #include "core/trace.h"
 
 #include <cerrno>
@@ -41,11 +42,11 @@ void Machine::openDataFile() {
     if (!std::filesystem::exists(dataFileName)) {
         return;
     }
-    core::requireRegularFile(dataFileName);
+    core::requireRegularFile(dataFileName, m_texts);
     dataFile.open(dataFileName);
     if (!dataFile) {
-        throw std::runtime_error(core::fileMessage(dataFileName, core::FileProblem::cannotBeOpened,
-                                                   std::strerror(errno)));
+        throw std::runtime_error(core::fileMessage(
+            m_texts, dataFileName, core::FileProblem::cannotBeOpened, std::strerror(errno)));
     }
 }
 
@@ -71,7 +72,7 @@ void Machine::runProgram(RunWindow& window, const std::function<void()>& program
     programStarted = true;
     resetRun();
     program();
-    printtext(core::localText(core::LocalText::endOfRun), 0);
+    printtext(m_texts.local(core::LocalText::endOfRun), 0);
 }
 
 void Machine::endProcess() {
@@ -95,7 +96,12 @@ void Machine::setProcessEnder(std::function<void()> ender) {
 }
 
 void Machine::saveRamOnExit() {
-    core::reportingErrors([this] { memory.save(); });
+    // The way out goes on whatever the save met; the old "ram.dat" is still there.
+    try {
+        memory.save();
+    } catch (const core::FileWriteError& error) {
+        m_messages.report(error);
+    }
 }
 
 void Machine::endProgram() {

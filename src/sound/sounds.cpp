@@ -4,9 +4,8 @@
 #include "core/datafiles.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
-#include "core/owntexts.h"
-#include "core/resourcelocalizer.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "sound/wavelist.h"
 
 #include <climits>
@@ -38,8 +37,9 @@ void stopTones(std::vector<SoundItem*>& tones) {
 
 }  // namespace
 
-Cues::Cues(const core::Settings& settings, core::EventPump& pump)
-    : m_settings(settings), m_pump(pump) {}
+Cues::Cues(const core::Settings& settings, core::EventPump& pump, const core::Texts& texts,
+           const core::Messages& messages)
+    : m_settings(settings), m_pump(pump), m_texts(texts), m_messages(messages) {}
 
 // The item, or none when the bank lacks it; each missing name is told once.
 SoundItem* Cues::item(const std::string& name) {
@@ -48,7 +48,7 @@ SoundItem* Cues::item(const std::string& name) {
     }
     SoundItem* found = m_waveList->find(name);
     if (found == nullptr && m_toldMissing.insert(name).second) {
-        core::showMessage(core::ownText(core::OwnText::soundMissing) + " " + name);
+        m_messages.show(m_texts.own(core::OwnText::soundMissing) + " " + name);
     }
     return found;
 }
@@ -103,16 +103,17 @@ void Cues::setToneTimer(ToneTimer* timer) {
 bool Cues::loadWaveBank() {
     m_bankUnusable = true;
     if (!std::filesystem::exists(waveBankFileName)) {
-        core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::cannotFindFile) +
-                                             " " + waveBankFileName));
+        m_messages.show(core::cp1250ToUtf8(m_texts.local(core::LocalText::cannotFindFile) + " " +
+                                           waveBankFileName));
         return false;
     }
-    core::requireRegularFile(waveBankFileName);
+    core::requireRegularFile(waveBankFileName, m_texts);
     std::ifstream file(waveBankFileName, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
     if (!file.good() && !file.eof()) {
-        throw SoundFileError(core::fileMessage(waveBankFileName, core::FileProblem::cannotBeRead));
+        throw SoundFileError(
+            core::fileMessage(m_texts, waveBankFileName, core::FileProblem::cannotBeRead));
     }
     try {
         const std::vector<WaveItem> items = readWaveBank(bytes);
@@ -122,7 +123,7 @@ bool Cues::loadWaveBank() {
         m_bankUnusable = false;
     } catch (const SoundFileError& error) {
         throw SoundFileError(
-            core::fileMessage(waveBankFileName, core::FileProblem::damaged, error.what()));
+            core::fileMessage(m_texts, waveBankFileName, core::FileProblem::damaged, error.what()));
     }
     return true;
 }

@@ -10,7 +10,9 @@
 
 namespace core {
 class EventPump;
+class Messages;
 class Settings;
+class Texts;
 }  // namespace core
 
 // The sound cues: a beep, numbered clicks, and tones of a given pitch played together for a
@@ -35,7 +37,9 @@ struct CueChord {
 // Contract: user-interface thread only; the timer's events arrive there.
 class Cues {
 public:
-    Cues(const core::Settings& settings, core::EventPump& pump);
+    // A missing sound item is told through messages, in the language of texts.
+    Cues(const core::Settings& settings, core::EventPump& pump, const core::Texts& texts,
+         const core::Messages& messages);
 
     // The wave list and the timer the cues use. Not owned; none means silence.
     void setWaveList(WaveList* list);
@@ -84,6 +88,8 @@ private:
 
     const core::Settings& m_settings;
     core::EventPump& m_pump;
+    const core::Texts& m_texts;
+    const core::Messages& m_messages;
     WaveList* m_waveList = nullptr;
     ToneTimer* m_toneTimer = nullptr;
     bool m_toneWaiting = false;

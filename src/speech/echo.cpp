@@ -2,7 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/datafiles.h"
-#include "core/resourcelocalizer.h"
+#include "core/texts.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 
@@ -32,7 +32,8 @@ constexpr std::array<const char*, 4> capitalTables = {
 };
 
 // The code before the "=": a decimal number, of which the low 8 bits count.
-std::uint8_t parseCode(const std::string& written, const std::string& where) {
+std::uint8_t parseCode(const std::string& written, const std::string& where,
+                       const core::Texts& texts) {
     long long value = 0;
     const char* first = written.data();
     const char* last = first + written.size();
@@ -40,7 +41,7 @@ std::uint8_t parseCode(const std::string& written, const std::string& where) {
     const auto [end, error] = std::from_chars(digits, last, value);
     if (error != std::errc() || end != last || digits == last) {
         throw std::runtime_error(core::fileMessage(
-            where, core::FileProblem::damaged,
+            texts, where, core::FileProblem::damaged,
             "\"" + core::cp1250ToUtf8(written) + "\" before the \"=\" is not a whole number"));
     }
     if (*first == '-') {
@@ -61,18 +62,20 @@ bool isCapital(std::uint8_t character, CodePage page) {
     return position != std::string_view::npos && position % 2 == 1;
 }
 
-std::string echoFileName() {
-    return core::localText(core::LocalText::echoLanguageName) + ".eky";
+std::string echoFileName(const core::Texts& texts) {
+    return texts.local(core::LocalText::echoLanguageName) + ".eky";
 }
 
-Echo::Echo(Speech& speech, sound::Cues& cues) : m_speech(speech), m_cues(cues) {}
+Echo::Echo(Speech& speech, sound::Cues& cues, const core::Texts& texts)
+    : m_speech(speech), m_cues(cues), m_texts(texts) {}
 
 void Echo::load() {
-    const std::string name = echoFileName();
-    core::requireRegularFile(name);
+    const std::string name = echoFileName(m_texts);
+    core::requireRegularFile(name, m_texts);
     std::ifstream file(name, std::ios::binary);
     if (!file) {
-        throw std::runtime_error(core::fileMessage(name, core::FileProblem::cannotBeOpened));
+        throw std::runtime_error(
+            core::fileMessage(m_texts, name, core::FileProblem::cannotBeOpened));
     }
     std::size_t index = 0;
     int number = 0;
@@ -87,16 +90,16 @@ void Echo::load() {
         const auto equals = line.find('=');
         const std::string where = name + ":" + std::to_string(number);
         if (equals == std::string::npos) {
-            throw std::runtime_error(
-                core::fileMessage(where, core::FileProblem::damaged, "the line has no \"=\""));
+            throw std::runtime_error(core::fileMessage(m_texts, where, core::FileProblem::damaged,
+                                                       "the line has no \"=\""));
         }
         EchoKey& record = table[index % echoTableSize];
-        record.code = parseCode(line.substr(0, equals), where);
+        record.code = parseCode(line.substr(0, equals), where, m_texts);
         record.text = line.substr(equals + 1);
         ++index;
     }
     if (file.bad()) {
-        throw std::runtime_error(core::fileMessage(name, core::FileProblem::cannotBeRead));
+        throw std::runtime_error(core::fileMessage(m_texts, name, core::FileProblem::cannotBeRead));
     }
 }
 

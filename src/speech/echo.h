@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+namespace core {
+class Texts;
+}
 namespace sound {
 class Cues;
 }
@@ -28,7 +31,7 @@ bool isCapital(std::uint8_t character, CodePage page);
 
 // The echo file of the current language: the localized name ("czech", "english", "slovak")
 // and ".eky", in the working directory.
-std::string echoFileName();
+std::string echoFileName(const core::Texts& texts);
 
 class Speech;
 
@@ -36,7 +39,8 @@ class Speech;
 // Contract: user-interface thread only.
 class Echo {
 public:
-    Echo(Speech& speech, sound::Cues& cues);
+    // The table read is the one of the language of texts at the time.
+    Echo(Speech& speech, sound::Cues& cues, const core::Texts& texts);
 
     std::array<EchoKey, echoTableSize> table;
 
@@ -57,6 +61,7 @@ public:
 private:
     Speech& m_speech;
     sound::Cues& m_cues;
+    const core::Texts& m_texts;
 };
 
 }  // namespace speech

@@ -3,8 +3,8 @@
 #include "core/codepage.h"
 #include "core/eventpump.h"
 #include "core/messages.h"
-#include "core/resourcelocalizer.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "core/trace.h"
 #include "speech/characternames.h"
 
@@ -18,8 +18,9 @@ constexpr std::uint32_t lowByteOfLeftChannel(std::uint32_t volume) {
 
 }  // namespace
 
-Speech::Speech(const core::Settings& settings, core::EventPump& pump)
-    : m_settings(settings), m_pump(pump) {}
+Speech::Speech(const core::Settings& settings, core::EventPump& pump, const core::Texts& texts,
+               const core::Messages& messages)
+    : m_settings(settings), m_pump(pump), m_texts(texts), m_messages(messages) {}
 
 Speech::~Speech() {
     releaseSpeech();
@@ -79,7 +80,7 @@ void Speech::speakThroughSystemVoice(const std::string& text, int flags) {
 void Speech::tellNoVoiceOnce() {
     if (!m_toldNoVoices) {
         m_toldNoVoices = true;
-        core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::noVoicesAvailable)));
+        m_messages.show(core::cp1250ToUtf8(m_texts.local(core::LocalText::noVoicesAvailable)));
     }
 }
 

@@ -9,7 +9,9 @@
 
 namespace core {
 class EventPump;
+class Messages;
 class Settings;
+class Texts;
 }  // namespace core
 
 // Every spoken word of the program leaves through the speech service. Two paths stand side by
@@ -39,7 +41,9 @@ using SystemVoiceFactory = std::function<std::unique_ptr<SystemVoice>()>;
 // there as queued events.
 class Speech {
 public:
-    Speech(const core::Settings& settings, core::EventPump& pump);
+    // What must be told (no voices at all) goes through messages, in the language of texts.
+    Speech(const core::Settings& settings, core::EventPump& pump, const core::Texts& texts,
+           const core::Messages& messages);
     ~Speech();
     Speech(const Speech&) = delete;
     Speech& operator=(const Speech&) = delete;
@@ -124,6 +128,8 @@ private:
 
     const core::Settings& m_settings;
     core::EventPump& m_pump;
+    const core::Texts& m_texts;
+    const core::Messages& m_messages;
     VoiceEnumeratorFactory m_enumeratorFactory;
     SystemVoiceFactory m_systemVoiceFactory;
     VoiceAttributeBars* m_attributeBars = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/captions.h"
 #include "core/qtext.h"
+#include "core/texts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,12 +26,12 @@ AboutBox::AboutBox(const Services& services, QWidget* parent)
     layout->addWidget(okButton, 0, Qt::AlignCenter);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    setWindowTitle(core::captionText(core::LocalText::aboutTitle));
-    productName->setText(core::captionText(core::LocalText::productName));
-    versionLine->setText(core::captionText(core::LocalText::version) + QLatin1Char(' ') +
+    setWindowTitle(m_services.texts.caption(core::LocalText::aboutTitle));
+    productName->setText(m_services.texts.caption(core::LocalText::productName));
+    versionLine->setText(m_services.texts.caption(core::LocalText::version) + QLatin1Char(' ') +
                          version());
     authorLine->setText(QStringLiteral("2026"));
-    okButton->setText(core::captionText(core::LocalText::ok));
+    okButton->setText(m_services.texts.caption(core::LocalText::ok));
 }
 
 QString AboutBox::version() {

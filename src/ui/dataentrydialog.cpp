@@ -4,7 +4,7 @@
 #include "core/captions.h"
 #include "core/messages.h"
 #include "core/qtext.h"
-#include "core/resourcelocalizer.h"
+#include "core/texts.h"
 #include "platform/qt/focusentry.h"
 #include "runtime/machine.h"
 #include "speech/speaking.h"
@@ -68,10 +68,10 @@ void DataEntryDialog::typeBrailleCell(const std::string& dots) {
 }
 
 void DataEntryDialog::setUpWindow() {
-    setWindowTitle(core::captionText(core::LocalText::enterData));
-    okButton->setText(core::captionText(core::LocalText::ok));
-    exitProgramButton->setText(core::captionText(core::LocalText::exitProgram));
-    inputEdit->setAccessibleName(core::captionText(core::LocalText::enterData));
+    setWindowTitle(m_services.texts.caption(core::LocalText::enterData));
+    okButton->setText(m_services.texts.caption(core::LocalText::ok));
+    exitProgramButton->setText(m_services.texts.caption(core::LocalText::exitProgram));
+    inputEdit->setAccessibleName(m_services.texts.caption(core::LocalText::enterData));
 }
 
 std::optional<std::string> DataEntryDialog::askLine() {
@@ -90,7 +90,7 @@ void DataEntryDialog::onInputEditEntered() {
     }
     m_services.speech.stopspeech();
     const QString text = inputEdit->text();
-    m_services.speech.announce(text.isEmpty() ? core::localText(core::LocalText::emptyLine)
+    m_services.speech.announce(text.isEmpty() ? m_services.texts.local(core::LocalText::emptyLine)
                                               : core::toCp1250(text));
 }
 
@@ -132,22 +132,20 @@ void DataEntryDialog::onExitProgramClicked() {
 
 bool DataEntryDialog::onInputEditEvent(QEvent* event) {
     bool swallowed = false;
-    core::reportingErrors([&] {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            m_keys.feed(*key);
-            swallowed = m_entryKeys.typedText(key->text());
-        } else if (event->type() == QEvent::KeyRelease) {
-            m_keys.feed(*static_cast<QKeyEvent*>(event));
-        } else if (event->type() == QEvent::InputMethod) {
-            // A letter composed from a dead key arrives here, not as a key.
-            const QString composed = static_cast<QInputMethodEvent*>(event)->commitString();
-            swallowed = m_entryKeys.typedText(composed);
-            if (!swallowed && !composed.isEmpty()) {
-                m_services.echo.speak(core::toCp1250(composed.left(1)));
-            }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        m_keys.feed(*key);
+        swallowed = m_entryKeys.typedText(key->text());
+    } else if (event->type() == QEvent::KeyRelease) {
+        m_keys.feed(*static_cast<QKeyEvent*>(event));
+    } else if (event->type() == QEvent::InputMethod) {
+        // A letter composed from a dead key arrives here, not as a key.
+        const QString composed = static_cast<QInputMethodEvent*>(event)->commitString();
+        swallowed = m_entryKeys.typedText(composed);
+        if (!swallowed && !composed.isEmpty()) {
+            m_services.echo.speak(core::toCp1250(composed.left(1)));
         }
-    });
+    }
     return swallowed;
 }
 
@@ -159,14 +157,12 @@ bool DataEntryDialog::eventFilter(QObject* watched, QEvent* event) {
         m_keys.clear();
     }
     if (platform::isFocusEntry(event)) {
-        core::reportingErrors([&] {
-            if (watched == inputEdit) {
-                showOnBrailleDisplay();
-                onInputEditEntered();
-            } else if (watched == okButton || watched == exitProgramButton) {
-                onButtonEntered(static_cast<QPushButton*>(watched));
-            }
-        });
+        if (watched == inputEdit) {
+            showOnBrailleDisplay();
+            onInputEditEntered();
+        } else if (watched == okButton || watched == exitProgramButton) {
+            onButtonEntered(static_cast<QPushButton*>(watched));
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

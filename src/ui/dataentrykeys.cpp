@@ -2,8 +2,8 @@
 
 #include "braille/brailletable.h"
 #include "core/qtext.h"
-#include "core/resourcelocalizer.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "sound/sounds.h"
 #include "speech/echo.h"
 #include "speech/speaking.h"
@@ -59,8 +59,8 @@ void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
             m_services.cues.playbeep();
         }
     } else if (stroke.virtualKey == vk::up && stroke.alt) {
-        m_services.speech.speaknowait(text.empty() ? core::localText(core::LocalText::emptyLine)
-                                                   : text);
+        m_services.speech.speaknowait(
+            text.empty() ? m_services.texts.local(core::LocalText::emptyLine) : text);
     } else if (!m_services.settings.brailleKeys) {
         m_services.echo.speak(core::toCp1250(stroke.text));
     }

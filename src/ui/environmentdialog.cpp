@@ -2,7 +2,7 @@
 
 #include "core/captions.h"
 #include "core/qtext.h"
-#include "core/resourcelocalizer.h"
+#include "core/texts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -50,9 +50,9 @@ void EnvironmentDialog::setUpWindow() {
     }
     // Checking the first button counts as a click, which would switch the language: the one the
     // shell started with stays.
-    const std::int32_t started = core::languageBase;
+    const std::int32_t started = m_services.texts.languageBase();
     setItemIndex(0);
-    core::languageBase = started;
+    m_services.texts.setLanguageBase(started);
     setCaptions();
 }
 
@@ -79,16 +79,16 @@ void EnvironmentDialog::onLanguageClicked() {
     if (index < 0) {
         return;
     }
-    core::languageBase =
-        languageButtons[static_cast<std::size_t>(index)]->property("langbase").toInt();
+    m_services.texts.setLanguageBase(
+        languageButtons[static_cast<std::size_t>(index)]->property("langbase").toInt());
     setCaptions();
 }
 
 void EnvironmentDialog::setCaptions() {
-    setWindowTitle(core::captionText(core::LocalText::environmentTitle));
-    languageGroup->setTitle(core::captionText(core::LocalText::languageGroup));
-    okButton->setText(core::captionText(core::LocalText::ok));
-    cancelButton->setText(core::captionText(core::LocalText::cancel));
+    setWindowTitle(m_services.texts.caption(core::LocalText::environmentTitle));
+    languageGroup->setTitle(m_services.texts.caption(core::LocalText::languageGroup));
+    okButton->setText(m_services.texts.caption(core::LocalText::ok));
+    cancelButton->setText(m_services.texts.caption(core::LocalText::cancel));
 }
 
 }  // namespace ui

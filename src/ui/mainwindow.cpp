@@ -5,10 +5,9 @@
 #include "core/captions.h"
 #include "core/codepage.h"
 #include "core/messages.h"
-#include "core/owntexts.h"
 #include "core/qtext.h"
-#include "core/resourcelocalizer.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "sound/sounds.h"
 #include "speech/echo.h"
 #include "speech/speaking.h"
@@ -57,8 +56,8 @@ void retrySpeechService(speech::Speech& speech) {
     }
 }
 
-QString dialogCaption(core::LocalText text) {
-    return core::captionText(text) + QStringLiteral("...");
+QString dialogCaption(const core::Texts& texts, core::LocalText text) {
+    return texts.caption(text) + QStringLiteral("...");
 }
 
 }  // namespace
@@ -144,23 +143,24 @@ void MainWindow::createMenu() {
 
 void MainWindow::setUpWindow(const QString& executablePath) {
     setWindowTitle(programName(executablePath) + QStringLiteral(" - ") +
-                   core::captionText(core::LocalText::productName));
-    programMenu->setTitle(core::captionText(core::LocalText::programMenu));
-    openProgramAction->setText(QString::fromStdString(core::ownText(core::OwnText::openProgram)));
-    startAction->setText(core::captionText(core::LocalText::startAction));
-    stopAction->setText(QString::fromStdString(core::ownText(core::OwnText::stopRun)));
-    exitAction->setText(core::captionText(core::LocalText::exit));
-    settingsMenu->setTitle(core::captionText(core::LocalText::settingsMenu));
-    voiceAction->setText(dialogCaption(core::LocalText::voiceAction));
-    systemVoiceAction->setText(core::captionText(core::LocalText::useSystemVoice));
-    environmentAction->setText(dialogCaption(core::LocalText::environmentAction));
-    soundsAction->setText(dialogCaption(core::LocalText::soundsAction));
-    brailleKeyboardAction->setText(core::captionText(core::LocalText::brailleKeyboard));
+                   m_services.texts.caption(core::LocalText::productName));
+    programMenu->setTitle(m_services.texts.caption(core::LocalText::programMenu));
+    openProgramAction->setText(
+        QString::fromStdString(m_services.texts.own(core::OwnText::openProgram)));
+    startAction->setText(m_services.texts.caption(core::LocalText::startAction));
+    stopAction->setText(QString::fromStdString(m_services.texts.own(core::OwnText::stopRun)));
+    exitAction->setText(m_services.texts.caption(core::LocalText::exit));
+    settingsMenu->setTitle(m_services.texts.caption(core::LocalText::settingsMenu));
+    voiceAction->setText(dialogCaption(m_services.texts, core::LocalText::voiceAction));
+    systemVoiceAction->setText(m_services.texts.caption(core::LocalText::useSystemVoice));
+    environmentAction->setText(dialogCaption(m_services.texts, core::LocalText::environmentAction));
+    soundsAction->setText(dialogCaption(m_services.texts, core::LocalText::soundsAction));
+    brailleKeyboardAction->setText(m_services.texts.caption(core::LocalText::brailleKeyboard));
     brailleDisplayAction->setText(
-        QString::fromStdString(core::ownText(core::OwnText::brailleDisplay)));
-    helpMenu->setTitle(core::captionText(core::LocalText::helpMenu));
-    aboutAction->setText(core::captionText(core::LocalText::aboutAction));
-    screenView->setAccessibleName(core::captionText(core::LocalText::screen));
+        QString::fromStdString(m_services.texts.own(core::OwnText::brailleDisplay)));
+    helpMenu->setTitle(m_services.texts.caption(core::LocalText::helpMenu));
+    aboutAction->setText(m_services.texts.caption(core::LocalText::aboutAction));
+    screenView->setAccessibleName(m_services.texts.caption(core::LocalText::screen));
 
     m_services.machine.screen.setListener([this] { showScreen(); });
     m_services.machine.screen.clear();
@@ -262,30 +262,27 @@ bool MainWindow::running() const {
 }
 
 void MainWindow::onOpenProgramTriggered() {
-    core::reportingErrors([this] {
-        // A teacher opens a program before the first Start, when no voice has been taken up
-        // yet: this dialog is the first that must be heard.
-        prepareVoice();
-        OpenProgramDialog& dialog = *m_openProgramDialog;
-        const QFileInfo current(m_programPath);
-        const bool besideCurrent = !m_programPath.isEmpty() && current.absoluteDir().exists();
-        dialog.showFolder(besideCurrent ? current.absolutePath() : QDir::currentPath(),
-                          m_programPath);
-        dialog.entryList->setFocus();
-        if (dialog.exec() != QDialog::Accepted) {
-            return;
-        }
-        const QString chosen = dialog.chosenProgram();
-        // A path the settings file cannot hold is still run in this session.
-        m_services.settings.writeLastProgram(QFile::encodeName(chosen).toStdString());
-        emit programChosen(chosen);
-        m_services.speech.speaknowait(core::toCp1250(QFileInfo(chosen).fileName()));
-    });
+    // A teacher opens a program before the first Start, when no voice has been taken up
+    // yet: this dialog is the first that must be heard.
+    prepareVoice();
+    OpenProgramDialog& dialog = *m_openProgramDialog;
+    const QFileInfo current(m_programPath);
+    const bool besideCurrent = !m_programPath.isEmpty() && current.absoluteDir().exists();
+    dialog.showFolder(besideCurrent ? current.absolutePath() : QDir::currentPath(), m_programPath);
+    dialog.entryList->setFocus();
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString chosen = dialog.chosenProgram();
+    // The choice holds for this session even where the settings file cannot keep it.
+    emit programChosen(chosen);
+    m_services.speech.speaknowait(core::toCp1250(QFileInfo(chosen).fileName()));
+    m_services.settings.writeLastProgram(QFile::encodeName(chosen).toStdString());
 }
 
 void MainWindow::onStartTriggered() {
     retrySpeechService(m_services.speech);
-    core::reportingErrors([this] { m_services.machine.runProgram(*this, m_program); });
+    m_services.machine.runProgram(*this, m_program);
 }
 
 void MainWindow::onExitTriggered() {
@@ -312,7 +309,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     const bool arrived = watched == focus || (focus == nullptr && watched == this);
     if (arrived && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        core::reportingErrors([&] { m_keys.feed(*static_cast<QKeyEvent*>(event)); });
+        m_keys.feed(*static_cast<QKeyEvent*>(event));
     } else if (event->type() == QEvent::WindowDeactivate) {
         m_keys.clear();
     } else if (watched == this && event->type() == QEvent::WindowActivate) {
@@ -320,7 +317,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // Asking the desktop takes a moment: between a run's answers the listeners' own
         // reports are enough.
         if (!running()) {
-            core::reportingErrors([this] { screenReaderMenu->refresh(); });
+            screenReaderMenu->refresh();
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -360,16 +357,16 @@ void MainWindow::onKeyUp(const platform::KeyStroke& stroke) {
 }
 
 void MainWindow::onBrailleKeyboardToggled(bool checked) {
-    core::reportingErrors([this, checked] { playSwitchTones(m_services.cues, checked); });
+    playSwitchTones(m_services.cues, checked);
     m_services.settings.brailleKeys = checked;
-    core::reportingErrors([&] { m_services.settings.write(); });
+    m_services.settings.write();
 }
 
 void MainWindow::onBrailleDisplayToggled(bool checked) {
-    core::reportingErrors([this, checked] { playSwitchTones(m_services.cues, checked); });
+    playSwitchTones(m_services.cues, checked);
     m_services.settings.brailleDisplay = checked;
     emit brailleDisplaySwitched(checked);
-    core::reportingErrors([&] { m_services.settings.writeBrailleDisplayChoice(); });
+    m_services.settings.writeBrailleDisplayChoice();
 }
 
 void MainWindow::start(int milliseconds) {
@@ -385,84 +382,80 @@ void MainWindow::endCueToneAfter(int milliseconds) {
 }
 
 void MainWindow::onEnvironmentTriggered() {
-    core::reportingErrors([this] {
-        EnvironmentDialog& dialog = *m_environmentDialog;
-        dialog.setItemIndex(core::languageBase / 1000 - 1);
-        const int remembered = dialog.itemIndex();
-        dialog.languageGroup->setFocus();
-        if (dialog.exec() != QDialog::Accepted) {
-            return;
-        }
-        m_services.settings.writeLanguage(core::languageBase);
-        if (dialog.itemIndex() != remembered) {
-            core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::restartNeeded)));
-        }
-    });
+    EnvironmentDialog& dialog = *m_environmentDialog;
+    dialog.setItemIndex(m_services.texts.languageBase() / 1000 - 1);
+    const int remembered = dialog.itemIndex();
+    dialog.languageGroup->setFocus();
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    m_services.settings.writeLanguage(m_services.texts.languageBase());
+    if (dialog.itemIndex() != remembered) {
+        m_services.messages.show(
+            core::cp1250ToUtf8(m_services.texts.local(core::LocalText::restartNeeded)));
+    }
 }
 
 void MainWindow::onVoiceTriggered() {
-    core::reportingErrors([this] {
-        if (!m_services.settings.voiceAllowed) {
-            core::showMessage(core::cp1250ToUtf8(core::localText(core::LocalText::voiceTurnedOff)));
-            return;
-        }
-        if (!m_services.speech.voiceReady) {
-            m_services.speech.selectVoice();
-            m_voiceDialog->saveVoice();
-        }
+    if (!m_services.settings.voiceAllowed) {
+        m_services.messages.show(
+            core::cp1250ToUtf8(m_services.texts.local(core::LocalText::voiceTurnedOff)));
+        return;
+    }
+    if (!m_services.speech.voiceReady) {
+        m_services.speech.selectVoice();
+        m_voiceDialog->saveVoice();
+    }
+    m_voiceDialog->loadVoice();
+    m_voiceDialog->voiceList->setFocus();
+    if (m_voiceDialog->exec() == QDialog::Accepted) {
+        m_voiceDialog->saveVoice();
         m_voiceDialog->loadVoice();
-        m_voiceDialog->voiceList->setFocus();
-        if (m_voiceDialog->exec() == QDialog::Accepted) {
-            m_voiceDialog->saveVoice();
-            m_voiceDialog->loadVoice();
-            m_services.speech.speaktext(core::localText(core::LocalText::voiceSelected));
-        } else {
-            m_services.speech.announce(core::toCp1250(windowTitle()));
-        }
-    });
+        m_services.speech.speaktext(m_services.texts.local(core::LocalText::voiceSelected));
+    } else {
+        m_services.speech.announce(core::toCp1250(windowTitle()));
+    }
 }
 
 void MainWindow::onSoundsTriggered() {
-    core::reportingErrors([this] {
-        SoundsDialog& dialog = *m_soundsDialog;
-        dialog.voiceCheckBox->setChecked(m_services.settings.voiceAllowed);
-        dialog.soundsCheckBox->setChecked(m_services.settings.soundCuesOn);
-        // Stored volumes between the steps of the bar fall to the step below.
-        const std::int32_t stored = m_services.settings.soundVolume;
-        dialog.volumeSlider->setValue((stored + 10000) / 100);
-        m_services.settings.soundVolume = dialog.volumeSlider->value() * 100 - 10000;
-        dialog.volumeSlider->setEnabled(m_services.settings.soundCuesOn);
-        const std::int32_t remembered = m_services.settings.soundVolume;
-        dialog.voiceCheckBox->setFocus();
-        if (dialog.exec() != QDialog::Accepted) {
-            m_services.settings.soundVolume = remembered;
-            return;
+    SoundsDialog& dialog = *m_soundsDialog;
+    dialog.voiceCheckBox->setChecked(m_services.settings.voiceAllowed);
+    dialog.soundsCheckBox->setChecked(m_services.settings.soundCuesOn);
+    // Stored volumes between the steps of the bar fall to the step below.
+    const std::int32_t stored = m_services.settings.soundVolume;
+    dialog.volumeSlider->setValue((stored + 10000) / 100);
+    m_services.settings.soundVolume = dialog.volumeSlider->value() * 100 - 10000;
+    dialog.volumeSlider->setEnabled(m_services.settings.soundCuesOn);
+    const std::int32_t remembered = m_services.settings.soundVolume;
+    dialog.voiceCheckBox->setFocus();
+    if (dialog.exec() != QDialog::Accepted) {
+        m_services.settings.soundVolume = remembered;
+        return;
+    }
+    if (dialog.voiceCheckBox->isChecked() && !m_services.settings.voiceAllowed) {
+        if (!m_services.speech.voiceEnumerator) {
+            dialog.voiceCheckBox->setChecked(false);
+            m_services.messages.show(
+                core::cp1250ToUtf8(m_services.texts.local(core::LocalText::noVoicesAvailable)));
+        } else {
+            m_voiceDialog->fillVoiceList();
+            m_services.speech.selectVoice();
+            m_voiceDialog->saveVoice();
         }
-        if (dialog.voiceCheckBox->isChecked() && !m_services.settings.voiceAllowed) {
-            if (!m_services.speech.voiceEnumerator) {
-                dialog.voiceCheckBox->setChecked(false);
-                core::showMessage(
-                    core::cp1250ToUtf8(core::localText(core::LocalText::noVoicesAvailable)));
-            } else {
-                m_voiceDialog->fillVoiceList();
-                m_services.speech.selectVoice();
-                m_voiceDialog->saveVoice();
-            }
-        }
-        // Only the user's own change is a choice to keep: a box left as it was shows this
-        // start's state, which may be a fallback.
-        if (dialog.voiceCheckBox->isChecked() != m_services.settings.voiceAllowed) {
-            m_services.settings.voiceAllowedChoice = dialog.voiceCheckBox->isChecked();
-        }
-        m_services.settings.voiceAllowed = dialog.voiceCheckBox->isChecked();
-        voiceAction->setEnabled(m_services.settings.voiceAllowed);
-        m_services.settings.soundCuesOn = dialog.soundsCheckBox->isChecked();
-        m_services.settings.write();
-    });
+    }
+    // Only the user's own change is a choice to keep: a box left as it was shows this
+    // start's state, which may be a fallback.
+    if (dialog.voiceCheckBox->isChecked() != m_services.settings.voiceAllowed) {
+        m_services.settings.voiceAllowedChoice = dialog.voiceCheckBox->isChecked();
+    }
+    m_services.settings.voiceAllowed = dialog.voiceCheckBox->isChecked();
+    voiceAction->setEnabled(m_services.settings.voiceAllowed);
+    m_services.settings.soundCuesOn = dialog.soundsCheckBox->isChecked();
+    m_services.settings.write();
 }
 
 void MainWindow::onAboutTriggered() {
-    core::reportingErrors([this] { m_aboutBox->exec(); });
+    m_aboutBox->exec();
 }
 
 void MainWindow::onSystemVoiceTriggered() {
@@ -472,11 +465,8 @@ void MainWindow::onSystemVoiceTriggered() {
     m_services.speech.useSystemVoice = systemVoiceChosen;
     m_services.speech.voiceReady = systemVoiceChosen;
     voiceAction->setEnabled(!systemVoiceChosen);
-    core::reportingErrors(
-        [this, systemVoiceChosen] { playSwitchTones(m_services.cues, systemVoiceChosen); });
-    core::reportingErrors([this, systemVoiceChosen] {
-        m_services.settings.writeSystemVoiceChoice(systemVoiceChosen);
-    });
+    playSwitchTones(m_services.cues, systemVoiceChosen);
+    m_services.settings.writeSystemVoiceChoice(systemVoiceChosen);
 }
 
 }  // namespace ui

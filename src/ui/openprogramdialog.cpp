@@ -3,8 +3,8 @@
 #include "core/captions.h"
 #include "core/codepage.h"
 #include "core/messages.h"
-#include "core/owntexts.h"
 #include "core/qtext.h"
+#include "core/texts.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 
@@ -24,18 +24,13 @@ enum class EntryKind { parent, folder, program };
 constexpr int pathRole = Qt::UserRole;
 constexpr int kindRole = Qt::UserRole + 1;
 
-QString ownCaption(core::OwnText text) {
-    return QString::fromStdString(core::ownText(text));
-}
-
 EntryKind kindOf(const QListWidgetItem* entry) {
     return static_cast<EntryKind>(entry->data(kindRole).toInt());
 }
 
 // A folder is said by its name and the word for a folder.
-std::string saidAsFolder(const QString& name) {
-    return core::toCp1250(name) + ", " +
-           core::utf8ToCp1250(core::ownText(core::OwnText::folderWord));
+std::string saidAsFolder(const QString& name, const core::Texts& texts) {
+    return core::toCp1250(name) + ", " + core::utf8ToCp1250(texts.own(core::OwnText::folderWord));
 }
 
 void addEntry(QListWidget* list, const QString& shown, const QString& path, EntryKind kind) {
@@ -66,19 +61,17 @@ OpenProgramDialog::OpenProgramDialog(const Services& services, QWidget* parent)
     okButton->setDefault(true);
     setTabOrder(entryList, okButton);
     setTabOrder(okButton, cancelButton);
-    setWindowTitle(ownCaption(core::OwnText::openProgramTitle));
-    entryList->setAccessibleName(ownCaption(core::OwnText::programList));
-    okButton->setText(core::captionText(core::LocalText::ok));
-    cancelButton->setText(core::captionText(core::LocalText::cancel));
-    connect(okButton, &QPushButton::clicked, this,
-            [this] { core::reportingErrors([this] { openEntry(entryList->currentItem()); }); });
+    setWindowTitle(m_services.texts.caption(core::OwnText::openProgramTitle));
+    entryList->setAccessibleName(m_services.texts.caption(core::OwnText::programList));
+    okButton->setText(m_services.texts.caption(core::LocalText::ok));
+    cancelButton->setText(m_services.texts.caption(core::LocalText::cancel));
+    connect(okButton, &QPushButton::clicked, this, [this] { openEntry(entryList->currentItem()); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(entryList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* entry) {
-        core::reportingErrors([this, entry] { openEntry(entry); });
-    });
+    connect(entryList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* entry) { openEntry(entry); });
     connect(entryList, &QListWidget::currentItemChanged, this, [this] {
         if (entryList->hasFocus()) {
-            core::reportingErrors([this] { announce(entryList); });
+            announce(entryList);
         }
     });
     speakOnFocus(entryList);
@@ -167,7 +160,7 @@ void OpenProgramDialog::openEntry(QListWidgetItem* entry) {
 
 std::string OpenProgramDialog::spokenFolder() const {
     const QDir dir(m_folder);
-    return saidAsFolder(dir.isRoot() ? QStringLiteral("/") : dir.dirName());
+    return saidAsFolder(dir.isRoot() ? QStringLiteral("/") : dir.dirName(), m_services.texts);
 }
 
 std::string OpenProgramDialog::spokenState(QWidget* control) const {
@@ -176,14 +169,14 @@ std::string OpenProgramDialog::spokenState(QWidget* control) const {
     }
     const QListWidgetItem* entry = entryList->currentItem();
     if (entry == nullptr) {
-        return core::utf8ToCp1250(core::ownText(core::OwnText::emptyFolder));
+        return core::utf8ToCp1250(m_services.texts.own(core::OwnText::emptyFolder));
     }
     const QFileInfo file(entry->data(pathRole).toString());
     switch (kindOf(entry)) {
         case EntryKind::parent:
-            return core::utf8ToCp1250(core::ownText(core::OwnText::parentFolder));
+            return core::utf8ToCp1250(m_services.texts.own(core::OwnText::parentFolder));
         case EntryKind::folder:
-            return saidAsFolder(file.fileName());
+            return saidAsFolder(file.fileName(), m_services.texts);
         case EntryKind::program:
             break;
     }
@@ -198,18 +191,16 @@ bool OpenProgramDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == entryList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            core::reportingErrors([this] { openEntry(entryList->currentItem()); });
+            openEntry(entryList->currentItem());
             return true;
         }
         if (key == Qt::Key_Backspace) {
-            core::reportingErrors([this] {
-                QListWidgetItem* first = entryList->item(0);
-                if (first != nullptr && kindOf(first) == EntryKind::parent) {
-                    openEntry(first);
-                } else {
-                    m_services.cues.playbeep();
-                }
-            });
+            QListWidgetItem* first = entryList->item(0);
+            if (first != nullptr && kindOf(first) == EntryKind::parent) {
+                openEntry(first);
+            } else {
+                m_services.cues.playbeep();
+            }
             return true;
         }
     }

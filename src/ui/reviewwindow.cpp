@@ -7,7 +7,7 @@
 #include "core/codepage.h"
 #include "core/messages.h"
 #include "core/qtext.h"
-#include "core/resourcelocalizer.h"
+#include "core/texts.h"
 #include "runtime/machine.h"
 #include "sound/sounds.h"
 #include "speech/echo.h"
@@ -55,11 +55,11 @@ ReviewWindow::ReviewWindow(const Services& services, QWidget* parent)
     // The braille display shows the caret's line with the caret.
     connect(screenCopy, &QPlainTextEdit::cursorPositionChanged, this, &ReviewWindow::showCaretLine);
     screenCopy->installEventFilter(this);
-    setWindowTitle(core::captionText(core::LocalText::screen));
-    closeButton->setText(core::captionText(core::LocalText::close));
-    screenCopy->setAccessibleName(core::captionText(core::LocalText::screen));
+    setWindowTitle(m_services.texts.caption(core::LocalText::screen));
+    closeButton->setText(m_services.texts.caption(core::LocalText::close));
+    screenCopy->setAccessibleName(m_services.texts.caption(core::LocalText::screen));
     closeButton->setAccessibleName(
-        core::fromCp1250(core::spokenCaption(core::captionText(core::LocalText::close))));
+        core::fromCp1250(core::spokenCaption(m_services.texts.caption(core::LocalText::close))));
 }
 
 void ReviewWindow::showCaretLine() {
@@ -81,10 +81,10 @@ void ReviewWindow::openReview() {
     showCaretLine();
     screenCopy->setFocus();
     playSignal(m_services.cues);
-    m_services.speech.speaknowait(core::localText(core::LocalText::screen));
+    m_services.speech.speaknowait(m_services.texts.local(core::LocalText::screen));
     exec();
     playSignal(m_services.cues);
-    m_services.speech.speaktext(core::localText(core::LocalText::endOfScreen));
+    m_services.speech.speaktext(m_services.texts.local(core::LocalText::endOfScreen));
 }
 
 std::string ReviewWindow::lineAtCaret() const {
@@ -98,9 +98,9 @@ void ReviewWindow::onKeyPressed(int key) {
     m_services.speech.stopspeech();
     if (key == Qt::Key_F2) {
         const QTextCursor caret = screenCopy->textCursor();
-        m_services.speech.speaknowait(core::localText(core::LocalText::line) + " " +
+        m_services.speech.speaknowait(m_services.texts.local(core::LocalText::line) + " " +
                                       std::to_string(caret.blockNumber() + 1) + ", " +
-                                      core::localText(core::LocalText::column) + " " +
+                                      m_services.texts.local(core::LocalText::column) + " " +
                                       std::to_string(caret.positionInBlock() + 1));
     }
 }
@@ -136,7 +136,8 @@ void ReviewWindow::onKeyReleased(int key, bool control) {
         const std::string line = lineAtCaret();
         // A printed empty line is a line of blanks; to the ear it is empty all the same.
         const bool blank = line.find_first_not_of(' ') == std::string::npos;
-        m_services.speech.speaknowait(blank ? core::localText(core::LocalText::emptyLine) : line);
+        m_services.speech.speaknowait(blank ? m_services.texts.local(core::LocalText::emptyLine)
+                                            : line);
         return;
     }
     if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Home && key != Qt::Key_End) {
@@ -166,14 +167,13 @@ bool ReviewWindow::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress) {
-            core::reportingErrors([&] { onKeyPressed(key->key()); });
+            onKeyPressed(key->key());
             if (key->key() == Qt::Key_Escape) {
                 reject();
                 return true;
             }
         } else if (!key->isAutoRepeat()) {
-            core::reportingErrors(
-                [&] { onKeyReleased(key->key(), key->modifiers().testFlag(Qt::ControlModifier)); });
+            onKeyReleased(key->key(), key->modifiers().testFlag(Qt::ControlModifier));
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -1,8 +1,7 @@
 #include "ui/screenreadermenu.h"
 
 #include "core/codepage.h"
-#include "core/messages.h"
-#include "core/owntexts.h"
+#include "core/texts.h"
 #include "speech/screenreaderwatch.h"
 #include "speech/speaking.h"
 
@@ -10,21 +9,13 @@
 #include <QMenu>
 
 namespace ui {
-namespace {
-
-QString textOf(core::OwnText text) {
-    return QString::fromStdString(core::ownText(text));
-}
-
-}  // namespace
-
 ScreenReaderMenu::ScreenReaderMenu(QMenu& settingsMenu, const Services& services)
     : QObject(&settingsMenu), m_services(services) {
-    menu = settingsMenu.addMenu(textOf(core::OwnText::screenReader));
+    menu = settingsMenu.addMenu(m_services.texts.caption(core::OwnText::screenReader));
     auto* choices = new QActionGroup(this);
-    detectAction = menu->addAction(textOf(core::OwnText::screenReaderDetect));
-    onAction = menu->addAction(textOf(core::OwnText::screenReaderOn));
-    offAction = menu->addAction(textOf(core::OwnText::screenReaderOff));
+    detectAction = menu->addAction(m_services.texts.caption(core::OwnText::screenReaderDetect));
+    onAction = menu->addAction(m_services.texts.caption(core::OwnText::screenReaderOn));
+    offAction = menu->addAction(m_services.texts.caption(core::OwnText::screenReaderOff));
     for (QAction* action : {detectAction, onAction, offAction}) {
         action->setCheckable(true);
         choices->addAction(action);
@@ -35,7 +26,7 @@ ScreenReaderMenu::ScreenReaderMenu(QMenu& settingsMenu, const Services& services
 void ScreenReaderMenu::setWatch(speech::ScreenReaderWatch* watch) {
     m_watch = watch;
     if (m_watch != nullptr) {
-        m_watch->setChangedHandler([this] { core::reportingErrors([this] { refresh(); }); });
+        m_watch->setChangedHandler([this] { refresh(); });
     }
 }
 
@@ -51,19 +42,17 @@ void ScreenReaderMenu::refresh() {
     if (found && !m_services.settings.screenReaderNoticeGiven()) {
         m_services.settings.markScreenReaderNoticeGiven();
         m_services.speech.speaknowait(
-            core::utf8ToCp1250(core::ownText(core::OwnText::screenReaderFound)));
+            core::utf8ToCp1250(m_services.texts.own(core::OwnText::screenReaderFound)));
     }
 }
 
 void ScreenReaderMenu::onChoiceTriggered(QAction* action) {
-    core::reportingErrors([this, action] {
-        const core::ScreenReaderChoice choice = action == onAction ? core::ScreenReaderChoice::on
-                                                : action == offAction
-                                                    ? core::ScreenReaderChoice::off
-                                                    : core::ScreenReaderChoice::detect;
-        m_services.settings.writeScreenReaderChoice(choice);
-        refresh();
-    });
+    const core::ScreenReaderChoice choice = action == onAction ? core::ScreenReaderChoice::on
+                                            : action == offAction
+                                                ? core::ScreenReaderChoice::off
+                                                : core::ScreenReaderChoice::detect;
+    m_services.settings.writeScreenReaderChoice(choice);
+    refresh();
 }
 
 }  // namespace ui

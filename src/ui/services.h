@@ -5,8 +5,10 @@ class BrailleTable;
 class Display;
 }  // namespace braille
 namespace core {
+class Messages;
 class Settings;
-}
+class Texts;
+}  // namespace core
 namespace runtime {
 class Machine;
 }
@@ -23,6 +25,8 @@ namespace ui {
 // What the windows work with: created by the application before them, in the order they need
 // each other, and living longer than every window.
 struct Services {
+    core::Texts& texts;
+    core::Messages& messages;
     core::Settings& settings;
     sound::Cues& cues;
     speech::Speech& speech;

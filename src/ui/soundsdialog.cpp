@@ -3,10 +3,9 @@
 #include "core/captions.h"
 #include "core/codepage.h"
 #include "core/messages.h"
-#include "core/owntexts.h"
 #include "core/qtext.h"
-#include "core/resourcelocalizer.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 
@@ -55,7 +54,7 @@ SoundsDialog::SoundsDialog(const Services& services, QWidget* parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(soundsCheckBox, &QCheckBox::toggled, this, [this] { onSoundsToggled(); });
     connect(volumeSlider, &QSlider::valueChanged, this,
-            [this](int position) { core::reportingErrors([&] { onVolumeChanged(position); }); });
+            [this](int position) { onVolumeChanged(position); });
     connect(voiceCheckBox, &QCheckBox::toggled, this, [this] { announce(voiceCheckBox); });
     for (QWidget* control :
          {static_cast<QWidget*>(voiceCheckBox), static_cast<QWidget*>(soundsCheckBox),
@@ -63,12 +62,12 @@ SoundsDialog::SoundsDialog(const Services& services, QWidget* parent)
           static_cast<QWidget*>(cancelButton)}) {
         speakOnFocus(control);
     }
-    setWindowTitle(core::captionText(core::LocalText::soundsTitle));
-    voiceCheckBox->setText(core::captionText(core::LocalText::allowVoice));
-    soundsCheckBox->setText(core::captionText(core::LocalText::pavenaSounds));
-    volumeLabel->setText(core::captionText(core::LocalText::soundVolume));
-    okButton->setText(core::captionText(core::LocalText::ok));
-    cancelButton->setText(core::captionText(core::LocalText::cancel));
+    setWindowTitle(m_services.texts.caption(core::LocalText::soundsTitle));
+    voiceCheckBox->setText(m_services.texts.caption(core::LocalText::allowVoice));
+    soundsCheckBox->setText(m_services.texts.caption(core::LocalText::pavenaSounds));
+    volumeLabel->setText(m_services.texts.caption(core::LocalText::soundVolume));
+    okButton->setText(m_services.texts.caption(core::LocalText::ok));
+    cancelButton->setText(m_services.texts.caption(core::LocalText::cancel));
     volumeSlider->setAccessibleName(core::fromCp1250(core::spokenCaption(volumeLabel->text())));
 }
 
@@ -91,7 +90,8 @@ void SoundsDialog::onVolumeChanged(int position) {
 std::string SoundsDialog::spokenState(QWidget* control) const {
     if (auto* box = qobject_cast<QCheckBox*>(control)) {
         const auto state = box->isChecked() ? core::OwnText::checked : core::OwnText::notChecked;
-        return core::spokenCaption(box->text()) + " " + core::utf8ToCp1250(core::ownText(state));
+        return core::spokenCaption(box->text()) + " " +
+               core::utf8ToCp1250(m_services.texts.own(state));
     }
     if (control == volumeSlider) {
         return core::spokenCaption(volumeLabel->text()) + " " +

@@ -55,34 +55,32 @@ void SpeakingDialog::focusFirstControl() {
 
 bool SpeakingDialog::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        core::reportingErrors([this] {
-            // Qt may activate a dialog opened for the first time before any control has the
-            // focus, and the focus that follows is no move the user made: the control that is
-            // to have it takes it now and is said with the dialog.
-            if (focusWidget() == nullptr) {
-                focusFirstControl();
-            }
-            m_services.speech.stopspeech();
-            m_services.speech.announce(core::spokenCaption(windowTitle()));
-            QStringList told;
-            for (const std::string& text : introduction()) {
-                m_services.speech.announce(text);
-                told << core::fromCp1250(text);
-            }
-            m_services.speech.announce(spokenState(focusWidget()));
-            // A screen reader says the focused control's description with it: what the dialog
-            // tells goes there, as the reader cannot know it otherwise.
-            if (focusWidget() != nullptr && !told.isEmpty()) {
-                focusWidget()->setAccessibleDescription(told.join(QLatin1Char(' ')));
-            }
-        });
+        // Qt may activate a dialog opened for the first time before any control has the
+        // focus, and the focus that follows is no move the user made: the control that is
+        // to have it takes it now and is said with the dialog.
+        if (focusWidget() == nullptr) {
+            focusFirstControl();
+        }
+        m_services.speech.stopspeech();
+        m_services.speech.announce(core::spokenCaption(windowTitle()));
+        QStringList told;
+        for (const std::string& text : introduction()) {
+            m_services.speech.announce(text);
+            told << core::fromCp1250(text);
+        }
+        m_services.speech.announce(spokenState(focusWidget()));
+        // A screen reader says the focused control's description with it: what the dialog
+        // tells goes there, as the reader cannot know it otherwise.
+        if (focusWidget() != nullptr && !told.isEmpty()) {
+            focusWidget()->setAccessibleDescription(told.join(QLatin1Char(' ')));
+        }
     }
     return QDialog::event(event);
 }
 
 bool SpeakingDialog::eventFilter(QObject* watched, QEvent* event) {
     if (platform::isFocusEntry(event)) {
-        core::reportingErrors([&] { announce(static_cast<QWidget*>(watched)); });
+        announce(static_cast<QWidget*>(watched));
     }
     return QDialog::eventFilter(watched, event);
 }

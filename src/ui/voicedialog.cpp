@@ -5,8 +5,8 @@
 #include "core/messages.h"
 #include "core/profilevalues.h"
 #include "core/qtext.h"
-#include "core/resourcelocalizer.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "platform/qt/focusentry.h"
 #include "runtime/machine.h"
 #include "speech/speaking.h"
@@ -75,17 +75,15 @@ VoiceDialog::VoiceDialog(const Services& services, QWidget* parent)
 
     connect(selectVoiceButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(voiceList, &QListWidget::currentRowChanged, this,
-            [this] { core::reportingErrors([this] { onVoiceListClicked(); }); });
+    connect(voiceList, &QListWidget::currentRowChanged, this, [this] { onVoiceListClicked(); });
     const std::pair<QSlider*, speech::VoiceAttribute> sliders[] = {
         {pitchSlider, speech::VoiceAttribute::pitch},
         {speedSlider, speech::VoiceAttribute::speed},
         {volumeSlider, speech::VoiceAttribute::volume},
     };
     for (const auto& [slider, attribute] : sliders) {
-        connect(slider, &QSlider::valueChanged, this, [this, attribute = attribute](int value) {
-            core::reportingErrors([&] { onSliderChanged(attribute, value); });
-        });
+        connect(slider, &QSlider::valueChanged, this,
+                [this, attribute = attribute](int value) { onSliderChanged(attribute, value); });
     }
     for (QWidget* control :
          {static_cast<QWidget*>(voiceList), static_cast<QWidget*>(pitchSlider),
@@ -102,13 +100,13 @@ VoiceDialog::~VoiceDialog() {
 
 void VoiceDialog::setUpWindow() {
     m_services.speech.setAttributeBars(this);
-    setWindowTitle(core::captionText(core::LocalText::voiceTitle));
-    voiceLabel->setText(core::captionText(core::LocalText::voices));
-    pitchLabel->setText(core::captionText(core::LocalText::pitch));
-    speedLabel->setText(core::captionText(core::LocalText::speed));
-    volumeLabel->setText(core::captionText(core::LocalText::volume));
-    selectVoiceButton->setText(core::captionText(core::LocalText::chooseVoice));
-    closeButton->setText(core::captionText(core::LocalText::close));
+    setWindowTitle(m_services.texts.caption(core::LocalText::voiceTitle));
+    voiceLabel->setText(m_services.texts.caption(core::LocalText::voices));
+    pitchLabel->setText(m_services.texts.caption(core::LocalText::pitch));
+    speedLabel->setText(m_services.texts.caption(core::LocalText::speed));
+    volumeLabel->setText(m_services.texts.caption(core::LocalText::volume));
+    selectVoiceButton->setText(m_services.texts.caption(core::LocalText::chooseVoice));
+    closeButton->setText(m_services.texts.caption(core::LocalText::close));
     for (QLabel* label : {voiceLabel, pitchLabel, speedLabel, volumeLabel}) {
         label->adjustSize();
     }
@@ -144,7 +142,7 @@ void VoiceDialog::fillVoiceList() {
 // The first voice that speaks the language of the shell's texts, so that an English shell says
 // its English words with an English voice; the first voice when none does.
 int VoiceDialog::rowOfTheShellsLanguage() const {
-    const core::Language shell = core::currentLanguage();
+    const core::Language shell = m_services.texts.language();
     const std::string language = shell == core::Language::english  ? "en"
                                  : shell == core::Language::slovak ? "sk"
                                                                    : "cs";
@@ -214,8 +212,8 @@ void VoiceDialog::loadVoice() {
         }
     }
     if (found < 0) {
-        core::showMessage(
-            core::cp1250ToUtf8(core::localText(core::LocalText::storedVoiceMissing) + " " + name));
+        m_services.messages.show(core::cp1250ToUtf8(
+            m_services.texts.local(core::LocalText::storedVoiceMissing) + " " + name));
         m_services.machine.endProcess();
     }
     {
@@ -314,14 +312,14 @@ void VoiceDialog::onButtonEntered(QPushButton* button) {
 }
 
 void VoiceDialog::onActivated() {
-    m_services.speech.announce(core::localText(core::LocalText::voiceTitle));
+    m_services.speech.announce(m_services.texts.local(core::LocalText::voiceTitle));
     m_services.speech.announce(core::spokenCaption(voiceLabel->text()) + " " + selectedVoiceName());
     m_announced = true;
 }
 
 bool VoiceDialog::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        core::reportingErrors([this] { onActivated(); });
+        onActivated();
     }
     return QDialog::event(event);
 }
@@ -334,19 +332,17 @@ void VoiceDialog::done(int result) {
 
 bool VoiceDialog::eventFilter(QObject* watched, QEvent* event) {
     if (platform::isFocusEntry(event)) {
-        core::reportingErrors([&] {
-            if (watched == voiceList) {
-                onVoiceListEntered();
-            } else if (watched == pitchSlider) {
-                onSliderEntered(pitchLabel, pitchSlider);
-            } else if (watched == speedSlider) {
-                onSliderEntered(speedLabel, speedSlider);
-            } else if (watched == volumeSlider) {
-                onSliderEntered(volumeLabel, volumeSlider);
-            } else if (watched == selectVoiceButton || watched == closeButton) {
-                onButtonEntered(static_cast<QPushButton*>(watched));
-            }
-        });
+        if (watched == voiceList) {
+            onVoiceListEntered();
+        } else if (watched == pitchSlider) {
+            onSliderEntered(pitchLabel, pitchSlider);
+        } else if (watched == speedSlider) {
+            onSliderEntered(speedLabel, speedSlider);
+        } else if (watched == volumeSlider) {
+            onSliderEntered(volumeLabel, volumeSlider);
+        } else if (watched == selectVoiceButton || watched == closeButton) {
+            onButtonEntered(static_cast<QPushButton*>(watched));
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,7 +1,6 @@
 #include "basic/basicerror.h"
 #include "basic/interpreter.h"
 #include "basic/parser.h"
-#include "core/resourcelocalizer.h"
 #include "fakes/recordinghost.h"
 
 #include <QTest>
@@ -27,8 +26,6 @@ class TestInterpreter : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { core::languageBase = 1000; }
-
     void statementsRunInTheirOrder_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("printed");

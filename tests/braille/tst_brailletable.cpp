@@ -1,6 +1,7 @@
 #include "braille/brailletable.h"
 #include "core/codepage.h"
 #include "core/messages.h"
+#include "core/texts.h"
 #include "fakes/workfolder.h"
 
 #include <QFile>
@@ -10,12 +11,14 @@ class TestBrailleTable : public QObject {
     Q_OBJECT
 
     std::vector<std::string> m_messages;
+    core::Texts m_texts;
+    core::Messages m_told;
     braille::BrailleTable m_table;
 
     // Loads a fixture table from tests/data/braille.
     void loadFixture(const char* name) {
         m_table.fileName = std::string(PAVENA_TEST_DATA "/braille/") + name;
-        m_table.load();
+        m_table.load(m_texts, m_told);
         m_table.pendingPrefix.clear();
     }
 
@@ -33,10 +36,9 @@ class TestBrailleTable : public QObject {
 private slots:
     void init() {
         m_messages.clear();
-        core::setMessageShower([this](const std::string& text) { m_messages.push_back(text); });
+        m_told.setShower([this](const std::string& text) { m_messages.push_back(text); });
         m_table = braille::BrailleTable();
     }
-    void cleanup() { core::setMessageShower(nullptr); }
 
     void loaderFollowsTheFileFormat() {
         loadFixture("format.ebt");
@@ -117,7 +119,7 @@ private slots:
     void missingFileIsNamed() {
         m_table.fileName = "/nonexistent/czech.ebt";
         try {
-            m_table.load();
+            m_table.load(m_texts, m_told);
             QFAIL("no error");
         } catch (const std::runtime_error& error) {
             QVERIFY(QString::fromUtf8(error.what())
@@ -128,7 +130,7 @@ private slots:
     // The shipped table against the Czech braille alphabet, written out here on its own.
     void shippedCzechTableHasTheCzechAlphabet() {
         m_table.fileName = PAVENA_DATA_DIR "/czech.ebt";
-        m_table.load();
+        m_table.load(m_texts, m_told);
         m_table.pendingPrefix.clear();
         const std::pair<const char*, const char*> alphabet[] = {
             {"a", "1"},     {"á", "16"},   {"b", "12"},    {"c", "14"},    {"č", "146"},

@@ -1,7 +1,8 @@
 #include "braille/brailletable.h"
 #include "core/atomicfile.h"
 #include "core/datafiles.h"
-#include "core/resourcelocalizer.h"
+#include "core/messages.h"
+#include "core/texts.h"
 #include "fakes/files.h"
 #include "fakes/servicesfixture.h"
 #include "fakes/workfolder.h"
@@ -19,15 +20,18 @@ namespace {
 
 using Loader = std::function<void()>;
 
+// The messages of the tests, in Czech.
+const core::Texts czech;
+
 const std::map<QString, Loader>& loaders() {
     static const std::map<QString, Loader> all = {
-        {"ram.dat", [] { runtime::MemoryImage().load(); }},
+        {"ram.dat", [] { runtime::MemoryImage(czech).load(); }},
         {"sounds.dat",
          [] {
              fakes::ServicesFixture house;
              house.cues.loadWaveBank();
          }},
-        {"czech.ebt", [] { braille::BrailleTable().load(); }},
+        {"czech.ebt", [] { braille::BrailleTable().load(czech, core::Messages()); }},
         {"czech.eky",
          [] {
              fakes::ServicesFixture house;
@@ -45,8 +49,6 @@ class TestDataFiles : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { core::languageBase = 1000; }
-
     // A FIFO or a folder in place of a data file is refused without blocking, by its name.
     void notARegularFileIsRefusedByName_data() {
         QTest::addColumn<QString>("name");
@@ -82,7 +84,7 @@ private slots:
     void settingsFileThatIsAFifoIsLeftAlone() {
         fakes::WorkFolder work;
         QCOMPARE(::mkfifo("pavena.ini", 0644), 0);
-        platform::ProfileFile settings(work.file("pavena.ini").toStdString());
+        platform::ProfileFile settings(work.file("pavena.ini").toStdString(), czech);
         QVERIFY(!settings.read("voice", "voiceallowed"));
         QVERIFY_THROWS_EXCEPTION(core::FileWriteError, settings.write("voice", "person", "x"));
         struct stat after {};
@@ -96,7 +98,7 @@ private slots:
         QVERIFY(QDir(work.path()).mkdir("kept"));
         QVERIFY(fakes::writeFile(work.file("kept/ram.dat"), "old"));
         QVERIFY(QFile::link("kept/ram.dat", work.file("ram.dat")));
-        core::writeFileAtomically("ram.dat", "new");
+        core::writeFileAtomically("ram.dat", "new", czech);
         QVERIFY(QFileInfo(work.file("ram.dat")).isSymLink());
         QCOMPARE(fakes::readFile(work.file("kept/ram.dat")), QByteArray("new"));
     }
@@ -107,7 +109,7 @@ private slots:
         QVERIFY(fakes::writeFile(work.file("ram.dat"), "protected"));
         QCOMPARE(::chmod("ram.dat", 0444), 0);
         try {
-            core::writeFileAtomically("ram.dat", "new");
+            core::writeFileAtomically("ram.dat", "new", czech);
             QFAIL("no error");
         } catch (const core::FileWriteError& error) {
             QVERIFY2(QString(error.what()).contains("Permission denied"), error.what());

@@ -1,6 +1,6 @@
 #include "core/atomicfile.h"
 #include "core/messages.h"
-#include "core/resourcelocalizer.h"
+#include "core/texts.h"
 #include "fakes/files.h"
 #include "fakes/workfolder.h"
 #include "platform/posix/profilefile.h"
@@ -77,9 +77,6 @@ class TestSaveFailures : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { core::languageBase = 1000; }
-    void cleanup() { core::setSaveSteps(nullptr); }
-
     void failedStepKeepsTheOldFile_data() {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("file");
@@ -96,20 +93,23 @@ private slots:
         const QByteArray old =
             file == "ram.dat" ? QByteArray(65536, 'o') : QByteArray("[voice]\nperson=Anna\n");
         QVERIFY(fakes::writeFile(work.file(file), old));
-        runtime::MemoryImage memory;
-        memory.bytes.fill('n');
+        const core::Texts czech;
         const core::SaveSteps steps = failingAt(step);
-        core::setSaveSteps(&steps);
         std::vector<std::string> told;
-        core::setMessageShower([&](const std::string& text) { told.push_back(text); });
-        if (file == "ram.dat") {
-            core::reportingErrors([&] { memory.save(); });
-        } else {
-            platform::ProfileFile settings(work.file(file).toStdString());
-            core::reportingErrors([&] { settings.write("voice", "person", "Petr"); });
+        core::Messages messages;
+        messages.setShower([&](const std::string& text) { told.push_back(text); });
+        try {
+            if (file == "ram.dat") {
+                runtime::MemoryImage memory(czech, steps);
+                memory.bytes.fill('n');
+                memory.save();
+            } else {
+                platform::ProfileFile settings(work.file(file).toStdString(), czech, steps);
+                settings.write("voice", "person", "Petr");
+            }
+        } catch (const core::FileWriteError& error) {
+            messages.report(error);
         }
-        core::setMessageShower(nullptr);
-        core::setSaveSteps(nullptr);
         QCOMPARE(fakes::readFile(work.file(file)), old);
         QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList{file});
         QCOMPARE(told.size(), std::size_t(1));

@@ -1,7 +1,7 @@
 #include "core/atomicfile.h"
 #include "core/profilevalues.h"
-#include "core/resourcelocalizer.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "fakes/files.h"
 #include "fakes/workfolder.h"
 #include "fakes/writelimit.h"
@@ -14,6 +14,7 @@ class TestSettings : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fakes::WorkFolder> m_folder;
+    core::Texts m_texts;
     std::unique_ptr<platform::ProfileFile> m_file;
     std::unique_ptr<core::Settings> m_settings;
 
@@ -23,7 +24,8 @@ class TestSettings : public QObject {
 private slots:
     void init() {
         m_folder = std::make_unique<fakes::WorkFolder>();
-        m_file = std::make_unique<platform::ProfileFile>(iniPath().toStdString());
+        m_texts = core::Texts();
+        m_file = std::make_unique<platform::ProfileFile>(iniPath().toStdString(), m_texts);
         m_settings = std::make_unique<core::Settings>(*m_file);
     }
 
@@ -118,14 +120,14 @@ private slots:
         m_settings->soundVolume = -300;
         m_settings->voiceAllowedChoice = true;
         m_settings->write();
-        core::languageBase = 3000;
-        m_settings->writeLanguage(core::languageBase);
+        m_texts.setLanguageBase(3000);
+        m_settings->writeLanguage(m_texts.languageBase());
         QCOMPARE(QString::fromLatin1(fakes::readFile(iniPath())),
                  QString("; teacher's notes\n[Voice]\nperson=Anna\nSAPI5=0\nvoiceallowed=1\n\n"
                          "[environment]\nlanguage=3000\n\n[sounds]\npavenasounds=1\n"
                          "sndvolume=-300\n\n[keyboard]\nbraillekeys=0\n"));
-        core::languageBase = m_settings->readLanguage();
-        QCOMPARE(core::languageBase, 3000);
+        m_texts.setLanguageBase(m_settings->readLanguage());
+        QCOMPARE(m_texts.languageBase(), 3000);
     }
 
     // The last program comes back as it was stored, Czech letters and all; a path the file
@@ -147,28 +149,28 @@ private slots:
     void lastProgramIsKeptOnlyWhenItComesBackUnchanged() {
         QFETCH(QByteArray, path);
         QFETCH(bool, kept);
-        core::languageBase = 1000;
-        m_settings->writeLanguage(core::languageBase);
+        m_texts.setLanguageBase(1000);
+        m_settings->writeLanguage(m_texts.languageBase());
         QCOMPARE(m_settings->writeLastProgram(path.toStdString()), kept);
         QCOMPARE(m_settings->readLastProgram(), kept ? path.toStdString() : std::string());
-        core::languageBase = m_settings->readLanguage();
-        QCOMPARE(core::languageBase, 1000);
+        m_texts.setLanguageBase(m_settings->readLanguage());
+        QCOMPARE(m_texts.languageBase(), 1000);
         QCOMPARE(core::readBool(*m_file, "voice", "voiceallowed", true), true);
     }
 
     void languageDefaultsToCzech() {
-        core::languageBase = 2000;
-        core::languageBase = m_settings->readLanguage();
-        QCOMPARE(core::languageBase, 1000);
+        m_texts.setLanguageBase(2000);
+        m_texts.setLanguageBase(m_settings->readLanguage());
+        QCOMPARE(m_texts.languageBase(), 1000);
     }
 
     void failedWriteNamesTheFileAndKeepsIt() {
         const QString old = "[environment]\nlanguage=2000\n" + QString(3000, ';') + "\n";
         writeIni(old);
-        core::languageBase = 3000;
+        m_texts.setLanguageBase(3000);
         try {
             fakes::WriteLimit fullDisk(1000);
-            m_settings->writeLanguage(core::languageBase);
+            m_settings->writeLanguage(m_texts.languageBase());
             QFAIL("the write did not fail");
         } catch (const core::FileWriteError& error) {
             // In the language of the moment, Slovak here.
@@ -199,7 +201,7 @@ private slots:
         const QByteArray huge = "[voice]\nspeed=100\n" +
                                 QByteArray(int(platform::ProfileFile::largestSize), ';') + "\n";
         QVERIFY(fakes::writeFile(iniPath(), huge));
-        core::languageBase = 1000;
+        m_texts.setLanguageBase(1000);
         QCOMPARE(m_file->problem(), std::string("je větší než 1 MB, a proto se nečte"));
         QVERIFY(!m_file->read("voice", "speed"));
         QVERIFY_THROWS_EXCEPTION(core::FileWriteError, m_file->write("voice", "speed", "200"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/guardedapplication.h"
 #include "app/shellservices.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -34,10 +35,10 @@ namespace fakes {
 struct ProcessEnded {};
 
 // The fixture's working folder and its settings file, made before the services over them.
-class ShellFolder {
+class ShellFolder : protected virtual ShellTalk {
 protected:
     WorkFolder m_folder;
-    platform::ProfileFile m_profile{m_folder.file("drill.ini").toStdString()};
+    platform::ProfileFile m_profile{m_folder.file("drill.ini").toStdString(), texts};
 };
 
 // The shell as the program wires it, in a fresh working folder, over fake speech engines:
@@ -62,7 +63,10 @@ public:
         }
         QFile::copy(QStringLiteral(PAVENA_RUN_DIR "/sounds.dat"), m_folder.file("sounds.dat"));
         cues.setWaveList(&sounds);
-        core::setMessageShower([this](const std::string& text) { messages.push_back(text); });
+        messageSink.setShower([this](const std::string& text) { messages.push_back(text); });
+        if (auto* guarded = dynamic_cast<app::GuardedApplication*>(qApp)) {
+            guarded->reportErrorsTo(&messageSink, &texts);
+        }
         machine.setProcessEnder([] { throw ProcessEnded(); });
         const bool available = options.enumeratedVoices;
         speech.setEngineFactories(
@@ -94,14 +98,17 @@ public:
         openProgramDialog = m_windows->openProgramDialog.get();
         displayKeys = std::make_unique<ui::DisplayKeys>(services(), mainWindow->programKeys(),
                                                         *dataEntryDialog);
-        core::reportingErrors([this] { mainWindow->screenReaderMenu->refresh(); });
+        app::tellingFailure(messageSink, [this] { mainWindow->screenReaderMenu->refresh(); });
     }
 
     ~ShellFixture() {
         displayKeys.reset();
         m_windows.reset();
         speech.releaseSpeech();
-        core::setMessageShower(nullptr);
+        if (auto* guarded = dynamic_cast<app::GuardedApplication*>(qApp)) {
+            guarded->reportErrorsTo(nullptr, nullptr);
+        }
+        messageSink.setShower(nullptr);
     }
 
     ShellFixture(const ShellFixture&) = delete;

@@ -1,5 +1,7 @@
 // The echo table loader on any file; the echo then looks up every character.
+#include "core/messages.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "fakes/memorysettingsstore.h"
 #include "fuzzfolder.h"
 #include "noevents.h"
@@ -10,15 +12,18 @@
 #include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::writeInput(speech::echoFileName().c_str(), data, size);
+    const core::Texts texts;
+    fuzz::writeInput(speech::echoFileName(texts).c_str(), data, size);
     fuzz::NoEvents events;
+    core::Messages messages;
+    messages.setShower([](const std::string&) {});
     fakes::MemorySettingsStore store;
     core::Settings settings(store);
-    sound::Cues cues(settings, events);
-    speech::Speech speech(settings, events);
+    sound::Cues cues(settings, events, texts, messages);
+    speech::Speech speech(settings, events, texts, messages);
     // Without an engine nothing is said, but every character is looked up.
     speech.voiceReady = true;
-    speech::Echo echo(speech, cues);
+    speech::Echo echo(speech, cues, texts);
     try {
         echo.load();
     } catch (const std::runtime_error&) {

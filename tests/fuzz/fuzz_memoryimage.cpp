@@ -1,4 +1,5 @@
 // The memory image loader on any file: it holds at most 64 KiB, the rest of the image zero.
+#include "core/texts.h"
 #include "fuzzfolder.h"
 #include "runtime/memoryimage.h"
 
@@ -8,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::writeInput(runtime::ramFileName, data, size);
-    runtime::MemoryImage memory;
+    const core::Texts texts;
+    runtime::MemoryImage memory(texts);
     memory.load();
     const std::size_t kept = std::min(size, runtime::ramSize);
     if (std::memcmp(memory.bytes.data(), data, kept) != 0 ||

@@ -1,5 +1,4 @@
 #include "core/eventpump.h"
-#include "core/resourcelocalizer.h"
 #include "fakes/machinefixture.h"
 #include "fakes/scripteddataentry.h"
 #include "runtime/machine.h"
@@ -27,7 +26,6 @@ private slots:
         m_entry = fakes::ScriptedDataEntry();
         m_run->machine.setDataEntry(&m_entry);
         m_run->machine.decimalSeparator = ',';
-        core::languageBase = 1000;
     }
 
     void cleanup() { m_run.reset(); }

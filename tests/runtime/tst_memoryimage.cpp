@@ -1,4 +1,5 @@
 #include "core/atomicfile.h"
+#include "core/texts.h"
 #include "fakes/files.h"
 #include "fakes/workfolder.h"
 #include "fakes/writelimit.h"
@@ -6,20 +7,22 @@
 
 #include <QFile>
 #include <QTest>
+#include <optional>
 
 class TestMemoryImage : public QObject {
     Q_OBJECT
 
-    runtime::MemoryImage m_memory;
+    core::Texts m_texts;
+    std::optional<runtime::MemoryImage> m_memory;
 
 private slots:
-    void init() { m_memory = runtime::MemoryImage(); }
+    void init() { m_memory.emplace(m_texts); }
 
     void missingFileLeavesTheImageZero() {
         fakes::WorkFolder folder;
-        m_memory.bytes.fill(7);
-        m_memory.load();
-        QVERIFY(std::all_of(m_memory.bytes.begin(), m_memory.bytes.end(),
+        m_memory->bytes.fill(7);
+        m_memory->load();
+        QVERIFY(std::all_of(m_memory->bytes.begin(), m_memory->bytes.end(),
                             [](std::uint8_t byte) { return byte == 0; }));
     }
 
@@ -39,13 +42,13 @@ private slots:
             stored[i] = static_cast<char>(i % 251 + 1);
         }
         QVERIFY(fakes::writeFile(folder.file("ram.dat"), stored));
-        m_memory.load();
+        m_memory->load();
         const int loaded = std::min(size, 65536);
         for (int i = 0; i < 65536; ++i) {
             const auto expected = i < loaded ? static_cast<std::uint8_t>(stored[i]) : 0;
-            QCOMPARE(m_memory.bytes[static_cast<std::size_t>(i)], expected);
+            QCOMPARE(m_memory->bytes[static_cast<std::size_t>(i)], expected);
         }
-        m_memory.save();
+        m_memory->save();
         const QByteArray saved = fakes::readFile(folder.file("ram.dat"));
         QCOMPARE(saved.size(), 65536);
         QCOMPARE(saved.left(loaded), stored.left(loaded));
@@ -56,18 +59,18 @@ private slots:
         fakes::WorkFolder folder;
         // A folder where the file should be cannot be read as one, even by root.
         QVERIFY(QDir(folder.path()).mkdir("ram.dat"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_memory.load());
-        m_memory.save();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_memory->load());
+        m_memory->save();
         QVERIFY(QFileInfo(folder.file("ram.dat")).isDir());
     }
 
     void failedSaveKeepsTheOldFile() {
         fakes::WorkFolder folder;
         QVERIFY(fakes::writeFile(folder.file("ram.dat"), QByteArray(10, 'x')));
-        m_memory.load();
+        m_memory->load();
         {
             fakes::WriteLimit fullDisk(1000);
-            QVERIFY_THROWS_EXCEPTION(core::FileWriteError, m_memory.save());
+            QVERIFY_THROWS_EXCEPTION(core::FileWriteError, m_memory->save());
         }
         QCOMPARE(fakes::readFile(folder.file("ram.dat")), QByteArray(10, 'x'));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"ram.dat"});

@@ -1,5 +1,4 @@
 #include "core/eventpump.h"
-#include "core/resourcelocalizer.h"
 #include "fakes/files.h"
 #include "fakes/machinefixture.h"
 #include "fakes/workfolder.h"
@@ -40,7 +39,6 @@ private slots:
     void init() {
         m_run = std::make_unique<fakes::MachineFixture>();
         m_window = {};
-        core::languageBase = 1000;
     }
 
     void cleanup() { m_run.reset(); }
@@ -75,7 +73,7 @@ private slots:
 
     void endOfRunWordFollowsTheCurrentLanguage() {
         fakes::WorkFolder folder;
-        core::languageBase = 2000;
+        m_run->texts.setLanguageBase(2000);
         m_run->machine.runProgram(m_window, [] {});
         QCOMPARE(m_run->spoken.voice->texts(), std::vector<std::string>{"ready"});
     }

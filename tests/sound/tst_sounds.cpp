@@ -1,3 +1,5 @@
+#include "core/messages.h"
+#include "core/texts.h"
 #include "fakes/files.h"
 #include "fakes/memorysettingsstore.h"
 #include "fakes/qttonetimer.h"
@@ -32,6 +34,8 @@ class TestSounds : public QObject {
     platform::QtEventPump m_pump;
     fakes::MemorySettingsStore m_store;
     core::Settings m_settings{m_store};
+    core::Texts m_texts;
+    core::Messages m_messages;
     std::unique_ptr<sound::Cues> m_cues;
     fakes::RecordingWaveList m_list;
     std::unique_ptr<fakes::QtToneTimer> m_timer;
@@ -42,7 +46,7 @@ private slots:
         m_list.setItems(
             bank({"beep", "click16", "snd11", "snd13", "snd15", "snd25", "snd23", "snd12"}));
         m_list.log.clear();
-        m_cues = std::make_unique<sound::Cues>(m_settings, m_pump);
+        m_cues = std::make_unique<sound::Cues>(m_settings, m_pump, m_texts, m_messages);
         m_timer = std::make_unique<fakes::QtToneTimer>(*m_cues);
         m_cues->setWaveList(&m_list);
         m_cues->setToneTimer(m_timer.get());
@@ -160,7 +164,7 @@ private slots:
         QFETCH(QString, missing);
         QFETCH(QStringList, played);
         std::vector<std::string> messages;
-        core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
+        m_messages.setShower([&](const std::string& text) { messages.push_back(text); });
         for (int round = 0; round < 2; ++round) {
             m_list.log.clear();
             m_cues->playtones({tones.begin(), tones.end()}, 10, octave, m_tones);
@@ -172,7 +176,7 @@ private slots:
             }
             QCOMPARE(plays, played);
         }
-        core::setMessageShower(nullptr);
+        m_messages.setShower(nullptr);
         QCOMPARE(messages.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(messages.front()),
                  "Ve zvukové bance sounds.dat chybí zvuk " + missing);
@@ -185,12 +189,12 @@ private slots:
         QVERIFY(fakes::writeFile(folder.file("sounds.dat"), "not a bank"));
         QVERIFY_THROWS_EXCEPTION(sound::SoundFileError, m_cues->loadWaveBank());
         std::vector<std::string> messages;
-        core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
+        m_messages.setShower([&](const std::string& text) { messages.push_back(text); });
         m_list.log.clear();
         m_cues->playbeep();
         m_cues->playclick(16);
         m_cues->playtones({400, 500}, 10, 1, m_tones);
-        core::setMessageShower(nullptr);
+        m_messages.setShower(nullptr);
         QVERIFY(messages.empty());
         QVERIFY(std::none_of(m_list.log.begin(), m_list.log.end(),
                              [](const std::string& e) { return e.ends_with("play"); }));
@@ -208,7 +212,7 @@ private slots:
     void missingBankIsToldAndDamagedBankNamed() {
         fakes::WorkFolder folder;
         std::vector<std::string> messages;
-        core::setMessageShower([&](const std::string& text) { messages.push_back(text); });
+        m_messages.setShower([&](const std::string& text) { messages.push_back(text); });
         QVERIFY(!m_cues->loadWaveBank());
         QCOMPARE(messages, std::vector<std::string>{"Nelze nalézt soubor sounds.dat"});
         QVERIFY(fakes::writeFile(folder.file("sounds.dat"), "not a bank"));
@@ -220,7 +224,7 @@ private slots:
             QVERIFY(
                 QString::fromUtf8(error.what()).startsWith("sounds.dat: je poškozený (at byte"));
         }
-        core::setMessageShower(nullptr);
+        m_messages.setShower(nullptr);
     }
 
     // In the program: a key pressed during a long tone ends its wait at once and the tone stops.

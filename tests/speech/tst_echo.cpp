@@ -208,10 +208,9 @@ private slots:
     void shippedTablesCoverEveryTypableCharacter() {
         QFETCH(int, language);
         fakes::ShellFixture shell;
-        core::languageBase = language;
+        shell.texts.setLanguageBase(language);
         shell.echo.table.fill({});
         shell.echo.load();
-        core::languageBase = 1000;
         std::set<std::uint8_t> missing;
         for (const std::uint8_t code : typableCharacters()) {
             const auto record =

@@ -1,6 +1,7 @@
 #include "core/eventpump.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "fakes/fakespeech.h"
 #include "fakes/memorysettingsstore.h"
 #include "platform/qt/qteventpump.h"
@@ -38,6 +39,8 @@ class TestSpeaking : public QObject {
     platform::QtEventPump m_pump;
     fakes::MemorySettingsStore m_store;
     core::Settings m_settings{m_store};
+    core::Texts m_texts;
+    core::Messages m_told;
     std::unique_ptr<speech::Speech> m_speech;
     fakes::FakeVoiceEnumerator* m_enumerator = nullptr;
     fakes::FakeSystemVoice* m_voice = nullptr;
@@ -54,8 +57,8 @@ class TestSpeaking : public QObject {
 private slots:
     void init() {
         m_messages.clear();
-        m_speech = std::make_unique<speech::Speech>(m_settings, m_pump);
-        core::setMessageShower([this](const std::string& text) { m_messages.push_back(text); });
+        m_speech = std::make_unique<speech::Speech>(m_settings, m_pump, m_texts, m_told);
+        m_told.setShower([this](const std::string& text) { m_messages.push_back(text); });
         m_speech->setEngineFactories(
             [this] {
                 auto made = std::make_unique<fakes::FakeVoiceEnumerator>(
@@ -74,10 +77,7 @@ private slots:
         m_settings.voiceAllowed = true;
     }
 
-    void cleanup() {
-        m_speech.reset();
-        core::setMessageShower(nullptr);
-    }
+    void cleanup() { m_speech.reset(); }
 
     void beforeAVoiceIsSelectedNothingSpeaks() {
         m_speech->speaktext("ahoj");

@@ -1,3 +1,4 @@
+#include "fakes/guardedtestmain.h"
 #include "fakes/shellfixture.h"
 #include "runtime/machine.h"
 
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDataEntryDialog)
+PAVENA_GUARDED_TEST_MAIN(TestDataEntryDialog)
 #include "tst_dataentrydialog.moc"

@@ -1,6 +1,7 @@
 #include "braille/brailletable.h"
 #include "core/codepage.h"
 #include "core/settings.h"
+#include "fakes/guardedtestmain.h"
 #include "fakes/qttonetimer.h"
 #include "fakes/recordingdisplay.h"
 #include "fakes/shellfixture.h"
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDataEntryKeys)
+PAVENA_GUARDED_TEST_MAIN(TestDataEntryKeys)
 #include "tst_dataentrykeys.moc"

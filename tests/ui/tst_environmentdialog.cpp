@@ -1,4 +1,5 @@
 #include "core/codepage.h"
+#include "fakes/guardedtestmain.h"
 #include "fakes/shellfixture.h"
 #include "fakes/whenactive.h"
 #include "ui/messagebox.h"
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEnvironmentDialog)
+PAVENA_GUARDED_TEST_MAIN(TestEnvironmentDialog)
 #include "tst_environmentdialog.moc"

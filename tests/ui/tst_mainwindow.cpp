@@ -1,6 +1,7 @@
 #include "core/codepage.h"
 #include "core/resourcelocalizer.h"
 #include "fakes/files.h"
+#include "fakes/guardedtestmain.h"
 #include "fakes/memorysettingsstore.h"
 #include "fakes/shellfixture.h"
 #include "runtime/machine.h"
@@ -184,7 +185,9 @@ private slots:
     void failingRunIsToldAndGivesTheCommandsBack() {
         fakes::ShellFixture shell(with(
             [](runtime::Machine&) { throw std::runtime_error("data.dta: something went wrong"); }));
-        shell.mainWindow->onStartTriggered();
+        shell.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow));
+        QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(shell.messages, std::vector<std::string>{"data.dta: something went wrong"});
         QVERIFY(shell.mainWindow->startAction->isEnabled());
         QVERIFY(shell.mainWindow->helpMenu->menuAction()->isEnabled());
@@ -275,7 +278,7 @@ private slots:
             (confirm ? dialog.okButton : dialog.cancelButton)->click();
         });
         shell.mainWindow->onEnvironmentTriggered();
-        QCOMPARE(core::languageBase, languageBaseAfter);
+        QCOMPARE(shell.texts.languageBase(), languageBaseAfter);
         QCOMPARE(captionWhileOpen,
                  QString::fromStdString(core::cp1250ToUtf8(
                      core::ResourceLocalizer::loadString(languageBaseAfter, 10))));
@@ -300,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+PAVENA_GUARDED_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

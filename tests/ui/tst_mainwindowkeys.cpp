@@ -1,4 +1,5 @@
 #include "braille/brailletable.h"
+#include "fakes/guardedtestmain.h"
 #include "fakes/shellfixture.h"
 #include "runtime/machine.h"
 #include "ui/mainwindowkeys.h"
@@ -236,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindowKeys)
+PAVENA_GUARDED_TEST_MAIN(TestMainWindowKeys)
 #include "tst_mainwindowkeys.moc"

@@ -1,6 +1,7 @@
 #include "core/codepage.h"
 #include "core/settings.h"
 #include "fakes/files.h"
+#include "fakes/guardedtestmain.h"
 #include "fakes/shellfixture.h"
 #include "fakes/whenactive.h"
 
@@ -154,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOpenProgramDialog)
+PAVENA_GUARDED_TEST_MAIN(TestOpenProgramDialog)
 #include "tst_openprogramdialog.moc"

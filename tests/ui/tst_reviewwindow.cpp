@@ -1,4 +1,5 @@
 #include "core/codepage.h"
+#include "fakes/guardedtestmain.h"
 #include "fakes/shellfixture.h"
 #include "fakes/whenactive.h"
 #include "runtime/machine.h"
@@ -227,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReviewWindow)
+PAVENA_GUARDED_TEST_MAIN(TestReviewWindow)
 #include "tst_reviewwindow.moc"

@@ -1,6 +1,7 @@
 #include "core/codepage.h"
 #include "core/resourcelocalizer.h"
 #include "core/settings.h"
+#include "fakes/guardedtestmain.h"
 #include "fakes/memorysettingsstore.h"
 #include "fakes/qttonetimer.h"
 #include "fakes/shellfixture.h"
@@ -160,7 +161,7 @@ private slots:
             dialog.okButton->click();
         });
         QCOMPARE(shell.messages, std::vector<std::string>{core::cp1250ToUtf8(
-                                     core::localText(core::LocalText::noVoicesAvailable))});
+                                     shell.texts.local(core::LocalText::noVoicesAvailable))});
         QVERIFY(!shell.settings.voiceAllowed);
         QCOMPARE(settings.read("sounds", "pavenasounds").value_or(""), std::string("0"));
         shell.settings.soundCuesOn = true;
@@ -219,10 +220,10 @@ private slots:
 
     void aboutBoxShowsTheBuildsVersion() {
         ShellFixture shell;
-        QCOMPARE(
-            shell.aboutBox->versionLine->text(),
-            QString::fromStdString(core::cp1250ToUtf8(core::localText(core::LocalText::version))) +
-                " " + QStringLiteral(PAVENA_VERSION));
+        QCOMPARE(shell.aboutBox->versionLine->text(),
+                 QString::fromStdString(
+                     core::cp1250ToUtf8(shell.texts.local(core::LocalText::version))) +
+                     " " + QStringLiteral(PAVENA_VERSION));
         fakes::whenActive(*shell.aboutBox, [&] { shell.aboutBox->okButton->click(); });
         shell.mainWindow->onAboutTriggered();
         QVERIFY(!shell.aboutBox->isVisible());
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSoundsDialog)
+PAVENA_GUARDED_TEST_MAIN(TestSoundsDialog)
 #include "tst_soundsdialog.moc"

@@ -1,5 +1,6 @@
 #include "core/codepage.h"
 #include "core/resourcelocalizer.h"
+#include "fakes/guardedtestmain.h"
 #include "fakes/memorysettingsstore.h"
 #include "fakes/shellfixture.h"
 #include "fakes/whenactive.h"
@@ -80,7 +81,6 @@ private slots:
                                       &settings));
         shell.mainWindow->onStartTriggered();
         QCOMPARE(QString::fromStdString(settings.read("voice", "person").value_or("")), stored);
-        core::languageBase = 1000;
     }
 
     void storedVoiceIsFoundWithoutRegardToCase() {
@@ -118,7 +118,7 @@ private slots:
         ShellFixture shell(withVoices({{"cs", "Czech"}}, &settings));
         shell.mainWindow->onVoiceTriggered();
         QCOMPARE(shell.messages.size(), std::size_t(1));
-        QCOMPARE(shell.messages[0], utf8(core::localText(core::LocalText::voiceTurnedOff)));
+        QCOMPARE(shell.messages[0], utf8(shell.texts.local(core::LocalText::voiceTurnedOff)));
         QCOMPARE(shell.enumerator->selections, 0);
     }
 
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(std::find(tags.begin(), tags.end(), "\\Vol=32768\\") != tags.end());
         const std::string last = utf8(shell.enumerator->active()->texts.back());
         if (confirm) {
-            QCOMPARE(last, utf8(core::localText(core::LocalText::voiceSelected)));
+            QCOMPARE(last, utf8(shell.texts.local(core::LocalText::voiceSelected)));
             QCOMPARE(settings.read("voice", "person").value_or(""), std::string("Slovak"));
             QCOMPARE(settings.read("voice", "volume").value_or(""), std::string("128"));
             QCOMPARE(shell.enumerator->active()->modeId, std::string("sk"));
@@ -245,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVoiceDialog)
+PAVENA_GUARDED_TEST_MAIN(TestVoiceDialog)
 #include "tst_voicedialog.moc"

@@ -2,7 +2,7 @@
 
 #include "core/atomicfile.h"
 #include "core/datafiles.h"
-#include "core/owntexts.h"
+#include "core/texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -82,7 +82,9 @@ std::optional<SectionSpan> findsection(const std::vector<std::string>& lines,
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
+ProfileFile::ProfileFile(std::filesystem::path path, const core::Texts& texts,
+                         const core::SaveSteps& steps)
+    : m_path(std::move(path)), m_texts(texts), m_steps(steps) {}
 
 bool ProfileFile::exists() const {
     std::error_code error;
@@ -112,10 +114,10 @@ std::string ProfileFile::problemOf(const std::optional<Version>& version) const 
         return {};
     }
     if (!S_ISREG(version->mode)) {
-        return core::notRegularFile(m_path);
+        return core::notRegularFile(m_path, m_texts);
     }
     if (std::uintmax_t(version->size) > largestSize) {
-        return core::ownText(core::OwnText::fileTooLarge);
+        return m_texts.own(core::OwnText::fileTooLarge);
     }
     return {};
 }
@@ -180,8 +182,8 @@ void ProfileFile::write(const std::string& section, const std::string& key,
             // Writing over a file we could not read would lose what it holds.
             const std::string why = problem();
             throw core::FileWriteError(core::fileMessage(
-                path(), core::FileProblem::cannotBeWritten,
-                why.empty() ? core::fileMessage(path(), core::FileProblem::cannotBeRead)
+                m_texts, path(), core::FileProblem::cannotBeWritten,
+                why.empty() ? core::fileMessage(m_texts, path(), core::FileProblem::cannotBeRead)
                             : path() + ": " + why));
         }
         lines = std::move(*existing);
@@ -216,7 +218,7 @@ void ProfileFile::write(const std::string& section, const std::string& key,
     for (const std::string& line : lines) {
         text << line << '\n';
     }
-    core::writeFileAtomically(m_path, text.str());
+    core::writeFileAtomically(m_path, text.str(), m_texts, m_steps);
     m_readVersion = versionOnDisk();
     m_readLines = std::move(lines);
 }

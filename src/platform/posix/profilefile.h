@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/atomicfile.h"
 #include "core/settingsstore.h"
 
 #include <sys/stat.h>
@@ -16,7 +17,9 @@ namespace platform {
 // that reads many keys reads the file once. Contract: one thread.
 class ProfileFile : public core::SettingsStore {
 public:
-    explicit ProfileFile(std::filesystem::path path);
+    // Its messages follow the language of texts; writes take the steps given.
+    ProfileFile(std::filesystem::path path, const core::Texts& texts,
+                const core::SaveSteps& steps = core::systemSaveSteps());
 
     bool exists() const override;
     std::optional<std::string> read(const std::string& section,
@@ -49,6 +52,8 @@ private:
     std::string problemOf(const std::optional<Version>& version) const;
 
     std::filesystem::path m_path;
+    const core::Texts& m_texts;
+    const core::SaveSteps& m_steps;
     mutable std::optional<Version> m_readVersion;
     mutable std::vector<std::string> m_readLines;
 };
