@@ -1,13 +1,8 @@
 // Typed numbers on any text: the parser reads or refuses it, what it reads prints as a number
 // that reads back, and INPUT takes the line as a pupil typed it.
-#include "core/settings.h"
-#include "fakes/memorysettingsstore.h"
-#include "noevents.h"
+#include "quietmachine.h"
 #include "runtime/dataentry.h"
-#include "runtime/machine.h"
 #include "runtime/numberformat.h"
-#include "sound/sounds.h"
-#include "speech/speaking.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,14 +27,8 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::NoEvents events;
-    fakes::MemorySettingsStore store;
-    core::Settings settings(store);
-    sound::Cues cues(settings, events);
-    speech::Speech speech(settings, events);
-    runtime::Machine machine(events, speech, cues);
-    // The 300 ms pauses of printed punctuation are no part of what is tested.
-    machine.setSleeper([](std::chrono::milliseconds) {});
+    fuzz::QuietMachine quiet;
+    runtime::Machine& machine = quiet.machine;
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const char separator : {',', '.'}) {
         if (const auto value = runtime::parseNumber(text, separator)) {
