@@ -30,6 +30,20 @@ core::OwnText textOf(Fault fault) {
             return core::OwnText::basicBadCharacter;
         case Fault::duplicateLine:
             return core::OwnText::basicDuplicateLine;
+        case Fault::badLineNumber:
+            return core::OwnText::basicBadLineNumber;
+        case Fault::tooComplex:
+            return core::OwnText::basicTooComplex;
+        case Fault::gosubTooDeep:
+            return core::OwnText::basicGosubTooDeep;
+        case Fault::stringTooLong:
+            return core::OwnText::basicStringTooLong;
+        case Fault::overflow:
+            return core::OwnText::basicOverflow;
+        case Fault::outOfRange:
+            return core::OwnText::basicOutOfRange;
+        case Fault::internal:
+            return core::OwnText::basicInternal;
     }
     return core::OwnText::basicSyntax;
 }

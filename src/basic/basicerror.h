@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +23,17 @@ enum class Fault {
     numberForString,  // a number where a string is wanted
     badCharacter,     // a character Windows-1250 lacks, or bytes that are not UTF-8
     duplicateLine,    // detail: the line number
+    badLineNumber,    // a jump to 0, a negative or fractional number; detail: as written
+    tooComplex,       // an expression or IF nested deeper than the interpreter follows
+    gosubTooDeep,     // GOSUB within GOSUB deeper than the interpreter keeps
+    stringTooLong,    // a string longer than maxStringLength
+    overflow,         // a number too large to hold, or no number at all
+    outOfRange,       // detail: the statement and the value it cannot take
+    internal,         // anything the interpreter did not foresee; its cause goes to the trace
 };
+
+// The longest string a program may make, in characters.
+constexpr std::size_t maxStringLength = 32767;
 
 // A fault in the program and the line it is on. The detail is program text (Windows-1250);
 // what() is the whole message in English, UTF-8, for the trace.

@@ -3,15 +3,27 @@
 #include "basic/basicerror.h"
 #include "basic/functions.h"
 #include "basic/host.h"
+#include "core/trace.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace basic {
 namespace {
 
 // A program that never asks or prints still lets the window handle its events this often.
 constexpr unsigned statementsBetweenEvents = 256;
+
+// How many GOSUBs may wait for their RETURN: a program that calls itself without end stops
+// here, long before it could fill the memory.
+constexpr std::size_t maxGosubDepth = 1000;
+
+// The clicks of the wave bank, and the tones it can sound: octaves from 0 (one above 9 takes the
+// last one again), pitches up to what a pupil can hear, at most as many tones as it has items.
+constexpr double lastClick = 20;
+constexpr double highestPitch = 20000;
+constexpr std::size_t mostTones = 255;
 
 double truth(bool value) {
     return value ? -1 : 0;
@@ -37,21 +49,29 @@ double compare(const std::string& op, const T& left, const T& right) {
     return truth(left >= right);
 }
 
-// The count of characters a string function takes, within what the text has.
 }  // namespace
 
 Interpreter::Interpreter(const Program& program, Host& host) : m_program(program), m_host(host) {}
 
 void Interpreter::run() {
-    unsigned sinceEvents = 0;
-    while (!m_ended && m_next < m_program.statements.size() && !m_host.stopRequested()) {
-        const Statement& statement = m_program.statements[m_next++];
-        m_line = statement.line;
-        execute(statement);
-        if (++sinceEvents == statementsBetweenEvents) {
-            sinceEvents = 0;
-            m_host.handleEvents();
+    try {
+        unsigned sinceEvents = 0;
+        while (!m_ended && m_next < m_program.statements.size() && !m_host.stopRequested()) {
+            const Statement& statement = m_program.statements[m_next++];
+            m_line = statement.line;
+            execute(statement);
+            if (++sinceEvents == statementsBetweenEvents) {
+                sinceEvents = 0;
+                m_host.handleEvents();
+            }
         }
+    } catch (const std::runtime_error&) {
+        // The program's own faults, and what the run time tells the user in its own words.
+        throw;
+    } catch (const std::exception& error) {
+        // Not the pupil's concern what it was: the line is, and the trace keeps the rest.
+        core::trace("basic:internal", error.what());
+        throw BasicError(Fault::internal, m_line);
     }
 }
 
@@ -89,9 +109,7 @@ void Interpreter::execute(const Statement& statement) {
             break;
         case Statement::Kind::ifThen:
             if (number(*statement.values.front()) == 0) {
-                if (statement.target == 0) {
-                    m_next = statement.elsewhere;
-                }
+                m_next = statement.elsewhere;
             } else if (statement.target != 0) {
                 m_next = lineStart(statement.target);
             }
@@ -100,6 +118,9 @@ void Interpreter::execute(const Statement& statement) {
             m_next = lineStart(statement.target);
             break;
         case Statement::Kind::gosub:
+            if (m_returns.size() == maxGosubDepth) {
+                throw BasicError(Fault::gosubTooDeep, m_line);
+            }
             m_returns.push_back(m_next);
             m_next = lineStart(statement.target);
             break;
@@ -125,18 +146,44 @@ void Interpreter::execute(const Statement& statement) {
         case Statement::Kind::beep:
             m_host.playbeep();
             break;
-        case Statement::Kind::click:
-            m_host.playclick(number(*statement.values.front()));
+        case Statement::Kind::click: {
+            const double click = std::trunc(number(*statement.values.front()));
+            requireRange("CLICK", click, 1, lastClick);
+            m_host.playclick(click);
             break;
+        }
         case Statement::Kind::sound: {
+            if (statement.values.size() - 2 > mostTones) {
+                throw BasicError(Fault::outOfRange, m_line,
+                                 "SOUND " + std::to_string(statement.values.size() - 2));
+            }
+            const double duration = number(*statement.values[0]);
+            const double octave = number(*statement.values[1]);
+            requireRange("SOUND", std::trunc(octave), 0, std::numeric_limits<double>::infinity());
             std::vector<double> tones;
             for (std::size_t i = 2; i < statement.values.size(); ++i) {
                 tones.push_back(number(*statement.values[i]));
+                requireRange("SOUND", tones.back(), 0, highestPitch);
             }
-            m_host.playtones(tones, number(*statement.values[0]), number(*statement.values[1]));
+            m_host.playtones(tones, duration, octave);
             break;
         }
     }
+}
+
+void Interpreter::requireRange(const char* statement, double value, double lowest,
+                               double highest) const {
+    if (!(value >= lowest && value <= highest)) {
+        throw BasicError(Fault::outOfRange, m_line,
+                         std::string(statement) + " " + m_host.formatNumber(value));
+    }
+}
+
+double Interpreter::finite(double value) const {
+    if (!std::isfinite(value)) {
+        throw BasicError(Fault::overflow, m_line);
+    }
+    return value;
 }
 
 void Interpreter::startLoop(const Statement& statement) {
@@ -210,19 +257,19 @@ double Interpreter::number(const Expression& expression) {
     const double left = number(leftSide);
     const double right = number(rightSide);
     if (op == "+") {
-        return left + right;
+        return finite(left + right);
     }
     if (op == "-") {
-        return left - right;
+        return finite(left - right);
     }
     if (op == "*") {
-        return left * right;
+        return finite(left * right);
     }
     if (op == "/") {
         if (right == 0) {
             throw BasicError(Fault::divisionByZero, m_line);
         }
-        return left / right;
+        return finite(left / right);
     }
     if (op == "AND") {
         return truth(left != 0 && right != 0);
@@ -239,8 +286,14 @@ std::string Interpreter::text(const Expression& expression) {
             return expression.name;
         case Expression::Kind::variable:
             return m_strings[expression.name];
-        case Expression::Kind::binary:
-            return text(*expression.operands[0]) + text(*expression.operands[1]);
+        case Expression::Kind::binary: {
+            std::string joined = text(*expression.operands[0]);
+            const std::string right = text(*expression.operands[1]);
+            if (joined.size() + right.size() > maxStringLength) {
+                throw BasicError(Fault::stringTooLong, m_line);
+            }
+            return joined += right;
+        }
         case Expression::Kind::function:
             return stringFunction(expression);
         default:
@@ -268,7 +321,7 @@ private:
 
 double Interpreter::function(const Expression& expression) {
     CallArguments arguments(*this, expression);
-    return expression.function->number(m_host, arguments);
+    return finite(expression.function->number(m_host, arguments));
 }
 
 std::string Interpreter::stringFunction(const Expression& expression) {

@@ -18,6 +18,8 @@ class Interpreter {
 public:
     Interpreter(const Program& program, Host& host);
     void run();
+    // The line of the statement running, or last run.
+    int line() const { return m_line; }
 
 private:
     class CallArguments;
@@ -36,6 +38,10 @@ private:
     double function(const Expression& expression);
     std::string stringFunction(const Expression& expression);
     std::size_t lineStart(int line) const;
+    // A fault on this line unless lowest <= value <= highest.
+    void requireRange(const char* statement, double value, double lowest, double highest) const;
+    // The value, or a fault on this line when it is too large to hold or no number at all.
+    double finite(double value) const;
 
     const Program& m_program;
     Host& m_host;

@@ -42,6 +42,9 @@ std::vector<Token> tokenize(const std::string& line, int lineNumber) {
             if (close == std::string::npos) {
                 throw BasicError(Fault::syntax, lineNumber, line.substr(at));
             }
+            if (close - at - 1 > maxStringLength) {
+                throw BasicError(Fault::stringTooLong, lineNumber);
+            }
             tokens.push_back({Token::Kind::text, line.substr(at + 1, close - at - 1), 0});
             at = close + 1;
         } else if (isDigit(c) || (c == '.' && at + 1 < line.size() && isDigit(line[at + 1]))) {
@@ -49,6 +52,9 @@ std::vector<Token> tokenize(const std::string& line, int lineNumber) {
             const char* start = line.data() + at;
             double value = 0;
             const auto [end, error] = std::from_chars(start, line.data() + line.size(), value);
+            if (error == std::errc::result_out_of_range) {
+                throw BasicError(Fault::overflow, lineNumber);
+            }
             if (error != std::errc()) {
                 throw BasicError(Fault::syntax, lineNumber, std::string(start, end));
             }

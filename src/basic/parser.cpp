@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -81,11 +83,45 @@ private:
         return m_tokens[m_at++].text;
     }
 
+    // A jump's target: a whole number from 1 up, as the lines are numbered.
     int lineNumber() {
         if (!at(Token::Kind::number)) {
             fail();
         }
-        return static_cast<int>(m_tokens[m_at++].number);
+        const Token& token = m_tokens[m_at++];
+        if (!(token.number >= 1 && token.number <= std::numeric_limits<int>::max()) ||
+            token.number != std::trunc(token.number)) {
+            throw BasicError(Fault::badLineNumber, m_line, token.text);
+        }
+        return static_cast<int>(token.number);
+    }
+
+    // One level deeper in the parser's own recursion, for as long as it lives.
+    class Nesting {
+    public:
+        explicit Nesting(LineParser& parser) : m_parser(parser) {
+            if (++m_parser.m_nesting > maxNesting) {
+                throw BasicError(Fault::tooComplex, m_parser.m_line);
+            }
+        }
+        ~Nesting() { --m_parser.m_nesting; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        LineParser& m_parser;
+    };
+
+    // The node's depth from its operands'; a tree deeper than the limit is refused, so that a
+    // long chain of operators cannot exhaust the stack of the evaluation either.
+    ExpressionPtr deepened(ExpressionPtr made) const {
+        for (const ExpressionPtr& operand : made->operands) {
+            made->depth = std::max(made->depth, operand->depth + 1);
+        }
+        if (made->depth > maxNesting) {
+            throw BasicError(Fault::tooComplex, m_line);
+        }
+        return made;
     }
 
     void parseStatement() {
@@ -191,20 +227,22 @@ private:
         add(Statement::Kind::print).items = std::move(items);
     }
 
+    // Everything after THEN belongs to it, a line number's jump included: a false condition
+    // skips the rest of the line.
     void parseIf() {
+        const Nesting nested(*this);
         ExpressionPtr condition = number();
         expect("THEN");
         const std::size_t index = m_program.statements.size();
         add(Statement::Kind::ifThen).values.push_back(std::move(condition));
         if (at(Token::Kind::number)) {
             m_program.statements[index].target = lineNumber();
-            return;
+        } else {
+            parseStatement();
         }
-        parseStatement();
         while (accept(":")) {
             parseStatement();
         }
-        // Where a false condition goes on: the next line.
         m_program.statements[index].elsewhere = m_program.statements.size();
     }
 
@@ -236,7 +274,7 @@ private:
         ExpressionPtr made = node(Expression::Kind::binary, std::move(op), isString);
         made->operands.push_back(std::move(left));
         made->operands.push_back(std::move(right));
-        return made;
+        return deepened(std::move(made));
     }
 
     void requireNumbers(const Expression& left, const Expression& right) const {
@@ -246,6 +284,7 @@ private:
     }
 
     ExpressionPtr expression() {
+        const Nesting nested(*this);
         ExpressionPtr left = conjunction();
         while (accept("OR")) {
             ExpressionPtr right = conjunction();
@@ -267,13 +306,14 @@ private:
 
     ExpressionPtr negation() {
         if (accept("NOT")) {
+            const Nesting nested(*this);
             ExpressionPtr operand = negation();
             if (operand->isString) {
                 throw BasicError(Fault::stringForNumber, m_line);
             }
             ExpressionPtr made = node(Expression::Kind::unary, "NOT", false);
             made->operands.push_back(std::move(operand));
-            return made;
+            return deepened(std::move(made));
         }
         return comparison();
     }
@@ -330,13 +370,14 @@ private:
 
     ExpressionPtr unary() {
         if (accept("-")) {
+            const Nesting nested(*this);
             ExpressionPtr operand = unary();
             if (operand->isString) {
                 throw BasicError(Fault::stringForNumber, m_line);
             }
             ExpressionPtr made = node(Expression::Kind::unary, "-", false);
             made->operands.push_back(std::move(operand));
-            return made;
+            return deepened(std::move(made));
         }
         accept("+");
         return primary();
@@ -388,11 +429,12 @@ private:
             made->operands.push_back(number());
         }
         expect(")");
-        return made;
+        return deepened(std::move(made));
     }
 
     std::vector<Token> m_tokens;
     std::size_t m_at = 0;
+    int m_nesting = 0;
     int m_line;
     Program& m_program;
 };

@@ -9,6 +9,10 @@
 // lines, and the lines' numbers pointing into it.
 namespace basic {
 
+// How deep expressions and IFs within IFs may nest: deeper ones are refused when the program is
+// read, so that neither reading nor running it can run out of stack.
+constexpr int maxNesting = 200;
+
 struct Function;
 
 struct Expression {
@@ -19,6 +23,7 @@ struct Expression {
     std::string name;  // a variable or function name, an operator, or a string's bytes
     const Function* function = nullptr;  // the built-in one called
     std::vector<std::unique_ptr<Expression>> operands;
+    int depth = 1;  // of the tree below it, this node included
 };
 
 using ExpressionPtr = std::unique_ptr<Expression>;
@@ -53,8 +58,8 @@ struct Statement {
     std::vector<ExpressionPtr> values;  // let: value; if: condition; for: from, to, step;
                                         // click: n; sound: duration, octave, tones
     int target = 0;                     // jump, gosub, if: the line jumped to (0: none)
-    std::size_t elsewhere = 0;          // if: first statement of the next line; for: the
-                                        // statement after its NEXT
+    std::size_t elsewhere = 0;          // if: first statement of the next line, where a false
+                                        // condition goes on; for: the statement after its NEXT
 };
 
 struct Program {

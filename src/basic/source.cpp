@@ -6,14 +6,18 @@
 #include "basic/parser.h"
 #include "core/codepage.h"
 #include "core/datafiles.h"
+#include "core/texts.h"
 #include "runtime/machine.h"
 
+#include <charconv>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <map>
 
 namespace basic {
 namespace {
+
+// A lesson is a few kilobytes; a file larger than this is no program to run.
+constexpr std::size_t largestProgram = 1024 * 1024;
 
 // The length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
 std::size_t sequenceLength(unsigned char lead) {
@@ -32,22 +36,55 @@ std::size_t sequenceLength(unsigned char lead) {
     return 0;
 }
 
+// The BASIC line number a line of the file starts with; its place in the file when it has none.
+int basicLineOf(std::string_view text, std::size_t at, int textLine) {
+    const std::size_t start =
+        text.rfind('\n', at) == std::string_view::npos ? 0 : text.rfind('\n', at) + 1;
+    const std::size_t digits = text.find_first_not_of(" \t", start);
+    int number = 0;
+    if (digits != std::string_view::npos) {
+        const auto [end, error] =
+            std::from_chars(text.data() + digits, text.data() + text.size(), number);
+        if (error == std::errc() && number > 0) {
+            return number;
+        }
+    }
+    return textLine;
+}
+
 // A teacher's source is UTF-8, with or without a byte-order mark; the run time's text is
-// Windows-1250. The first line with a character that Windows-1250 lacks is a fault.
+// Windows-1250. The first line with a character that Windows-1250 lacks is a fault, named by its
+// BASIC line number. Plain ASCII needs no look: every other character is checked once.
 std::string sourceFromUtf8(const std::string& utf8) {
     std::string_view text(utf8);
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
+    std::map<std::string, bool, std::less<>> representable;
     int line = 1;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = sequenceLength(static_cast<unsigned char>(text[at]));
-        const std::string character(text.substr(at, std::max<std::size_t>(length, 1)));
-        if (length == 0 || at + length > text.size() ||
-            core::cp1250ToUtf8(core::utf8ToCp1250(character)) != character) {
-            throw BasicError(Fault::badCharacter, line);
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            line += lead == '\n' ? 1 : 0;
+            ++at;
+            continue;
         }
-        line += character == "\n" ? 1 : 0;
+        const std::size_t length = sequenceLength(lead);
+        const std::string_view character = text.substr(at, std::max<std::size_t>(length, 1));
+        if (length == 0 || at + length > text.size()) {
+            throw BasicError(Fault::badCharacter, basicLineOf(text, at, line));
+        }
+        auto known = representable.find(character);
+        if (known == representable.end()) {
+            const std::string written(character);
+            known =
+                representable
+                    .emplace(written, core::cp1250ToUtf8(core::utf8ToCp1250(written)) == written)
+                    .first;
+        }
+        if (!known->second) {
+            throw BasicError(Fault::badCharacter, basicLineOf(text, at, line));
+        }
         at += length;
     }
     return core::utf8ToCp1250(std::string(text));
@@ -75,8 +112,12 @@ std::function<void()> fileProgram(std::string path, runtime::Machine& machine) {
             throw std::runtime_error(
                 core::fileMessage(texts, path, core::FileProblem::cannotBeOpened));
         }
-        const std::string utf8((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
+        std::string utf8(largestProgram + 1, '\0');
+        file.read(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+        utf8.resize(static_cast<std::size_t>(file.gcount()));
+        if (utf8.size() > largestProgram) {
+            throw std::runtime_error(path + ": " + texts.own(core::OwnText::fileTooLarge));
+        }
         if (file.bad()) {
             throw std::runtime_error(
                 core::fileMessage(texts, path, core::FileProblem::cannotBeRead));

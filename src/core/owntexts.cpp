@@ -149,6 +149,24 @@ Translations translationsOf(OwnText text) {
         case OwnText::basicDuplicateLine:
             return {"číslo řádku je v programu dvakrát:", "the line number is used twice:",
                     "číslo riadku je v programe dvakrát:"};
+        case OwnText::basicBadLineNumber:
+            return {"tohle není číslo řádku:", "this is not a line number:",
+                    "toto nie je číslo riadku:"};
+        case OwnText::basicTooComplex:
+            return {"výraz je příliš složitý", "the expression is too complex",
+                    "výraz je príliš zložitý"};
+        case OwnText::basicGosubTooDeep:
+            return {"příliš mnoho GOSUB bez RETURN", "too many GOSUBs without RETURN",
+                    "príliš veľa GOSUB bez RETURN"};
+        case OwnText::basicStringTooLong:
+            return {"text je delší než 32767 znaků", "a string longer than 32767 characters",
+                    "text je dlhší ako 32767 znakov"};
+        case OwnText::basicOverflow:
+            return {"číslo je příliš velké", "the number is too large", "číslo je príliš veľké"};
+        case OwnText::basicOutOfRange:
+            return {"hodnota mimo rozsah:", "a value out of range:", "hodnota mimo rozsahu:"};
+        case OwnText::basicInternal:
+            return {"vnitřní chyba", "internal error", "vnútorná chyba"};
         case OwnText::soundMissing:
             return {"Ve zvukové bance sounds.dat chybí zvuk",
                     "The wave bank sounds.dat has no sound named",

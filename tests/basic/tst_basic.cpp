@@ -16,6 +16,7 @@ namespace {
 struct Run {
     QStringList screen;  // the lines that hold text, trimmed, without the end-of-run word
     QStringList spoken;
+    QStringList messages;  // shown in a box
 };
 
 // What Start runs: the program in the file.
@@ -57,6 +58,9 @@ Run runSource(const QString& source, const QStringList& typed = {},
     run.screen.removeLast();
     for (const std::string& said : shell.spoken()) {
         run.spoken << QString::fromStdString(core::cp1250ToUtf8(said));
+    }
+    for (const std::string& message : shell.messages) {
+        run.messages << QString::fromStdString(message);
     }
     return run;
 }
@@ -227,7 +231,9 @@ private slots:
             << "10 a$ = 1" << QStringList{"Řádek 10: tady má být text, ne číslo"};
         QTest::newRow("a character Windows-1250 lacks")
             << "10 PRINT \"a\"\n20 PRINT \"→\""
-            << QStringList{"Řádek 2: znak, který program nemůže zobrazit"};
+            << QStringList{"Řádek 20: znak, který program nemůže zobrazit"};
+        QTest::newRow("a character Windows-1250 lacks on a line without a number")
+            << "10 PRINT \"a\"\n\n→" << QStringList{"Řádek 3: znak, který program nemůže zobrazit"};
         QTest::newRow("syntax") << "10 PRINT (1 + 2"
                                 << QStringList{"Řádek 10: tomuto zápisu nerozumím: …"};
         QTest::newRow("a name is plain letters, whatever the locale")
@@ -245,6 +251,16 @@ private slots:
                                           << QStringList{"a", "Řádek 30: dělení nulou"};
         QTest::newRow("a loop that runs no time and has no NEXT")
             << "10 FOR i = 2 TO 1\n20 PRINT i" << QStringList{"Řádek 10: FOR bez NEXT"};
+        QTest::newRow("a jump to line 0")
+            << "10 PRINT \"a\"\n20 GOTO 0" << QStringList{"Řádek 20: tohle není číslo řádku: 0"};
+        // A sound the wave bank lacks is the program's fault, with no box in the middle of a run.
+        QTest::newRow("a click the bank lacks")
+            << "10 PRINT \"a\"\n20 CLICK 21"
+            << QStringList{"a", "Řádek 20: hodnota mimo rozsah: CLICK 21"};
+        QTest::newRow("a tone in no octave")
+            << "10 SOUND 10, -1, 440" << QStringList{"Řádek 10: hodnota mimo rozsah: SOUND -1"};
+        QTest::newRow("a number too large")
+            << "10 a = 1E300\n20 PRINT a * a" << QStringList{"Řádek 20: číslo je příliš velké"};
     }
 
     void faults() {
@@ -253,6 +269,22 @@ private slots:
         const Run run = runSource(source);
         QCOMPARE(run.screen, screen);
         QCOMPARE(run.spoken.mid(0, screen.size()), screen);
+        QCOMPARE(run.messages, QStringList());
+    }
+
+    // A file too large to be a lesson is not read: a message names it, and nothing runs.
+    void aProgramOverOneMegabyteIsRefused() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("velky.bas");
+        fakes::writeFile(file, "10 END\n" + QByteArray(1024 * 1024, ' '));
+        ShellFixture shell;
+        try {
+            basic::fileProgram(file.toStdString(), shell.machine)();
+            QFAIL("no error");
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     file + ": je větší než 1 MB, a proto se nečte");
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "basic/basicerror.h"
 #include "basic/interpreter.h"
 #include "basic/parser.h"
+#include "core/texts.h"
 #include "fakes/recordinghost.h"
 
 #include <QTest>
@@ -40,6 +41,19 @@ private slots:
             << QStringList{"in", "back", ""};
         QTest::newRow("a false condition skips the rest of the line")
             << "10 IF 1 > 2 THEN PRINT \"no\"\n20 PRINT \"after\"" << QStringList{"after", ""};
+        QTest::newRow("a false condition skips what follows its line number")
+            << "10 IF 0 THEN 30: PRINT \"no\"\n20 PRINT \"after\"\n30 END"
+            << QStringList{"after", ""};
+        QTest::newRow("a true condition jumps to its line number")
+            << "10 IF 1 THEN 30: PRINT \"no\"\n20 PRINT \"no\"\n30 PRINT \"there\""
+            << QStringList{"there", ""};
+        QTest::newRow("expressions nest as deep as the limit")
+            << "10 PRINT " + QString("(").repeated(199) + "1" + QString(")").repeated(199)
+            << QStringList{"1", ""};
+        QTest::newRow("a string as long as the limit")
+            << "10 a$ = \"x\"\n20 a$ = a$ + a$: IF LEN(a$) < 16384 THEN 20\n"
+               "30 a$ = a$ + LEFT$(a$, 16383): PRINT LEN(a$)"
+            << QStringList{"32767", ""};
         QTest::newRow("strings compare and join")
             << "10 a$ = \"ab\" + \"c\": IF a$ = \"abc\" THEN PRINT LEFT$(a$, 2); LEN(a$)"
             << QStringList{"ab3", ""};
@@ -88,6 +102,81 @@ private slots:
         QTest::newRow("jump to a missing line")
             << "10 GOTO 99" << int(basic::Fault::missingLine) << 10;
         QTest::newRow("next without for") << "5 NEXT i" << int(basic::Fault::nextWithoutFor) << 5;
+        for (const char* target : {"0", "30.9", "1E10", "2147483648"}) {
+            QTest::newRow(qPrintable(QString("GOTO ") + target))
+                << QString("10 PRINT 1\n20 GOTO %1\n30 END").arg(target)
+                << int(basic::Fault::badLineNumber) << 20;
+        }
+        QTest::newRow("GOSUB 0") << "10 GOSUB 0" << int(basic::Fault::badLineNumber) << 10;
+        QTest::newRow("THEN 0") << "10 IF 1 THEN 0" << int(basic::Fault::badLineNumber) << 10;
+        QTest::newRow("8000 parentheses")
+            << "10 PRINT " + QString("(").repeated(8000) + "1" + QString(")").repeated(8000)
+            << int(basic::Fault::tooComplex) << 10;
+        QTest::newRow("a sum of 100000 terms")
+            << "10 PRINT 1" + QString("+1").repeated(100000) << int(basic::Fault::tooComplex) << 10;
+        QTest::newRow("a string of 100000 joins")
+            << "10 a$ = \"a\"" + QString("+\"a\"").repeated(100000) << int(basic::Fault::tooComplex)
+            << 10;
+        QTest::newRow("NOT 300 times") << "10 PRINT " + QString("NOT ").repeated(300) + "1"
+                                       << int(basic::Fault::tooComplex) << 10;
+        QTest::newRow("IF within IF 300 times")
+            << "10 " + QString("IF 1 THEN ").repeated(300) + "PRINT 1"
+            << int(basic::Fault::tooComplex) << 10;
+        QTest::newRow("GOSUB without end")
+            << "10 GOSUB 10" << int(basic::Fault::gosubTooDeep) << 10;
+        QTest::newRow("a string doubled without end")
+            << "10 a$ = \"ab\"\n20 a$ = a$ + a$: GOTO 20" << int(basic::Fault::stringTooLong) << 20;
+        QTest::newRow("a product too large")
+            << "10 a = 1E300\n20 PRINT a * a" << int(basic::Fault::overflow) << 20;
+        QTest::newRow("a sum too large")
+            << "10 a = 1E308\n20 a = a + a" << int(basic::Fault::overflow) << 20;
+        QTest::newRow("a number too large to write")
+            << "10 PRINT 1E400" << int(basic::Fault::overflow) << 10;
+        for (const char* sound :
+             {"CLICK 21", "CLICK 0", "CLICK 1E300", "SOUND 100, -1, 440", "SOUND 100, 1, 1E10",
+              "SOUND 100, 1, 40000000", "SOUND 100, 1, -440"}) {
+            QTest::newRow(sound) << QString("10 BEEP\n20 %1").arg(sound)
+                                 << int(basic::Fault::outOfRange) << 20;
+        }
+    }
+
+    // Said in the shell's language, with what the teacher wrote.
+    void faultsAreSaidInTheLanguage_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("Czech") << "10 GOTO 0" << 1000 << "Řádek 10: tohle není číslo řádku: 0";
+        QTest::newRow("English") << "10 CLICK 21" << 2000
+                                 << "Line 10: a value out of range: CLICK 21";
+        QTest::newRow("Slovak") << "10 PRINT (((1)))" + QString("+1").repeated(300) << 3000
+                                << "Riadok 10: výraz je príliš zložitý";
+    }
+
+    void faultsAreSaidInTheLanguage() {
+        QFETCH(QString, source);
+        QFETCH(int, language);
+        QFETCH(QString, said);
+        try {
+            run(source.toStdString());
+            QFAIL("no fault");
+        } catch (const basic::BasicError& error) {
+            QCOMPARE(QString::fromStdString(error.message(core::Texts(language))), said);
+        }
+    }
+
+    // Whatever else goes wrong while a program runs is an internal error of its line, and the
+    // library's own words are never said.
+    void unforeseenErrorsAreInternalErrorsOfTheirLine() {
+        fakes::RecordingHost host;
+        host.failPrinting = true;
+        try {
+            run("10 BEEP\n20 PRINT 1", host);
+            QFAIL("no fault");
+        } catch (const basic::BasicError& error) {
+            QCOMPARE(int(error.fault()), int(basic::Fault::internal));
+            QCOMPARE(error.line(), 20);
+            QCOMPARE(error.message(core::Texts()), std::string("Řádek 20: vnitřní chyba"));
+        }
     }
 
     void faultsNameTheirLine() {

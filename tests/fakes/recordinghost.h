@@ -4,6 +4,7 @@
 #include "runtime/numberformat.h"
 
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
         print(text, separator);
     }
     void printnumber(std::uint8_t separator, double value) override {
+        if (failPrinting) {
+            throw std::out_of_range("map::at");
+        }
         print(formatNumber(value), separator);
     }
     void inputnumber(double& target, std::uint8_t) override {
@@ -56,6 +60,8 @@ public:
     // The printed lines, each item of a line after the other.
     std::vector<std::string> lines = {""};
     std::vector<std::string> sounds;
+    // Printing a number fails as a library call the interpreter did not foresee would.
+    bool failPrinting = false;
     std::deque<double> typed;
     std::deque<std::string> keys;
     std::vector<double> draws;
