@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPAVENA_FUZZ=ON -DPAVENA_BUILD_TESTS=OFF > /dev/null
-targets=(fuzz_wavebank fuzz_brailletable fuzz_echotable fuzz_settings fuzz_memoryimage fuzz_numbers)
+targets=(fuzz_wavebank fuzz_brailletable fuzz_echotable fuzz_settings fuzz_memoryimage fuzz_numbers
+  fuzz_basic)
 cmake --build build-fuzz --target "${targets[@]}"
 
 # Each target's seeds: the shipped data and the test fixtures of its format.
@@ -19,10 +20,12 @@ declare -A seeds=(
   [fuzz_settings]="tests/fuzz/seeds/settings"
   [fuzz_memoryimage]="tests/fuzz/seeds/memoryimage"
   [fuzz_numbers]="tests/fuzz/seeds/numbers"
+  [fuzz_basic]="data/drill.bas tests/fuzz/seeds/basic"
 )
 declare -A dictionaries=(
   [fuzz_wavebank]="tests/fuzz/wavebank.dict"
   [fuzz_settings]="tests/fuzz/settings.dict"
+  [fuzz_basic]="tests/fuzz/basic.dict"
 )
 
 # The targets work in folders of their own, so every path they are given is absolute.

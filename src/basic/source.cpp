@@ -52,9 +52,19 @@ int basicLineOf(std::string_view text, std::size_t at, int textLine) {
     return textLine;
 }
 
-// A teacher's source is UTF-8, with or without a byte-order mark; the run time's text is
-// Windows-1250. The first line with a character that Windows-1250 lacks is a fault, named by its
-// BASIC line number. Plain ASCII needs no look: every other character is checked once.
+// A fault found before or while the program runs is printed, and so spoken, and ends the run.
+void run(const std::string& utf8, runtime::Machine& machine) {
+    try {
+        const Program program = parseProgram(sourceFromUtf8(utf8));
+        MachineHost host(machine);
+        Interpreter(program, host).run();
+    } catch (const BasicError& error) {
+        machine.printtext(core::utf8ToCp1250(error.message(machine.texts())), 0);
+    }
+}
+
+}  // namespace
+
 std::string sourceFromUtf8(const std::string& utf8) {
     std::string_view text(utf8);
     if (text.starts_with("\xEF\xBB\xBF")) {
@@ -89,19 +99,6 @@ std::string sourceFromUtf8(const std::string& utf8) {
     }
     return core::utf8ToCp1250(std::string(text));
 }
-
-// A fault found before or while the program runs is printed, and so spoken, and ends the run.
-void run(const std::string& utf8, runtime::Machine& machine) {
-    try {
-        const Program program = parseProgram(sourceFromUtf8(utf8));
-        MachineHost host(machine);
-        Interpreter(program, host).run();
-    } catch (const BasicError& error) {
-        machine.printtext(core::utf8ToCp1250(error.message(machine.texts())), 0);
-    }
-}
-
-}  // namespace
 
 std::function<void()> fileProgram(std::string path, runtime::Machine& machine) {
     return [path = std::move(path), &machine] {

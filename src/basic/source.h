@@ -14,4 +14,9 @@ namespace basic {
 // run. A file that cannot be read throws std::runtime_error naming it and why.
 std::function<void()> fileProgram(std::string path, runtime::Machine& machine);
 
+// A teacher's source, UTF-8 with or without a byte-order mark, as the run time's Windows-1250
+// text. The first line with a character that Windows-1250 lacks is a fault, named by its BASIC
+// line number. Plain ASCII needs no look: every other character is checked once.
+std::string sourceFromUtf8(const std::string& utf8);
+
 }  // namespace basic
