@@ -42,6 +42,20 @@ core::OwnText textOf(Fault fault) {
             return core::OwnText::basicOverflow;
         case Fault::outOfRange:
             return core::OwnText::basicOutOfRange;
+        case Fault::arrayIndex:
+            return core::OwnText::basicArrayIndex;
+        case Fault::arrayTwice:
+            return core::OwnText::basicArrayTwice;
+        case Fault::arrayWithoutDim:
+            return core::OwnText::basicArrayWithoutDim;
+        case Fault::outOfData:
+            return core::OwnText::basicOutOfData;
+        case Fault::whileWithoutWend:
+            return core::OwnText::basicWhileWithoutWend;
+        case Fault::wendWithoutWhile:
+            return core::OwnText::basicWendWithoutWhile;
+        case Fault::outOfMemory:
+            return core::OwnText::basicOutOfMemory;
         case Fault::internal:
             return core::OwnText::basicInternal;
     }

@@ -29,7 +29,14 @@ enum class Fault {
     stringTooLong,    // a string longer than maxStringLength
     overflow,         // a number too large to hold, or no number at all
     outOfRange,       // detail: the statement and the value it cannot take
-    internal,         // anything the interpreter did not foresee; its cause goes to the trace
+    arrayIndex,       // detail: the array and the indexes, "a(11)"
+    arrayTwice,       // detail: the array's name
+    arrayWithoutDim,  // detail: the array's name
+    outOfData,
+    whileWithoutWend,
+    wendWithoutWhile,
+    outOfMemory,  // the program's strings and arrays take more than it may have
+    internal,     // anything the interpreter did not foresee; its cause goes to the trace
 };
 
 // The longest string a program may make, in characters.

@@ -1,8 +1,11 @@
 #include "basic/functions.h"
 
 #include "basic/host.h"
+#include "core/qtext.h"
 
+#include <QString>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <iterator>
@@ -105,6 +108,63 @@ std::string numberText(Host& host, Arguments& arguments) {
     return host.formatNumber(arguments.number(0));
 }
 
+double squareRoot(Host& host, Arguments& arguments) {
+    const double value = arguments.number(0);
+    if (value < 0) {
+        arguments.outOfRange("SQR " + host.formatNumber(value));
+    }
+    return std::sqrt(value);
+}
+
+double sign(Host&, Arguments& arguments) {
+    const double value = arguments.number(0);
+    return value > 0 ? 1 : value < 0 ? -1 : 0;
+}
+
+// Where the second text first stands in the first, counted from 1; 0 where it does not.
+double position(Host&, Arguments& arguments) {
+    const std::string text = arguments.text(0);
+    const std::size_t found = text.find(arguments.text(1));
+    return found == std::string::npos ? 0 : double(found + 1);
+}
+
+// The other case of every Windows-1250 character, so that Czech and Slovak letters change as
+// the plain ones do; a character whose other case the code page lacks stays as it is.
+std::array<char, 256> caseTable(bool upper) {
+    std::array<char, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+        const std::string character(1, static_cast<char>(code));
+        const QString letter = core::fromCp1250(character);
+        const QString other = upper ? letter.toUpper() : letter.toLower();
+        const std::string back = core::toCp1250(other);
+        table[static_cast<std::size_t>(code)] =
+            back.size() == 1 && core::fromCp1250(back) == other ? back.front() : character.front();
+    }
+    return table;
+}
+
+std::string changedCase(std::string text, bool upper) {
+    static const std::array<char, 256> uppers = caseTable(true);
+    static const std::array<char, 256> lowers = caseTable(false);
+    const std::array<char, 256>& table = upper ? uppers : lowers;
+    for (char& c : text) {
+        c = table[static_cast<unsigned char>(c)];
+    }
+    return text;
+}
+
+std::string upperCase(Host&, Arguments& arguments) {
+    return changedCase(arguments.text(0), true);
+}
+
+std::string lowerCase(Host&, Arguments& arguments) {
+    return changedCase(arguments.text(0), false);
+}
+
+double secondsToday(Host& host, Arguments&) {
+    return host.secondsSinceMidnight();
+}
+
 const Function functions[] = {
     {"RND", {false}, 0, random, nullptr},
     {"PEEK", {false}, 0, memory, nullptr},
@@ -120,6 +180,12 @@ const Function functions[] = {
     {"VAL", {true}, 0, value, nullptr},
     {"CHR$", {false}, 0, nullptr, character},
     {"ASC", {true}, 0, characterCode, nullptr},
+    {"SQR", {false}, 0, squareRoot, nullptr},
+    {"SGN", {false}, 0, sign, nullptr},
+    {"INSTR", {true, true}, 0, position, nullptr},
+    {"UCASE$", {true}, 0, nullptr, upperCase},
+    {"LCASE$", {true}, 0, nullptr, lowerCase},
+    {"TIMER", {}, 0, secondsToday, nullptr},
 };
 
 }  // namespace

@@ -16,6 +16,8 @@ public:
     virtual std::size_t count() const = 0;
     virtual double number(std::size_t index) = 0;
     virtual std::string text(std::size_t index) = 0;
+    // Ends the call with a fault of the line that made it: the function cannot take the value.
+    [[noreturn]] virtual void outOfRange(const std::string& detail) = 0;
 };
 
 // A built-in function of BASIC: its name, the arguments it takes and its evaluation together.

@@ -18,8 +18,16 @@ public:
     // PRINT: the text or the number shown and spoken; returns when it has been heard.
     virtual void printtext(const std::string& text, std::uint8_t separator) = 0;
     virtual void printnumber(std::uint8_t separator, double value) = 0;
-    // INPUT: the next typed value; mode as the run time's inputnumber takes it.
+    // INPUT: the next typed value; mode as the run time's inputnumber takes it. A string takes
+    // the typed text up to the next comma, as it was typed.
     virtual void inputnumber(double& target, std::uint8_t mode) = 0;
+    virtual void inputtext(std::string& target, std::uint8_t mode) = 0;
+    // CLS: an empty screen, the cursor at its top left.
+    virtual void clearScreen() = 0;
+    // PAUSE: a quiet wait that ends early when the user asks to stop the run.
+    virtual void pause(std::chrono::milliseconds duration) = 0;
+    // TIMER: seconds since midnight, local time.
+    virtual double secondsSinceMidnight() = 0;
     // RND, PEEK, INKEY$.
     virtual double rnd(double argument) = 0;
     virtual std::uint8_t peek(double address) = 0;

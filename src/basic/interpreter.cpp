@@ -23,6 +23,9 @@ constexpr std::size_t maxGosubDepth = 1000;
 // last one again), pitches up to what a pupil can hear, at most as many tones as it has items.
 constexpr double lastClick = 20;
 constexpr double highestPitch = 20000;
+
+// A pause of up to an hour; a longer one is a mistake in the lesson.
+constexpr double longestPause = 3'600'000;
 constexpr std::size_t mostTones = 255;
 
 double truth(bool value) {
@@ -95,16 +98,13 @@ void Interpreter::execute(const Statement& statement) {
             }
             break;
         case Statement::Kind::input:
-            for (std::size_t i = 0; i < statement.names.size(); ++i) {
-                const std::uint8_t mode = i > 0 ? 1 : statement.prompt ? 2 : 0;
-                m_host.inputnumber(m_numbers[statement.names[i]], mode);
-            }
+            input(statement);
             break;
         case Statement::Kind::let:
-            if (statement.names.front().back() == '$') {
-                m_strings[statement.names.front()] = text(*statement.values.front());
+            if (statement.targets.front()->isString) {
+                assignText(*statement.targets.front(), text(*statement.values.front()));
             } else {
-                m_numbers[statement.names.front()] = number(*statement.values.front());
+                numberAt(*statement.targets.front()) = number(*statement.values.front());
             }
             break;
         case Statement::Kind::ifThen:
@@ -114,16 +114,58 @@ void Interpreter::execute(const Statement& statement) {
                 m_next = lineStart(statement.target);
             }
             break;
+        case Statement::Kind::skip:
+            m_next = statement.elsewhere;
+            break;
         case Statement::Kind::jump:
             m_next = lineStart(statement.target);
             break;
         case Statement::Kind::gosub:
-            if (m_returns.size() == maxGosubDepth) {
-                throw BasicError(Fault::gosubTooDeep, m_line);
-            }
-            m_returns.push_back(m_next);
-            m_next = lineStart(statement.target);
+            callSubroutine(statement.target);
             break;
+        case Statement::Kind::onJump: {
+            // A choice outside the list goes on with the next statement, as classic BASIC does.
+            const double choice = std::trunc(number(*statement.values.front()));
+            if (choice >= 1 && choice <= double(statement.choices.size())) {
+                const int target = statement.choices[static_cast<std::size_t>(choice) - 1];
+                if (statement.subroutine) {
+                    callSubroutine(target);
+                } else {
+                    m_next = lineStart(target);
+                }
+            }
+            break;
+        }
+        case Statement::Kind::whileLoop:
+            if (number(*statement.values.front()) == 0) {
+                m_next = statement.elsewhere;
+            }
+            break;
+        case Statement::Kind::wend:
+            m_next = statement.elsewhere;
+            break;
+        case Statement::Kind::dim:
+            for (const ExpressionPtr& array : statement.targets) {
+                m_variables.dimension(array->name, indexes(*array), m_line);
+            }
+            break;
+        case Statement::Kind::read:
+            read(statement);
+            break;
+        case Statement::Kind::restore: {
+            const auto first = m_program.dataAt.lower_bound(statement.target);
+            m_nextData = first == m_program.dataAt.end() ? m_program.data.size() : first->second;
+            break;
+        }
+        case Statement::Kind::clearScreen:
+            m_host.clearScreen();
+            break;
+        case Statement::Kind::pause: {
+            const double milliseconds = std::trunc(number(*statement.values.front()));
+            requireRange("PAUSE", milliseconds, 0, longestPause);
+            m_host.pause(std::chrono::milliseconds(static_cast<long long>(milliseconds)));
+            break;
+        }
         case Statement::Kind::returnFromGosub:
             if (m_returns.empty()) {
                 throw BasicError(Fault::returnWithoutGosub, m_line);
@@ -171,6 +213,70 @@ void Interpreter::execute(const Statement& statement) {
     }
 }
 
+void Interpreter::callSubroutine(int target) {
+    if (m_returns.size() == maxGosubDepth) {
+        throw BasicError(Fault::gosubTooDeep, m_line);
+    }
+    m_returns.push_back(m_next);
+    m_next = lineStart(target);
+}
+
+void Interpreter::input(const Statement& statement) {
+    for (std::size_t i = 0; i < statement.targets.size(); ++i) {
+        const std::uint8_t mode = i > 0 ? 1 : statement.prompt ? 2 : 0;
+        const Expression& target = *statement.targets[i];
+        if (target.isString) {
+            std::string typed;
+            m_host.inputtext(typed, mode);
+            typed.resize(std::min(typed.size(), maxStringLength));
+            assignText(target, std::move(typed));
+        } else {
+            // The element is found before the pupil is asked, so that a wrong index is told first.
+            double& place = numberAt(target);
+            m_host.inputnumber(place, mode);
+        }
+    }
+}
+
+void Interpreter::read(const Statement& statement) {
+    for (const ExpressionPtr& target : statement.targets) {
+        if (m_nextData >= m_program.data.size()) {
+            throw BasicError(Fault::outOfData, m_line);
+        }
+        const DataItem& item = m_program.data[m_nextData++];
+        if (target->isString) {
+            assignText(*target, item.text);
+        } else if (item.number) {
+            numberAt(*target) = *item.number;
+        } else {
+            throw BasicError(Fault::stringForNumber, m_line, item.text);
+        }
+    }
+}
+
+std::vector<double> Interpreter::indexes(const Expression& element) {
+    std::vector<double> values;
+    for (const ExpressionPtr& index : element.operands) {
+        values.push_back(number(*index));
+    }
+    return values;
+}
+
+double& Interpreter::numberAt(const Expression& target) {
+    if (target.kind == Expression::Kind::element) {
+        return m_variables.numberElement(target.name, indexes(target), m_line);
+    }
+    return m_variables.number(target.name);
+}
+
+void Interpreter::assignText(const Expression& target, std::string value) {
+    if (target.kind == Expression::Kind::element) {
+        m_variables.setTextElement(target.name, indexes(target), std::move(value), m_line);
+    } else {
+        m_variables.setText(target.name, std::move(value), m_line);
+    }
+}
+
 void Interpreter::requireRange(const char* statement, double value, double lowest,
                                double highest) const {
     if (!(value >= lowest && value <= highest)) {
@@ -195,7 +301,7 @@ void Interpreter::startLoop(const Statement& statement) {
     const auto same = std::find_if(m_loops.begin(), m_loops.end(),
                                    [&name](const Loop& loop) { return loop.name == name; });
     m_loops.erase(same, m_loops.end());
-    m_numbers[name] = from;
+    m_variables.number(name) = from;
     // Tested at the top: a loop whose limit is already passed runs no time.
     if (step >= 0 ? from > limit : from < limit) {
         if (statement.elsewhere > m_program.statements.size()) {
@@ -222,7 +328,7 @@ void Interpreter::nextLoop(const Statement& statement) {
         throw BasicError(Fault::nextWithoutFor, m_line);
     }
     m_loops.erase(loop + 1, m_loops.end());
-    double& counter = m_numbers[loop->name];
+    double& counter = m_variables.number(loop->name);
     counter += loop->step;
     if (loop->step >= 0 ? counter <= loop->limit : counter >= loop->limit) {
         m_next = loop->body;
@@ -236,7 +342,8 @@ double Interpreter::number(const Expression& expression) {
         case Expression::Kind::number:
             return expression.number;
         case Expression::Kind::variable:
-            return m_numbers[expression.name];
+        case Expression::Kind::element:
+            return numberAt(expression);
         case Expression::Kind::unary: {
             const double operand = number(*expression.operands.front());
             return expression.name == "-" ? -operand : truth(operand == 0);
@@ -265,11 +372,14 @@ double Interpreter::number(const Expression& expression) {
     if (op == "*") {
         return finite(left * right);
     }
-    if (op == "/") {
+    if (op == "/" || op == "MOD") {
         if (right == 0) {
             throw BasicError(Fault::divisionByZero, m_line);
         }
-        return finite(left / right);
+        return finite(op == "/" ? left / right : std::fmod(left, right));
+    }
+    if (op == "^") {
+        return finite(std::pow(left, right));
     }
     if (op == "AND") {
         return truth(left != 0 && right != 0);
@@ -285,7 +395,9 @@ std::string Interpreter::text(const Expression& expression) {
         case Expression::Kind::text:
             return expression.name;
         case Expression::Kind::variable:
-            return m_strings[expression.name];
+            return m_variables.text(expression.name);
+        case Expression::Kind::element:
+            return m_variables.textElement(expression.name, indexes(expression), m_line);
         case Expression::Kind::binary: {
             std::string joined = text(*expression.operands[0]);
             const std::string right = text(*expression.operands[1]);
@@ -312,6 +424,9 @@ public:
     }
     std::string text(std::size_t index) override {
         return m_interpreter.text(*m_call.operands.at(index));
+    }
+    [[noreturn]] void outOfRange(const std::string& detail) override {
+        throw BasicError(Fault::outOfRange, m_interpreter.m_line, detail);
     }
 
 private:

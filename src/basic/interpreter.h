@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basic/program.h"
+#include "basic/variables.h"
 
 #include <map>
 #include <string>
@@ -12,8 +13,9 @@ class Host;
 
 // Runs a parsed program from its first line to END, its last statement or the user's stop,
 // through the host's calls only: in the shell, what it prints is shown and spoken, what it asks
-// is typed in the answer dialog. Numeric variables start at 0 and string variables empty. Throws
-// BasicError at the first fault, naming its line. Contract: the host's thread.
+// is typed in the answer dialog. Throws BasicError at the first fault, naming its line; anything
+// else that goes wrong is an internal fault of the line, its cause in the trace. Contract: the
+// host's thread.
 class Interpreter {
 public:
     Interpreter(const Program& program, Host& host);
@@ -31,6 +33,14 @@ private:
     };
 
     void execute(const Statement& statement);
+    void callSubroutine(int target);
+    void input(const Statement& statement);
+    void read(const Statement& statement);
+    // The values of an element's indexes.
+    std::vector<double> indexes(const Expression& element);
+    // Where a number is kept: a variable or an element.
+    double& numberAt(const Expression& target);
+    void assignText(const Expression& target, std::string value);
     void startLoop(const Statement& statement);
     void nextLoop(const Statement& statement);
     double number(const Expression& expression);
@@ -48,8 +58,8 @@ private:
     std::size_t m_next = 0;
     bool m_ended = false;
     int m_line = 0;
-    std::map<std::string, double> m_numbers;
-    std::map<std::string, std::string> m_strings;
+    Variables m_variables;
+    std::size_t m_nextData = 0;
     std::vector<Loop> m_loops;
     std::vector<std::size_t> m_returns;
 };

@@ -26,6 +26,19 @@ std::string upper(std::string word) {
     return word;
 }
 
+// Where the values of a DATA statement end: at a colon outside quotes, or the end of the line.
+std::size_t dataEnd(const std::string& line, std::size_t at) {
+    bool quoted = false;
+    for (; at < line.size(); ++at) {
+        if (line[at] == '"') {
+            quoted = !quoted;
+        } else if (line[at] == ':' && !quoted) {
+            break;
+        }
+    }
+    return at;
+}
+
 }  // namespace
 
 std::vector<Token> tokenize(const std::string& line, int lineNumber) {
@@ -75,6 +88,11 @@ std::vector<Token> tokenize(const std::string& line, int lineNumber) {
                 break;
             }
             tokens.push_back({Token::Kind::word, word, 0});
+            if (word == "DATA") {
+                const std::size_t stop = dataEnd(line, at);
+                tokens.push_back({Token::Kind::raw, line.substr(at, stop - at), 0});
+                at = stop;
+            }
         } else {
             static const char* const twoCharacter[] = {"<>", "<=", ">="};
             std::string symbol(1, c);
@@ -83,7 +101,7 @@ std::vector<Token> tokenize(const std::string& line, int lineNumber) {
                     symbol = pair;
                 }
             }
-            if (std::string("+-*/=<>(),;:?").find(c) == std::string::npos) {
+            if (std::string("+-*/^=<>(),;:?").find(c) == std::string::npos) {
                 throw BasicError(Fault::syntax, lineNumber, symbol);
             }
             tokens.push_back({Token::Kind::symbol, symbol, 0});

@@ -6,9 +6,12 @@
 namespace basic {
 
 struct Token {
-    enum class Kind { number, text, word, symbol, end };
+    // The values of a DATA statement are one raw token: what follows DATA up to a colon outside
+    // quotes or the end of the line, as written.
+    enum class Kind { number, text, word, symbol, raw, end };
     Kind kind = Kind::end;
-    std::string text;  // a word in upper case, with its "$"; a symbol as written; a string's bytes
+    std::string text;  // a word in upper case, with its "$"; a symbol as written; a string's
+                       // bytes; raw text
     double number = 0;
 };
 

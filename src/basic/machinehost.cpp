@@ -3,6 +3,8 @@
 #include "runtime/machine.h"
 #include "runtime/numberformat.h"
 
+#include <QTime>
+
 namespace basic {
 
 MachineHost::MachineHost(runtime::Machine& machine) : m_machine(machine) {}
@@ -17,6 +19,23 @@ void MachineHost::printnumber(std::uint8_t separator, double value) {
 
 void MachineHost::inputnumber(double& target, std::uint8_t mode) {
     m_machine.inputnumber(target, mode);
+}
+
+void MachineHost::inputtext(std::string& target, std::uint8_t mode) {
+    m_machine.inputtext(target, mode);
+}
+
+void MachineHost::clearScreen() {
+    m_machine.clearScreen();
+}
+
+void MachineHost::pause(std::chrono::milliseconds duration) {
+    m_machine.pause(duration);
+}
+
+double MachineHost::secondsSinceMidnight() {
+    const QTime now = QTime::currentTime();
+    return now.msecsSinceStartOfDay() / 1000.0;
 }
 
 double MachineHost::rnd(double argument) {

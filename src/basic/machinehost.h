@@ -17,6 +17,10 @@ public:
     void printtext(const std::string& text, std::uint8_t separator) override;
     void printnumber(std::uint8_t separator, double value) override;
     void inputnumber(double& target, std::uint8_t mode) override;
+    void inputtext(std::string& target, std::uint8_t mode) override;
+    void clearScreen() override;
+    void pause(std::chrono::milliseconds duration) override;
+    double secondsSinceMidnight() override;
     double rnd(double argument) override;
     std::uint8_t peek(double address) override;
     std::string inkey() override;

@@ -16,8 +16,56 @@ namespace basic {
 namespace {
 
 const std::set<std::string> keywords = {
-    "PRINT", "INPUT", "LET", "IF",        "THEN", "GOTO",  "GOSUB", "RETURN", "FOR", "TO",
-    "STEP",  "NEXT",  "END", "RANDOMIZE", "BEEP", "CLICK", "SOUND", "AND",    "OR",  "NOT"};
+    "PRINT", "INPUT",  "LET",   "IF",      "THEN", "ELSE", "GOTO",  "GOSUB",
+    "ON",    "RETURN", "FOR",   "TO",      "STEP", "NEXT", "WHILE", "WEND",
+    "DIM",   "READ",   "DATA",  "RESTORE", "END",  "CLS",  "PAUSE", "RANDOMIZE",
+    "BEEP",  "CLICK",  "SOUND", "AND",     "OR",   "NOT",  "MOD"};
+
+// The values of a DATA statement: separated by commas outside quotes; a quoted value is the text
+// inside its quotes, any other the text trimmed, and a number where it reads as one.
+std::vector<DataItem> dataItems(const std::string& raw) {
+    std::vector<DataItem> items;
+    std::string inside;
+    std::string outside;
+    bool quoted = false;
+    bool wasQuoted = false;
+    const auto finish = [&] {
+        const std::size_t first = outside.find_first_not_of(" \t");
+        const std::string trimmed =
+            first == std::string::npos
+                ? std::string()
+                : outside.substr(first, outside.find_last_not_of(" \t") - first + 1);
+        DataItem item{wasQuoted ? inside : trimmed, std::nullopt};
+        if (!wasQuoted) {
+            const std::string_view written =
+                trimmed.starts_with('+') ? std::string_view(trimmed).substr(1) : trimmed;
+            double value = 0;
+            const auto [end, error] =
+                std::from_chars(written.data(), written.data() + written.size(), value);
+            if (written.empty() ||
+                (error == std::errc() && end == written.data() + written.size() &&
+                 std::isfinite(value))) {
+                item.number = value;
+            }
+        }
+        items.push_back(std::move(item));
+        inside.clear();
+        outside.clear();
+        wasQuoted = false;
+    };
+    for (const char c : raw) {
+        if (c == '"') {
+            quoted = !quoted;
+            wasQuoted = true;
+        } else if (c == ',' && !quoted) {
+            finish();
+        } else {
+            (quoted ? inside : outside) += c;
+        }
+    }
+    finish();
+    return items;
+}
 
 bool isVariableName(const Token& token) {
     return token.kind == Token::Kind::word && !keywords.contains(token.text) &&
@@ -131,7 +179,8 @@ private:
         }
         const std::string word = first.text;
         if (isVariableName(first)) {
-            if (m_tokens[m_at + 1].kind == Token::Kind::symbol && m_tokens[m_at + 1].text == "=") {
+            const Token& after = m_tokens[m_at + 1];
+            if (after.kind == Token::Kind::symbol && (after.text == "=" || after.text == "(")) {
                 parseAssignment();
                 return;
             }
@@ -142,21 +191,64 @@ private:
             parseAssignment();
         } else if (word == "PRINT") {
             parsePrint();
-        } else if (word == "INPUT") {
-            Statement& input = add(Statement::Kind::input);
-            input.prompt = accept("?");
+        } else if (word == "INPUT" || word == "READ") {
+            add(word == "INPUT" ? Statement::Kind::input : Statement::Kind::read).prompt =
+                word == "INPUT" && accept("?");
             do {
-                const std::string name = variableName();
-                if (name.back() == '$') {
-                    throw BasicError(Fault::stringForNumber, m_line, name);
-                }
-                m_program.statements.back().names.push_back(name);
+                ExpressionPtr where = target();
+                m_program.statements.back().targets.push_back(std::move(where));
             } while (accept(","));
+        } else if (word == "DIM") {
+            add(Statement::Kind::dim);
+            do {
+                ExpressionPtr array = target();
+                if (array->kind != Expression::Kind::element) {
+                    fail();
+                }
+                m_program.statements.back().targets.push_back(std::move(array));
+            } while (accept(","));
+        } else if (word == "DATA") {
+            if (!at(Token::Kind::raw)) {
+                fail();
+            }
+            m_program.dataAt.emplace(m_line, m_program.data.size());
+            for (DataItem& item : dataItems(m_tokens[m_at++].text)) {
+                if (item.text.size() > maxStringLength) {
+                    throw BasicError(Fault::stringTooLong, m_line);
+                }
+                m_program.data.push_back(std::move(item));
+            }
+        } else if (word == "RESTORE") {
+            const int target = at(Token::Kind::number) ? lineNumber() : 0;
+            add(Statement::Kind::restore).target = target;
         } else if (word == "IF") {
             parseIf();
         } else if (word == "GOTO" || word == "GOSUB") {
             const int target = lineNumber();
             add(word == "GOTO" ? Statement::Kind::jump : Statement::Kind::gosub).target = target;
+        } else if (word == "ON") {
+            ExpressionPtr choice = number();
+            const bool subroutine = accept("GOSUB");
+            if (!subroutine) {
+                expect("GOTO");
+            }
+            Statement& on = add(Statement::Kind::onJump);
+            on.subroutine = subroutine;
+            on.values.push_back(std::move(choice));
+            do {
+                const int target = lineNumber();
+                m_program.statements.back().choices.push_back(target);
+            } while (accept(","));
+        } else if (word == "WHILE") {
+            ExpressionPtr condition = number();
+            add(Statement::Kind::whileLoop).values.push_back(std::move(condition));
+        } else if (word == "WEND") {
+            add(Statement::Kind::wend);
+        } else if (word == "CLS") {
+            add(Statement::Kind::clearScreen);
+        } else if (word == "PAUSE") {
+            ExpressionPtr milliseconds = number();
+            add(Statement::Kind::pause).values.push_back(std::move(milliseconds));
         } else if (word == "RETURN") {
             add(Statement::Kind::returnFromGosub);
         } else if (word == "FOR") {
@@ -202,24 +294,45 @@ private:
         }
     }
 
-    void parseAssignment() {
+    // A variable, or an element of an array with one or two indexes.
+    ExpressionPtr target() {
         const std::string name = variableName();
+        const bool isString = name.back() == '$';
+        if (!accept("(")) {
+            return node(Expression::Kind::variable, name, isString);
+        }
+        ExpressionPtr element = node(Expression::Kind::element, name, isString);
+        do {
+            element->operands.push_back(number());
+        } while (accept(","));
+        if (element->operands.size() > maxDimensions) {
+            fail();
+        }
+        expect(")");
+        return deepened(std::move(element));
+    }
+
+    void parseAssignment() {
+        ExpressionPtr where = target();
         expect("=");
-        ExpressionPtr value = name.back() == '$' ? text() : number();
+        ExpressionPtr value = where->isString ? text() : number();
         Statement& let = add(Statement::Kind::let);
-        let.names.push_back(name);
+        let.targets.push_back(std::move(where));
         let.values.push_back(std::move(value));
     }
 
+    // Where a statement ends: at a colon, an ELSE or the end of the line.
+    bool atStatementEnd() const { return at(Token::Kind::end) || atSymbol(":") || atWord("ELSE"); }
+
     void parsePrint() {
         std::vector<PrintItem> items;
-        while (!at(Token::Kind::end) && !atSymbol(":")) {
+        while (!atStatementEnd()) {
             PrintItem item{expression(), 0};
             if (accept(";")) {
                 item.separator = 1;
             } else if (accept(",")) {
                 item.separator = 2;
-            } else if (!at(Token::Kind::end) && !atSymbol(":")) {
+            } else if (!atStatementEnd()) {
                 fail();
             }
             items.push_back(std::move(item));
@@ -227,8 +340,9 @@ private:
         add(Statement::Kind::print).items = std::move(items);
     }
 
-    // Everything after THEN belongs to it, a line number's jump included: a false condition
-    // skips the rest of the line.
+    // Everything after THEN belongs to it up to its ELSE, a line number's jump included; the
+    // ELSE part, to the end of the line, runs when the condition is false. Without an ELSE a
+    // false condition skips the rest of the line. An ELSE belongs to the nearest IF before it.
     void parseIf() {
         const Nesting nested(*this);
         ExpressionPtr condition = number();
@@ -240,10 +354,32 @@ private:
         } else {
             parseStatement();
         }
-        while (accept(":")) {
+        parseClauseRest();
+        if (!accept("ELSE")) {
+            m_program.statements[index].elsewhere = m_program.statements.size();
+            return;
+        }
+        const std::size_t skip = m_program.statements.size();
+        add(Statement::Kind::skip);
+        m_program.statements[index].elsewhere = m_program.statements.size();
+        if (at(Token::Kind::number)) {
+            const int target = lineNumber();
+            add(Statement::Kind::jump).target = target;
+        } else {
             parseStatement();
         }
-        m_program.statements[index].elsewhere = m_program.statements.size();
+        parseClauseRest();
+        m_program.statements[skip].elsewhere = m_program.statements.size();
+    }
+
+    // The statements after the first of a THEN or ELSE part, up to an ELSE or the line's end.
+    void parseClauseRest() {
+        while (accept(":")) {
+            if (atWord("ELSE")) {
+                return;
+            }
+            parseStatement();
+        }
     }
 
     ExpressionPtr number() {
@@ -357,7 +493,10 @@ private:
     ExpressionPtr product() {
         ExpressionPtr left = unary();
         for (;;) {
-            const std::string op = atSymbol("*") ? "*" : atSymbol("/") ? "/" : "";
+            const std::string op = atSymbol("*")   ? "*"
+                                   : atSymbol("/") ? "/"
+                                   : atWord("MOD") ? "MOD"
+                                                   : "";
             if (op.empty()) {
                 return left;
             }
@@ -380,7 +519,20 @@ private:
             return deepened(std::move(made));
         }
         accept("+");
-        return primary();
+        return power();
+    }
+
+    // "^" binds tighter than a sign before it (-2 ^ 2 is -4) and takes one after it (2 ^ -1);
+    // 2 ^ 3 ^ 2 is 2 ^ 9.
+    ExpressionPtr power() {
+        ExpressionPtr base = primary();
+        if (!accept("^")) {
+            return base;
+        }
+        const Nesting nested(*this);
+        ExpressionPtr exponent = unary();
+        requireNumbers(*base, *exponent);
+        return combine("^", std::move(base), std::move(exponent), false);
     }
 
     ExpressionPtr primary() {
@@ -406,8 +558,7 @@ private:
             return call(*shape);
         }
         if (isVariableName(token)) {
-            ++m_at;
-            return node(Expression::Kind::variable, token.text, token.text.back() == '$');
+            return target();
         }
         fail();
     }
@@ -439,14 +590,30 @@ private:
     Program& m_program;
 };
 
-// Every jump lands on a line that exists, and each FOR knows the NEXT that closes it in the
-// program's order, where a loop that runs no time goes on.
+// Every jump lands on a line that exists, each FOR knows the NEXT that closes it in the
+// program's order, where a loop that runs no time goes on, and each WHILE and its WEND know each
+// other.
 void resolve(Program& program) {
     std::vector<std::size_t> openLoops;
+    std::vector<std::size_t> openWhiles;
     for (std::size_t index = 0; index < program.statements.size(); ++index) {
         Statement& statement = program.statements[index];
-        if (statement.target != 0 && !program.lines.contains(statement.target)) {
-            throw BasicError(Fault::missingLine, statement.line, std::to_string(statement.target));
+        std::vector<int> targets = statement.choices;
+        targets.push_back(statement.target);
+        for (const int target : targets) {
+            if (target != 0 && !program.lines.contains(target)) {
+                throw BasicError(Fault::missingLine, statement.line, std::to_string(target));
+            }
+        }
+        if (statement.kind == Statement::Kind::whileLoop) {
+            openWhiles.push_back(index);
+        } else if (statement.kind == Statement::Kind::wend) {
+            if (openWhiles.empty()) {
+                throw BasicError(Fault::wendWithoutWhile, statement.line);
+            }
+            statement.elsewhere = openWhiles.back();
+            program.statements[openWhiles.back()].elsewhere = index + 1;
+            openWhiles.pop_back();
         }
         if (statement.kind == Statement::Kind::forLoop) {
             statement.elsewhere = program.statements.size() + 1;  // no NEXT: an error if needed
@@ -455,6 +622,9 @@ void resolve(Program& program) {
             program.statements[openLoops.back()].elsewhere = index + 1;
             openLoops.pop_back();
         }
+    }
+    if (!openWhiles.empty()) {
+        throw BasicError(Fault::whileWithoutWend, program.statements[openWhiles.back()].line);
     }
 }
 

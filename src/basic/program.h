@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,14 @@ namespace basic {
 // read, so that neither reading nor running it can run out of stack.
 constexpr int maxNesting = 200;
 
+// Arrays have one or two dimensions.
+constexpr std::size_t maxDimensions = 2;
+
 struct Function;
 
 struct Expression {
-    enum class Kind { number, text, variable, unary, binary, function };
+    // An element is one of an array: its name, and its indexes as the operands.
+    enum class Kind { number, text, variable, element, unary, binary, function };
     Kind kind = Kind::number;
     bool isString = false;
     double number = 0;
@@ -39,32 +44,56 @@ struct Statement {
         input,
         let,
         ifThen,
+        skip,  // from the end of a THEN part over its ELSE part
         jump,
         gosub,
+        onJump,
         returnFromGosub,
         forLoop,
         next,
+        whileLoop,
+        wend,
+        dim,
+        read,
+        restore,
         end,
         randomize,
         beep,
         click,
         sound,
+        clearScreen,
+        pause,
     };
     Kind kind = Kind::end;
     int line = 0;
-    std::vector<PrintItem> items;       // print
-    std::vector<std::string> names;     // input targets; let, for, next: the variable
-    bool prompt = false;                // input: "INPUT ? a" prints the prompt
-    std::vector<ExpressionPtr> values;  // let: value; if: condition; for: from, to, step;
-                                        // click: n; sound: duration, octave, tones
-    int target = 0;                     // jump, gosub, if: the line jumped to (0: none)
-    std::size_t elsewhere = 0;          // if: first statement of the next line, where a false
-                                        // condition goes on; for: the statement after its NEXT
+    std::vector<PrintItem> items;        // print
+    std::vector<std::string> names;      // for, next: the variable
+    std::vector<ExpressionPtr> targets;  // input, let, read: where the values go (variables or
+                                         // elements); dim: the arrays with their upper bounds
+    bool prompt = false;                 // input: "INPUT ? a" prints the prompt
+    bool subroutine = false;             // onJump: ON ... GOSUB
+    std::vector<ExpressionPtr> values;   // let: value; if, while, on: condition or choice;
+                                         // for: from, to, step; click: n; sound: duration,
+                                         // octave, tones; pause: milliseconds
+    int target = 0;                      // jump, gosub, if, restore: the line (0: none)
+    std::vector<int> choices;            // onJump: the lines chosen from
+    std::size_t elsewhere = 0;           // if: where a false condition goes on; skip: the end of
+                                         // the line; for: the statement after its NEXT; while:
+                                         // after its WEND; wend: its WHILE
+};
+
+// A value of a DATA statement: its text as written (quotes taken off) and, where it reads as
+// one, its number.
+struct DataItem {
+    std::string text;
+    std::optional<double> number;
 };
 
 struct Program {
     std::vector<Statement> statements;
-    std::map<int, std::size_t> lines;  // line number to its first statement
+    std::map<int, std::size_t> lines;   // line number to its first statement
+    std::vector<DataItem> data;         // every DATA value, in the order of the lines
+    std::map<int, std::size_t> dataAt;  // a line with DATA to the index of its first value
 };
 
 }  // namespace basic

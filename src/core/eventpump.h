@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace core {
@@ -13,6 +14,9 @@ class EventPump {
 public:
     virtual ~EventPump() = default;
     virtual void waitWhile(const std::function<bool()>& stillWaiting) = 0;
+    // The same wait, ended also when the time is up.
+    virtual void waitWhileAtMost(std::chrono::milliseconds longest,
+                                 const std::function<bool()>& stillWaiting) = 0;
     // Handles the events already pending, then returns at once.
     virtual void processPending() = 0;
 };

@@ -165,6 +165,22 @@ Translations translationsOf(OwnText text) {
             return {"číslo je příliš velké", "the number is too large", "číslo je príliš veľké"};
         case OwnText::basicOutOfRange:
             return {"hodnota mimo rozsah:", "a value out of range:", "hodnota mimo rozsahu:"};
+        case OwnText::basicArrayIndex:
+            return {"index mimo pole:", "an index outside the array:", "index mimo poľa:"};
+        case OwnText::basicArrayTwice:
+            return {"pole už je zřízené:", "the array is made already:", "pole už je zriadené:"};
+        case OwnText::basicArrayWithoutDim:
+            return {"pole bez DIM:", "an array without DIM:", "pole bez DIM:"};
+        case OwnText::basicOutOfData:
+            return {"READ už nemá žádná DATA", "READ has no DATA left", "READ už nemá žiadne DATA"};
+        case OwnText::basicWhileWithoutWend:
+            return {"WHILE bez WEND", "WHILE without WEND", "WHILE bez WEND"};
+        case OwnText::basicWendWithoutWhile:
+            return {"WEND bez WHILE", "WEND without WHILE", "WEND bez WHILE"};
+        case OwnText::basicOutOfMemory:
+            return {"programu došla paměť pro texty a pole",
+                    "the program has no memory left for strings and arrays",
+                    "programu došla pamäť pre texty a polia"};
         case OwnText::basicInternal:
             return {"vnitřní chyba", "internal error", "vnútorná chyba"};
         case OwnText::soundMissing:

@@ -38,6 +38,29 @@ void Machine::setDataEntry(DataEntry* dialog) {
     m_dataEntry = dialog;
 }
 
+void Machine::inputtext(std::string& target, std::uint8_t mode) {
+    Q_ASSERT(m_dataEntry != nullptr);
+    if (mode == 0 || mode == 2) {
+        inputBuffer.clear();
+    } else if (!inputBuffer.empty() && inputBuffer.front() == ',') {
+        inputBuffer.erase(0, 1);
+    }
+    if (inputBuffer.empty()) {
+        if (mode == 1 || mode == 2) {
+            printtext(m_texts.local(core::LocalText::enterData), 0);
+        }
+        const auto line = m_dataEntry->askLine();
+        if (!line) {
+            return;
+        }
+        inputBuffer = *line;
+    }
+    const auto comma = inputBuffer.find(',');
+    target = inputBuffer.substr(0, comma);
+    trim(target);
+    inputBuffer.erase(0, comma == std::string::npos ? std::string::npos : comma + 1);
+}
+
 void Machine::inputnumber(double& target, std::uint8_t mode) {
     Q_ASSERT(m_dataEntry != nullptr);
     if (mode == 0 || mode == 2) {

@@ -36,6 +36,16 @@ void Machine::playtones(const std::vector<double>& tones, double duration, doubl
     m_cues.playtones(tones, duration, octave, this->tones);
 }
 
+void Machine::clearScreen() {
+    screen.clear();
+    screen.cursor.setRow(0);
+    screen.cursor.setColumn(0);
+}
+
+void Machine::pause(std::chrono::milliseconds duration) {
+    m_pump.waitWhileAtMost(duration, [this] { return !m_stopRequested; });
+}
+
 std::string Machine::inkey() {
     handleEvents();
     std::string key;

@@ -93,6 +93,14 @@ public:
     // is asked again after "Please retype"; a left-over value that does not read gives 0.
     void inputnumber(double& target, std::uint8_t mode);
 
+    // Stores the next typed text in target: the typed line up to its next comma, without the
+    // blanks around it; modes as inputnumber's.
+    void inputtext(std::string& target, std::uint8_t mode);
+    // Empties the screen and puts the cursor at its top left.
+    void clearScreen();
+    // Waits quietly for the time, handling events; a stop the user asks for ends it early.
+    void pause(std::chrono::milliseconds duration);
+
     // Handles the pending events once, then hands over the last key and forgets it; empty when
     // no key came. It does not wait.
     std::string inkey();

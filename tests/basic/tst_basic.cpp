@@ -5,6 +5,7 @@
 #include "fakes/shellfixture.h"
 #include "runtime/machine.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +118,9 @@ private slots:
             << QStringList{} << QStringList{"příklad č. 1", "ž"};
         QTest::newRow("INPUT two numbers from one line")
             << "10 INPUT a, b\n20 PRINT a + b" << QStringList{"3,4"} << QStringList{"7"};
+        QTest::newRow("INPUT a word, as the pupil typed it")
+            << "10 INPUT w$\n20 IF w$ = \"kočka\" THEN PRINT \"správně\"; LEN(w$) ELSE PRINT w$"
+            << QStringList{" kočka "} << QStringList{"správně5"};
         QTest::newRow("a source with a byte-order mark and CRLF lines")
             << "\xEF\xBB\xBF"
                "10 PRINT \"x\"\r\n20 PRINT \"y\"\r\n"
@@ -178,6 +182,22 @@ private slots:
         shell.mainWindow->onStartTriggered();
         QVERIFY(stoppedByTheKeys);
         QVERIFY(shell.mainWindow->startAction->isEnabled());
+    }
+
+    // A pause is quiet, and the pupil's stop ends it at once.
+    void aStopEndsAPause() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("pause.bas");
+        fakes::writeFile(file, "10 PAUSE 600000\n20 PRINT \"after\"");
+        ShellFixture::Options options;
+        options.program = programIn(file);
+        ShellFixture shell(options);
+        QTimer::singleShot(100, [&shell] { shell.machine.requestStop(); });
+        QElapsedTimer took;
+        took.start();
+        shell.mainWindow->onStartTriggered();
+        QVERIFY(took.elapsed() < 60000);
+        QCOMPARE(shell.spoken(), std::vector<std::string>{"hotovo"});
     }
 
     void theStopCommandStopsARun() {

@@ -1,6 +1,7 @@
 #include "basic/basicerror.h"
 #include "basic/interpreter.h"
 #include "basic/parser.h"
+#include "core/codepage.h"
 #include "core/texts.h"
 #include "fakes/recordinghost.h"
 
@@ -50,6 +51,45 @@ private slots:
         QTest::newRow("expressions nest as deep as the limit")
             << "10 PRINT " + QString("(").repeated(199) + "1" + QString(")").repeated(199)
             << QStringList{"1", ""};
+        QTest::newRow("arrays of numbers and strings, in one and two dimensions")
+            << "10 DIM a(3), w$(2, 1)\n20 a(3) = 7: w$(2, 1) = \"x\": a(1) = a(3) * 2\n"
+               "30 PRINT a(3); w$(2, 1); a(1); a(0); \"[\"; w$(0, 0); \"]\""
+            << QStringList{"7x140[]", ""};
+        QTest::newRow("DATA is read in the order of the lines")
+            << "30 READ a, b$, c$: PRINT a; b$; c$\n10 DATA 1, \"dva, tri\"\n20 DATA ctyri"
+            << QStringList{"1dva, trictyri", ""};
+        QTest::newRow("RESTORE starts the DATA again, or at a line")
+            << "10 DATA 1, 2\n20 DATA 3\n30 READ a, b: RESTORE: READ c: RESTORE 20: READ d\n"
+               "40 PRINT a; b; c; d"
+            << QStringList{"1213", ""};
+        QTest::newRow("a number read as a string")
+            << "10 DATA 12\n20 READ a$: PRINT a$ + \"!\"" << QStringList{"12!", ""};
+        QTest::newRow("THEN and ELSE parts")
+            << "10 IF 1 THEN PRINT \"a\" ELSE PRINT \"b\"\n"
+               "20 IF 0 THEN PRINT \"a\": PRINT \"c\" ELSE PRINT \"b\": PRINT \"d\""
+            << QStringList{"a", "b", "d", ""};
+        QTest::newRow("ELSE with a line number")
+            << "10 IF 0 THEN 30 ELSE 40\n30 PRINT \"no\"\n40 PRINT \"yes\""
+            << QStringList{"yes", ""};
+        QTest::newRow("an ELSE belongs to the nearest IF")
+            << "10 IF 1 THEN IF 0 THEN PRINT \"x\" ELSE PRINT \"y\"" << QStringList{"y", ""};
+        QTest::newRow("ON GOTO picks a line by its place")
+            << "10 ON 2 GOTO 20, 30\n20 PRINT \"a\"\n30 PRINT \"b\"" << QStringList{"b", ""};
+        QTest::newRow("ON GOTO outside its list goes on")
+            << "10 ON 3 GOTO 30\n20 PRINT \"next\"\n30 END" << QStringList{"next", ""};
+        QTest::newRow("ON GOSUB returns after itself")
+            << "10 ON 1 GOSUB 40: PRINT \"back\": END\n40 PRINT \"in\": RETURN"
+            << QStringList{"in", "back", ""};
+        QTest::newRow("WHILE tests before every pass")
+            << "10 i = 0: WHILE i < 3: PRINT i;: i = i + 1: WEND\n20 WHILE 0: PRINT \"no\": WEND\n"
+               "30 PRINT \"after\""
+            << QStringList{"012after", ""};
+        QTest::newRow("CLS empties the screen")
+            << "10 PRINT \"a\": CLS: PRINT \"b\"" << QStringList{"b", ""};
+        QTest::newRow("functions and operators")
+            << "10 PRINT SQR(16); SGN(-3); SGN(0); 17 MOD 5; 2 ^ 10; -2 ^ 2; 2 ^ -1; "
+               "INSTR(\"kolo\", \"lo\"); INSTR(\"kolo\", \"x\"); TIMER"
+            << QStringList{"4-1021024-40.53045296.5", ""};
         QTest::newRow("a string as long as the limit")
             << "10 a$ = \"x\"\n20 a$ = a$ + a$: IF LEN(a$) < 16384 THEN 20\n"
                "30 a$ = a$ + LEFT$(a$, 16383): PRINT LEN(a$)"
@@ -67,6 +107,26 @@ private slots:
             got << QString::fromStdString(line);
         }
         QCOMPARE(got, printed);
+    }
+
+    // Text typed for INPUT goes into string variables and elements; a pause is the host's.
+    void inputTextAndPauseGoThroughTheHost() {
+        fakes::RecordingHost host;
+        host.typedTexts = {"kolo", "pes"};
+        host.typed = {2};
+        const auto lines =
+            run("10 DIM w$(3)\n20 INPUT a$, i, w$(2)\n30 PAUSE 250\n40 PRINT a$; i; w$(i)", host);
+        QCOMPARE(lines.front(), std::string("kolo2pes"));
+        QCOMPARE(host.sounds, std::vector<std::string>{"pause 250"});
+    }
+
+    // Czech and Slovak letters change case as the plain ones do.
+    void caseChangesKeepTheCzechLetters() {
+        const std::string source = core::utf8ToCp1250(
+            "10 PRINT UCASE$(\"Žluťoučký kůň, ďábel\")\n20 PRINT LCASE$(\"ÚDĚL ŘÍŠE, Ä ß 1\")");
+        const auto lines = run(source);
+        QCOMPARE(core::cp1250ToUtf8(lines[0]), std::string("ŽLUŤOUČKÝ KŮŇ, ĎÁBEL"));
+        QCOMPARE(core::cp1250ToUtf8(lines[1]), std::string("úděl říše, ä ß 1"));
     }
 
     // What the program asks of the world goes through the host, and only through it.
@@ -132,6 +192,39 @@ private slots:
             << "10 a = 1E308\n20 a = a + a" << int(basic::Fault::overflow) << 20;
         QTest::newRow("a number too large to write")
             << "10 PRINT 1E400" << int(basic::Fault::overflow) << 10;
+        QTest::newRow("an index past the bound")
+            << "10 DIM a(3)\n20 a(4) = 1" << int(basic::Fault::arrayIndex) << 20;
+        QTest::newRow("a negative index")
+            << "10 DIM a$(3)\n20 PRINT a$(-1)" << int(basic::Fault::arrayIndex) << 20;
+        QTest::newRow("one index of two")
+            << "10 DIM a(2, 2)\n20 PRINT a(1)" << int(basic::Fault::arrayIndex) << 20;
+        QTest::newRow("an array without DIM")
+            << "10 a(1) = 1" << int(basic::Fault::arrayWithoutDim) << 10;
+        QTest::newRow("DIM twice")
+            << "10 DIM a(2): DIM a(3)" << int(basic::Fault::arrayTwice) << 10;
+        QTest::newRow("an array too large")
+            << "10 DIM a(1000, 1000)" << int(basic::Fault::outOfMemory) << 10;
+        QTest::newRow("strings that fill the memory")
+            << "10 DIM a$(1000): b$ = \"x\"\n20 b$ = b$ + b$: IF LEN(b$) < 16384 THEN 20\n"
+               "30 b$ = b$ + LEFT$(b$, 16000): FOR i = 0 TO 1000: a$(i) = b$: NEXT i"
+            << int(basic::Fault::outOfMemory) << 30;
+        QTest::newRow("READ past the DATA")
+            << "10 DATA 1\n20 READ a, b" << int(basic::Fault::outOfData) << 20;
+        QTest::newRow("a word read as a number")
+            << "10 DATA pes\n20 READ a" << int(basic::Fault::stringForNumber) << 20;
+        QTest::newRow("WEND without WHILE")
+            << "10 PRINT 1\n20 WEND" << int(basic::Fault::wendWithoutWhile) << 20;
+        QTest::newRow("WHILE without WEND")
+            << "10 WHILE 1\n20 PRINT 1" << int(basic::Fault::whileWithoutWend) << 10;
+        QTest::newRow("ELSE without IF")
+            << "10 PRINT 1 ELSE PRINT 2" << int(basic::Fault::syntax) << 10;
+        QTest::newRow("MOD by zero")
+            << "10 PRINT 5 MOD 0" << int(basic::Fault::divisionByZero) << 10;
+        QTest::newRow("a power too large")
+            << "10 PRINT 10 ^ 400" << int(basic::Fault::overflow) << 10;
+        QTest::newRow("the root of a negative number")
+            << "10 PRINT 1\n20 PRINT SQR(-1)" << int(basic::Fault::outOfRange) << 20;
+        QTest::newRow("a negative pause") << "10 PAUSE -1" << int(basic::Fault::outOfRange) << 10;
         for (const char* sound :
              {"CLICK 21", "CLICK 0", "CLICK 1E300", "SOUND 100, -1, 440", "SOUND 100, 1, 1E10",
               "SOUND 100, 1, 40000000", "SOUND 100, 1, -440"}) {

@@ -30,6 +30,17 @@ public:
             typed.pop_front();
         }
     }
+    void inputtext(std::string& target, std::uint8_t) override {
+        target = typedTexts.empty() ? std::string() : typedTexts.front();
+        if (!typedTexts.empty()) {
+            typedTexts.pop_front();
+        }
+    }
+    void clearScreen() override { lines = {""}; }
+    void pause(std::chrono::milliseconds duration) override {
+        sounds.push_back("pause " + std::to_string(duration.count()));
+    }
+    double secondsSinceMidnight() override { return clock; }
     double rnd(double) override { return draws.empty() ? 0 : draws.front(); }
     std::uint8_t peek(double address) override { return address == 1 ? 42 : 0; }
     std::string inkey() override {
@@ -63,6 +74,8 @@ public:
     // Printing a number fails as a library call the interpreter did not foresee would.
     bool failPrinting = false;
     std::deque<double> typed;
+    std::deque<std::string> typedTexts;
+    double clock = 45296.5;  // 12:34:56.5
     std::deque<std::string> keys;
     std::vector<double> draws;
     long steps = 0;

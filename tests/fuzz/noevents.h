@@ -9,6 +9,7 @@ namespace fuzz {
 class NoEvents : public core::EventPump {
 public:
     void waitWhile(const std::function<bool()>&) override {}
+    void waitWhileAtMost(std::chrono::milliseconds, const std::function<bool()>&) override {}
     void processPending() override {}
 };
 

@@ -119,6 +119,50 @@ private slots:
         }
         QCOMPARE(spoken, printed);
     }
+
+    // Text for a string: up to the next comma, without the blanks around it.
+    void inputtextTakesTheTypedTextUpToAComma_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("buffer");
+        QTest::addColumn<Lines>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("bufferAfter");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("a word") << 0 << "" << Lines{"  pes "} << "pes"
+                                << "" << QStringList{};
+        QTest::newRow("two words") << 0 << "" << Lines{"pes, kočka"} << "pes"
+                                   << " kočka" << QStringList{};
+        QTest::newRow("mode 1 takes what is left") << 1 << " kočka" << Lines{} << "kočka"
+                                                   << "" << QStringList{};
+        QTest::newRow("mode 2 asks with the prompt") << 2 << "zbytek" << Lines{"myš"} << "myš"
+                                                     << "" << QStringList{"Vlož data"};
+        QTest::newRow("an empty line") << 0 << "" << Lines{""} << ""
+                                       << "" << QStringList{};
+        QTest::newRow("closed without confirming") << 0 << "" << Lines{std::nullopt} << "before"
+                                                   << "" << QStringList{};
+    }
+
+    void inputtextTakesTheTypedTextUpToAComma() {
+        QFETCH(int, mode);
+        QFETCH(QString, buffer);
+        QFETCH(Lines, typed);
+        QFETCH(QString, value);
+        QFETCH(QString, bufferAfter);
+        QFETCH(QStringList, printed);
+        m_run->machine.inputBuffer = buffer.toStdString();
+        for (const auto& line : typed) {
+            m_entry.lines.push_back(line ? std::optional(line->toStdString()) : std::nullopt);
+        }
+        std::string target = "before";
+        m_run->machine.inputtext(target, static_cast<std::uint8_t>(mode));
+        QCOMPARE(QString::fromStdString(target), value);
+        QCOMPARE(QString::fromStdString(m_run->machine.inputBuffer), bufferAfter);
+        QStringList spoken;
+        for (const std::string& text : m_run->spoken.voice->texts()) {
+            spoken << QString::fromStdString(text);
+        }
+        QCOMPARE(spoken, printed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataInput)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 namespace platform {
 
@@ -9,6 +10,17 @@ void QtEventPump::waitWhile(const std::function<bool()>& stillWaiting) {
     while (stillWaiting()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+void QtEventPump::waitWhileAtMost(std::chrono::milliseconds longest,
+                                  const std::function<bool()>& stillWaiting) {
+    bool timeUp = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&timeUp] { timeUp = true; });
+    timer.start(longest);
+    waitWhile([&] { return !timeUp && stillWaiting(); });
 }
 
 void QtEventPump::processPending() {

@@ -9,6 +9,8 @@ namespace platform {
 class QtEventPump : public core::EventPump {
 public:
     void waitWhile(const std::function<bool()>& stillWaiting) override;
+    void waitWhileAtMost(std::chrono::milliseconds longest,
+                         const std::function<bool()>& stillWaiting) override;
     void processPending() override;
 };
 
