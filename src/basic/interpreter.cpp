@@ -54,7 +54,8 @@ double compare(const std::string& op, const T& left, const T& right) {
 
 }  // namespace
 
-Interpreter::Interpreter(const Program& program, Host& host) : m_program(program), m_host(host) {}
+Interpreter::Interpreter(const Program& program, Host& host)
+    : m_program(program), m_host(host), m_variables(program.variables.size()) {}
 
 void Interpreter::run() {
     try {
@@ -266,14 +267,14 @@ double& Interpreter::numberAt(const Expression& target) {
     if (target.kind == Expression::Kind::element) {
         return m_variables.numberElement(target.name, indexes(target), m_line);
     }
-    return m_variables.number(target.name);
+    return m_variables.number(target.slot);
 }
 
 void Interpreter::assignText(const Expression& target, std::string value) {
     if (target.kind == Expression::Kind::element) {
         m_variables.setTextElement(target.name, indexes(target), std::move(value), m_line);
     } else {
-        m_variables.setText(target.name, std::move(value), m_line);
+        m_variables.setText(target.slot, std::move(value), m_line);
     }
 }
 
@@ -293,15 +294,16 @@ double Interpreter::finite(double value) const {
 }
 
 void Interpreter::startLoop(const Statement& statement) {
-    const std::string& name = statement.names.front();
+    const std::size_t variable = statement.variables.front();
     const double from = number(*statement.values[0]);
     const double limit = number(*statement.values[1]);
     const double step = statement.values[2] ? number(*statement.values[2]) : 1;
     // Starting a loop again forgets it and the loops inside it.
-    const auto same = std::find_if(m_loops.begin(), m_loops.end(),
-                                   [&name](const Loop& loop) { return loop.name == name; });
+    const auto same = std::find_if(m_loops.begin(), m_loops.end(), [variable](const Loop& loop) {
+        return loop.variable == variable;
+    });
     m_loops.erase(same, m_loops.end());
-    m_variables.number(name) = from;
+    m_variables.number(variable) = from;
     // Tested at the top: a loop whose limit is already passed runs no time.
     if (step >= 0 ? from > limit : from < limit) {
         if (statement.elsewhere > m_program.statements.size()) {
@@ -310,25 +312,25 @@ void Interpreter::startLoop(const Statement& statement) {
         m_next = statement.elsewhere;
         return;
     }
-    m_loops.push_back({name, limit, step, m_next});
+    m_loops.push_back({variable, limit, step, m_next});
 }
 
 void Interpreter::nextLoop(const Statement& statement) {
     auto loop = m_loops.end();
-    if (statement.names.empty()) {
+    if (statement.variables.empty()) {
         if (!m_loops.empty()) {
             loop = m_loops.end() - 1;
         }
     } else {
-        const std::string& name = statement.names.front();
+        const std::size_t variable = statement.variables.front();
         loop = std::find_if(m_loops.begin(), m_loops.end(),
-                            [&name](const Loop& open) { return open.name == name; });
+                            [variable](const Loop& open) { return open.variable == variable; });
     }
     if (loop == m_loops.end()) {
         throw BasicError(Fault::nextWithoutFor, m_line);
     }
     m_loops.erase(loop + 1, m_loops.end());
-    double& counter = m_variables.number(loop->name);
+    double& counter = m_variables.number(loop->variable);
     counter += loop->step;
     if (loop->step >= 0 ? counter <= loop->limit : counter >= loop->limit) {
         m_next = loop->body;
@@ -395,7 +397,7 @@ std::string Interpreter::text(const Expression& expression) {
         case Expression::Kind::text:
             return expression.name;
         case Expression::Kind::variable:
-            return m_variables.text(expression.name);
+            return m_variables.text(expression.slot);
         case Expression::Kind::element:
             return m_variables.textElement(expression.name, indexes(expression), m_line);
         case Expression::Kind::binary: {

@@ -26,7 +26,7 @@ public:
 private:
     class CallArguments;
     struct Loop {
-        std::string name;
+        std::size_t variable;
         double limit;
         double step;
         std::size_t body;

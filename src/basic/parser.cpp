@@ -131,6 +131,10 @@ private:
         return m_tokens[m_at++].text;
     }
 
+    std::size_t slotOf(const std::string& name) {
+        return m_program.variables.emplace(name, m_program.variables.size()).first->second;
+    }
+
     // A jump's target: a whole number from 1 up, as the lines are numbered.
     int lineNumber() {
         if (!at(Token::Kind::number)) {
@@ -262,14 +266,14 @@ private:
             ExpressionPtr to = number();
             ExpressionPtr step = accept("STEP") ? number() : nullptr;
             Statement& loop = add(Statement::Kind::forLoop);
-            loop.names.push_back(name);
+            loop.variables.push_back(slotOf(name));
             loop.values.push_back(std::move(from));
             loop.values.push_back(std::move(to));
             loop.values.push_back(std::move(step));
         } else if (word == "NEXT") {
             Statement& next = add(Statement::Kind::next);
             if (isVariableName(peek())) {
-                next.names.push_back(m_tokens[m_at++].text);
+                next.variables.push_back(slotOf(m_tokens[m_at++].text));
             }
         } else if (word == "END") {
             add(Statement::Kind::end);
@@ -299,7 +303,9 @@ private:
         const std::string name = variableName();
         const bool isString = name.back() == '$';
         if (!accept("(")) {
-            return node(Expression::Kind::variable, name, isString);
+            ExpressionPtr variable = node(Expression::Kind::variable, name, isString);
+            variable->slot = slotOf(name);
+            return variable;
         }
         ExpressionPtr element = node(Expression::Kind::element, name, isString);
         do {

@@ -28,7 +28,8 @@ struct Expression {
     std::string name;  // a variable or function name, an operator, or a string's bytes
     const Function* function = nullptr;  // the built-in one called
     std::vector<std::unique_ptr<Expression>> operands;
-    int depth = 1;  // of the tree below it, this node included
+    std::size_t slot = 0;  // a variable's place among the program's variables
+    int depth = 1;         // of the tree below it, this node included
 };
 
 using ExpressionPtr = std::unique_ptr<Expression>;
@@ -67,7 +68,7 @@ struct Statement {
     Kind kind = Kind::end;
     int line = 0;
     std::vector<PrintItem> items;        // print
-    std::vector<std::string> names;      // for, next: the variable
+    std::vector<std::size_t> variables;  // for, next: the variable's slot
     std::vector<ExpressionPtr> targets;  // input, let, read: where the values go (variables or
                                          // elements); dim: the arrays with their upper bounds
     bool prompt = false;                 // input: "INPUT ? a" prints the prompt
@@ -94,6 +95,9 @@ struct Program {
     std::map<int, std::size_t> lines;   // line number to its first statement
     std::vector<DataItem> data;         // every DATA value, in the order of the lines
     std::map<int, std::size_t> dataAt;  // a line with DATA to the index of its first value
+    // Every variable's name, with its "$" for a string, to its slot: the interpreter keeps the
+    // values by slot, found once when the program is read.
+    std::map<std::string, std::size_t> variables;
 };
 
 }  // namespace basic

@@ -21,8 +21,8 @@ std::string written(const std::string& name, const std::vector<double>& indexes)
 
 }  // namespace
 
-void Variables::setText(const std::string& name, std::string value, int line) {
-    store(m_texts[name], std::move(value), line);
+void Variables::setText(std::size_t slot, std::string value, int line) {
+    store(m_texts[slot], std::move(value), line);
 }
 
 void Variables::dimension(const std::string& name, const std::vector<double>& bounds, int line) {

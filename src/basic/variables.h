@@ -13,14 +13,18 @@ namespace basic {
 // take the shell's memory. A fault throws BasicError naming the line given.
 class Variables {
 public:
+    // For a program of that many variables, numbers and strings together.
+    explicit Variables(std::size_t count) : m_numbers(count), m_texts(count) {}
+
     // What all the strings of a program may hold together.
     static constexpr std::size_t maxTextBytes = 16 * 1024 * 1024;
     // How many elements all the arrays of a program may have together.
     static constexpr std::size_t maxElements = 1'000'000;
 
-    double& number(const std::string& name) { return m_numbers[name]; }
-    const std::string& text(const std::string& name) { return m_texts[name]; }
-    void setText(const std::string& name, std::string value, int line);
+    // The variable of that slot.
+    double& number(std::size_t slot) { return m_numbers[slot]; }
+    const std::string& text(std::size_t slot) const { return m_texts[slot]; }
+    void setText(std::size_t slot, std::string value, int line);
 
     // DIM name(bounds...): a string array when the name ends in "$".
     void dimension(const std::string& name, const std::vector<double>& bounds, int line);
@@ -41,8 +45,8 @@ private:
     // Puts the value into place, counting what the strings hold.
     void store(std::string& place, std::string value, int line);
 
-    std::map<std::string, double> m_numbers;
-    std::map<std::string, std::string> m_texts;
+    std::vector<double> m_numbers;
+    std::vector<std::string> m_texts;
     std::map<std::string, Array> m_arrays;
     std::size_t m_textBytes = 0;
     std::size_t m_elements = 0;
