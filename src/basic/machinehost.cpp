@@ -3,8 +3,6 @@
 #include "runtime/machine.h"
 #include "runtime/numberformat.h"
 
-#include <QTime>
-
 namespace basic {
 
 MachineHost::MachineHost(runtime::Machine& machine) : m_machine(machine) {}
@@ -34,8 +32,7 @@ void MachineHost::pause(std::chrono::milliseconds duration) {
 }
 
 double MachineHost::secondsSinceMidnight() {
-    const QTime now = QTime::currentTime();
-    return now.msecsSinceStartOfDay() / 1000.0;
+    return m_machine.secondsSinceMidnight();
 }
 
 double MachineHost::rnd(double argument) {

@@ -3,6 +3,7 @@
 #include "core/eventpump.h"
 #include "sound/sounds.h"
 
+#include <QTime>
 #include <thread>
 
 namespace runtime {
@@ -10,6 +11,10 @@ namespace {
 
 void threadSleep(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);
+}
+
+double localSecondsSinceMidnight() {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
 }
 
 }  // namespace
@@ -22,7 +27,8 @@ Machine::Machine(core::EventPump& pump, speech::Speech& speech, sound::Cues& cue
       m_pump(pump),
       m_speech(speech),
       m_cues(cues),
-      m_sleeper(threadSleep) {}
+      m_sleeper(threadSleep),
+      m_clock(localSecondsSinceMidnight) {}
 
 void Machine::playbeep() {
     m_cues.playbeep();
@@ -34,6 +40,10 @@ void Machine::playclick(double n) {
 
 void Machine::playtones(const std::vector<double>& tones, double duration, double octave) {
     m_cues.playtones(tones, duration, octave, this->tones);
+}
+
+void Machine::setClock(std::function<double()> clock) {
+    m_clock = clock ? std::move(clock) : localSecondsSinceMidnight;
 }
 
 void Machine::clearScreen() {

@@ -100,6 +100,10 @@ public:
     void clearScreen();
     // Waits quietly for the time, handling events; a stop the user asks for ends it early.
     void pause(std::chrono::milliseconds duration);
+    // Seconds since midnight, local time, as the clock says.
+    double secondsSinceMidnight() const { return m_clock(); }
+    // Replaces the clock, so that tests can run a timed lesson the same way every time.
+    void setClock(std::function<double()> clock);
 
     // Handles the pending events once, then hands over the last key and forgets it; empty when
     // no key came. It does not wait.
@@ -146,6 +150,7 @@ private:
     bool m_stopRequested = false;
     std::function<void()> m_processEnder;
     std::function<void(std::chrono::milliseconds)> m_sleeper;
+    std::function<double()> m_clock;
 };
 
 }  // namespace runtime
