@@ -1,6 +1,7 @@
-// Prints what the BASIC interpreter costs: the time to read and check drill.bas, the cost of a
-// PRINT item beside a direct call of printtext, statements per second in a busy loop, and the
-// longest time the window waits for its events while such a loop runs. Fake speech, no pauses.
+// Prints what the BASIC interpreter costs: the time to read and check drill.bas, and a Czech
+// program as large as the shell reads (1 MB), for which the window waits; the cost of a PRINT
+// item beside a direct call of printtext, statements per second in a busy loop, and the longest
+// time the window waits for its events while such a loop runs. Fake speech, no pauses.
 #include "basic/parser.h"
 #include "basic/source.h"
 #include "fakes/files.h"
@@ -38,6 +39,16 @@ int main(int argc, char* argv[]) {
         statements += basic::parseProgram(drillSource).statements.size();
     }
     const double loadMs = millisecondsSince(loadStart) / loads;
+
+    std::string largest;
+    for (int line = 1; largest.size() < 1000 * 1000; ++line) {
+        largest += std::to_string(line) +
+                   " PRINT \"příliš žluťoučký kůň úpěl ďábelské ódy\"; a; b$: a = a + 1\n";
+    }
+    const auto largestStart = Clock::now();
+    const std::size_t largestStatements =
+        basic::parseProgram(basic::sourceFromUtf8(largest)).statements.size();
+    const double largestMs = millisecondsSince(largestStart);
 
     QTemporaryDir folder;
     const int items = 20000;
@@ -89,6 +100,8 @@ int main(int argc, char* argv[]) {
 
     std::printf("reading and checking drill.bas (%zu statements): %.3f ms\n", statements / loads,
                 loadMs);
+    std::printf("reading and checking a %.1f MB program (%zu statements): %.1f ms\n",
+                double(largest.size()) / 1e6, largestStatements, largestMs);
     std::printf(
         "a PRINT item: %.2f us interpreted, %.2f us calling printtext directly (ratio "
         "%.2f)\n",
