@@ -279,6 +279,24 @@ private slots:
             << QStringList{"a", "Řádek 20: hodnota mimo rozsah: CLICK 21"};
         QTest::newRow("a tone in no octave")
             << "10 SOUND 10, -1, 440" << QStringList{"Řádek 10: hodnota mimo rozsah: SOUND -1"};
+        // What once took the shell down or spoke a library's words.
+        QTest::newRow("8000 parentheses")
+            << "10 PRINT " + QString("(").repeated(8000) + "1" + QString(")").repeated(8000)
+            << QStringList{"Řádek 10: výraz je příliš složitý"};
+        QTest::newRow("a sum of 100000 terms") << "10 PRINT 1" + QString("+1").repeated(100000)
+                                               << QStringList{"Řádek 10: výraz je příliš složitý"};
+        QTest::newRow("GOSUB without end")
+            << "10 GOSUB 10" << QStringList{"Řádek 10: příliš mnoho GOSUB bez RETURN"};
+        QTest::newRow("a string doubled without end")
+            << "10 a$ = \"ab\"\n20 a$ = a$ + a$: GOTO 20"
+            << QStringList{"Řádek 20: text je delší než 32767 znaků"};
+        QTest::newRow("a jump to line 1E10")
+            << "10 GOTO 1E10" << QStringList{"Řádek 10: tohle není číslo řádku: 1E10"};
+        QTest::newRow("a jump to line 30.9")
+            << "10 GOTO 30.9\n30 END" << QStringList{"Řádek 10: tohle není číslo řádku: 30.9"};
+        QTest::newRow("a tone too high")
+            << "10 SOUND 100, 1, 1E10"
+            << QStringList{"Řádek 10: hodnota mimo rozsah: SOUND 10000000000"};
         QTest::newRow("a number too large")
             << "10 a = 1E300\n20 PRINT a * a" << QStringList{"Řádek 20: číslo je příliš velké"};
     }
