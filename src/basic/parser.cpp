@@ -124,6 +124,12 @@ private:
         return m_program.statements.back();
     }
 
+    // A statement of one number, which follows its word.
+    void addTaking(Statement::Kind kind) {
+        ExpressionPtr value = number();
+        add(kind).values.push_back(std::move(value));
+    }
+
     std::string variableName() {
         if (!isVariableName(peek())) {
             fail();
@@ -244,15 +250,13 @@ private:
                 m_program.statements.back().choices.push_back(target);
             } while (accept(","));
         } else if (word == "WHILE") {
-            ExpressionPtr condition = number();
-            add(Statement::Kind::whileLoop).values.push_back(std::move(condition));
+            addTaking(Statement::Kind::whileLoop);
         } else if (word == "WEND") {
             add(Statement::Kind::wend);
         } else if (word == "CLS") {
             add(Statement::Kind::clearScreen);
         } else if (word == "PAUSE") {
-            ExpressionPtr milliseconds = number();
-            add(Statement::Kind::pause).values.push_back(std::move(milliseconds));
+            addTaking(Statement::Kind::pause);
         } else if (word == "RETURN") {
             add(Statement::Kind::returnFromGosub);
         } else if (word == "FOR") {
@@ -282,8 +286,7 @@ private:
         } else if (word == "BEEP") {
             add(Statement::Kind::beep);
         } else if (word == "CLICK") {
-            ExpressionPtr which = number();
-            add(Statement::Kind::click).values.push_back(std::move(which));
+            addTaking(Statement::Kind::click);
         } else if (word == "SOUND") {
             std::vector<ExpressionPtr> values;
             values.push_back(number());

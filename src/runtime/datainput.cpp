@@ -38,6 +38,13 @@ void Machine::setDataEntry(DataEntry* dialog) {
     m_dataEntry = dialog;
 }
 
+std::optional<std::string> Machine::askTypedLine(std::uint8_t mode) {
+    if (mode == 1 || mode == 2) {
+        printtext(m_texts.local(core::LocalText::enterData), 0);
+    }
+    return m_dataEntry->askLine();
+}
+
 void Machine::inputtext(std::string& target, std::uint8_t mode) {
     Q_ASSERT(m_dataEntry != nullptr);
     if (mode == 0 || mode == 2) {
@@ -46,10 +53,7 @@ void Machine::inputtext(std::string& target, std::uint8_t mode) {
         inputBuffer.erase(0, 1);
     }
     if (inputBuffer.empty()) {
-        if (mode == 1 || mode == 2) {
-            printtext(m_texts.local(core::LocalText::enterData), 0);
-        }
-        const auto line = m_dataEntry->askLine();
+        const auto line = askTypedLine(mode);
         if (!line) {
             return;
         }
@@ -71,10 +75,7 @@ void Machine::inputnumber(double& target, std::uint8_t mode) {
     for (;;) {
         bool success = true;
         if (inputBuffer.empty()) {
-            if (mode == 1 || mode == 2) {
-                printtext(m_texts.local(core::LocalText::enterData), 0);
-            }
-            const auto line = m_dataEntry->askLine();
+            const auto line = askTypedLine(mode);
             if (!line) {
                 return;
             }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,8 @@ public:
 
 private:
     void openDataFile();
+    // The dialog's next line, after the prompt in modes 1 and 2; none when it was closed.
+    std::optional<std::string> askTypedLine(std::uint8_t mode);
 
     const core::Texts& m_texts;
     const core::Messages& m_messages;
