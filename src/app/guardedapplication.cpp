@@ -1,8 +1,7 @@
 #include "app/guardedapplication.h"
 
 #include "core/messages.h"
-
-#include <stdexcept>
+#include "core/usererror.h"
 
 namespace app {
 
@@ -17,7 +16,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     }
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::runtime_error& error) {
+    } catch (const core::UserError& error) {
         m_messages->report(error);
     } catch (const std::exception& error) {
         m_messages->reportUnexpected(error, *m_texts);

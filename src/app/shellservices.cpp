@@ -2,13 +2,14 @@
 
 #include "core/messages.h"
 #include "core/texts.h"
+#include "core/usererror.h"
 
 namespace app {
 
 void tellingFailure(const core::Messages& messages, const std::function<void()>& step) {
     try {
         step();
-    } catch (const std::runtime_error& error) {
+    } catch (const core::UserError& error) {
         messages.report(error);
     }
 }

@@ -20,8 +20,8 @@ class Texts;
 
 namespace app {
 
-// Runs a step of the start: an error raised for the user is told through messages, and the start
-// goes on.
+// Runs a step of the start: an error raised for the user (core::UserError) is told through
+// messages, and the start goes on.
 void tellingFailure(const core::Messages& messages, const std::function<void()>& step);
 
 // Everything the windows work with, owned in one place and created in the order the parts need

@@ -4,6 +4,7 @@
 #include "basic/functions.h"
 #include "basic/host.h"
 #include "core/trace.h"
+#include "core/usererror.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,8 +70,10 @@ void Interpreter::run() {
                 m_host.handleEvents();
             }
         }
-    } catch (const std::runtime_error&) {
-        // The program's own faults, and what the run time tells the user in its own words.
+    } catch (const BasicError&) {
+        throw;
+    } catch (const core::UserError&) {
+        // What the run time tells the user in words of its own, a file that cannot be read.
         throw;
     } catch (const std::exception& error) {
         // Not the pupil's concern what it was: the line is, and the trace keeps the rest.

@@ -7,6 +7,7 @@
 #include "core/codepage.h"
 #include "core/datafiles.h"
 #include "core/texts.h"
+#include "core/usererror.h"
 #include "runtime/machine.h"
 
 #include <charconv>
@@ -106,18 +107,17 @@ std::function<void()> fileProgram(std::string path, runtime::Machine& machine) {
         core::requireRegularFile(path, texts);
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            throw std::runtime_error(
+            throw core::UserError(
                 core::fileMessage(texts, path, core::FileProblem::cannotBeOpened));
         }
         std::string utf8(largestProgram + 1, '\0');
         file.read(utf8.data(), static_cast<std::streamsize>(utf8.size()));
         utf8.resize(static_cast<std::size_t>(file.gcount()));
         if (utf8.size() > largestProgram) {
-            throw std::runtime_error(path + ": " + texts.own(core::OwnText::fileTooLarge));
+            throw core::UserError(path + ": " + texts.own(core::OwnText::fileTooLarge));
         }
         if (file.bad()) {
-            throw std::runtime_error(
-                core::fileMessage(texts, path, core::FileProblem::cannotBeRead));
+            throw core::UserError(core::fileMessage(texts, path, core::FileProblem::cannotBeRead));
         }
         run(utf8, machine);
     };

@@ -3,6 +3,7 @@
 #include "core/datafiles.h"
 #include "core/messages.h"
 #include "core/texts.h"
+#include "core/usererror.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,8 +31,8 @@ std::pair<std::string, std::string> splitEntry(const std::string& line) {
 
 void BrailleTable::load(const core::Texts& texts, const core::Messages& messages) {
     const auto unreadable = [this, &texts] {
-        throw std::runtime_error(core::fileMessage(texts, fileName, core::FileProblem::cannotBeRead,
-                                                   std::strerror(errno)));
+        throw core::UserError(core::fileMessage(texts, fileName, core::FileProblem::cannotBeRead,
+                                                std::strerror(errno)));
     };
     charCount = 0;
     core::requireRegularFile(fileName, texts);

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "core/usererror.h"
+
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
 
 namespace core {
 
 class Texts;
 
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public UserError {
 public:
-    using std::runtime_error::runtime_error;
+    using UserError::UserError;
 };
 
 // The system calls of a save, one per step; tests replace them to make each step fail.

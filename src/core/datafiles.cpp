@@ -1,6 +1,7 @@
 #include "core/datafiles.h"
 
 #include "core/texts.h"
+#include "core/usererror.h"
 
 #include <stdexcept>
 
@@ -24,7 +25,7 @@ std::string notRegularFile(const std::filesystem::path& path, const Texts& texts
 void requireRegularFile(const std::filesystem::path& path, const Texts& texts) {
     const std::string why = notRegularFile(path, texts);
     if (!why.empty()) {
-        throw std::runtime_error(path.string() + ": " + why);
+        throw core::UserError(path.string() + ": " + why);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "core/trace.h"
+#include "core/usererror.h"
 
 #include <iostream>
 
@@ -20,7 +21,7 @@ void Messages::setShower(std::function<void(const std::string&)> shower) {
     m_shower = std::move(shower);
 }
 
-void Messages::report(const std::exception& error) const {
+void Messages::report(const UserError& error) const {
     show(error.what());
 }
 

@@ -7,6 +7,7 @@
 namespace core {
 
 class Texts;
+class UserError;
 
 // Where the messages for the user go: the program's own conditions, and errors it gets over (a
 // file that cannot be written, a facility missing at start-up), whose texts name the file and
@@ -21,7 +22,7 @@ public:
 
     // Where an error raised for the user ends: its words are shown (and kept in the trace, as
     // every message is).
-    void report(const std::exception& error) const;
+    void report(const UserError& error) const;
     // Where an error nobody expected ends: the user hears that the command ended, in the
     // language of texts, and its own words go to the trace only.
     void reportUnexpected(const std::exception& error, const Texts& texts) const;

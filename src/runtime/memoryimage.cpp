@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/datafiles.h"
 #include "core/texts.h"
+#include "core/usererror.h"
 
 #include <cerrno>
 #include <cmath>
@@ -19,10 +20,9 @@ MemoryImage::MemoryImage(const core::Texts& texts, const core::SaveSteps& steps)
 [[noreturn]] void MemoryImage::unreadable(int error) {
     bytes.fill(0);
     m_keepFile = true;
-    throw std::runtime_error(core::fileMessage(m_texts, ramFileName,
-                                               core::FileProblem::cannotBeRead,
-                                               std::strerror(error)) +
-                             "; " + m_texts.own(core::OwnText::fileLeftAsItIs));
+    throw core::UserError(core::fileMessage(m_texts, ramFileName, core::FileProblem::cannotBeRead,
+                                            std::strerror(error)) +
+                          "; " + m_texts.own(core::OwnText::fileLeftAsItIs));
 }
 
 std::uint8_t MemoryImage::peek(double address) const {
@@ -41,7 +41,7 @@ void MemoryImage::load() {
     }
     if (const std::string why = core::notRegularFile(ramFileName, m_texts); !why.empty()) {
         m_keepFile = true;
-        throw std::runtime_error(std::string(ramFileName) + ": " + why);
+        throw core::UserError(std::string(ramFileName) + ": " + why);
     }
     std::FILE* file = std::fopen(ramFileName, "rb");
     if (file == nullptr) {

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/texts.h"
 #include "core/trace.h"
+#include "core/usererror.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -45,7 +46,7 @@ void Machine::openDataFile() {
     core::requireRegularFile(dataFileName, m_texts);
     dataFile.open(dataFileName);
     if (!dataFile) {
-        throw std::runtime_error(core::fileMessage(
+        throw core::UserError(core::fileMessage(
             m_texts, dataFileName, core::FileProblem::cannotBeOpened, std::strerror(errno)));
     }
 }

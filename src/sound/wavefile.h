@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/usererror.h"
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -8,9 +10,9 @@
 
 namespace sound {
 
-class SoundFileError : public std::runtime_error {
+class SoundFileError : public core::UserError {
 public:
-    using std::runtime_error::runtime_error;
+    using core::UserError::UserError;
 };
 
 // What a RIFF WAVE image holds, when it is plain PCM.

@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/datafiles.h"
 #include "core/texts.h"
+#include "core/usererror.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
 
@@ -40,7 +41,7 @@ std::uint8_t parseCode(const std::string& written, const std::string& where,
     const char* digits = first + ((first != last && (*first == '+' || *first == '-')) ? 1 : 0);
     const auto [end, error] = std::from_chars(digits, last, value);
     if (error != std::errc() || end != last || digits == last) {
-        throw std::runtime_error(core::fileMessage(
+        throw core::UserError(core::fileMessage(
             texts, where, core::FileProblem::damaged,
             "\"" + core::cp1250ToUtf8(written) + "\" before the \"=\" is not a whole number"));
     }
@@ -74,8 +75,7 @@ void Echo::load() {
     core::requireRegularFile(name, m_texts);
     std::ifstream file(name, std::ios::binary);
     if (!file) {
-        throw std::runtime_error(
-            core::fileMessage(m_texts, name, core::FileProblem::cannotBeOpened));
+        throw core::UserError(core::fileMessage(m_texts, name, core::FileProblem::cannotBeOpened));
     }
     std::size_t index = 0;
     int number = 0;
@@ -90,8 +90,8 @@ void Echo::load() {
         const auto equals = line.find('=');
         const std::string where = name + ":" + std::to_string(number);
         if (equals == std::string::npos) {
-            throw std::runtime_error(core::fileMessage(m_texts, where, core::FileProblem::damaged,
-                                                       "the line has no \"=\""));
+            throw core::UserError(core::fileMessage(m_texts, where, core::FileProblem::damaged,
+                                                    "the line has no \"=\""));
         }
         EchoKey& record = table[index % echoTableSize];
         record.code = parseCode(line.substr(0, equals), where, m_texts);
@@ -99,7 +99,7 @@ void Echo::load() {
         ++index;
     }
     if (file.bad()) {
-        throw std::runtime_error(core::fileMessage(m_texts, name, core::FileProblem::cannotBeRead));
+        throw core::UserError(core::fileMessage(m_texts, name, core::FileProblem::cannotBeRead));
     }
 }
 

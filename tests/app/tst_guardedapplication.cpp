@@ -1,6 +1,7 @@
 #include "app/guardedapplication.h"
 #include "core/messages.h"
 #include "core/texts.h"
+#include "core/usererror.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -59,9 +60,10 @@ private slots:
         QFETCH(QString, shown);
         const auto raise = [kind] {
             if (kind == "user") {
-                throw std::runtime_error("ram.dat: nelze zapsat");
+                throw core::UserError("ram.dat: nelze zapsat");
             }
-            throw std::out_of_range("map::at");
+            // A library's own words, which must not reach the user.
+            throw std::runtime_error("basic_string::_M_create");
         };
         FailingControl control;
         control.onKey = raise;

@@ -1,5 +1,6 @@
 #include "core/codepage.h"
 #include "core/resourcelocalizer.h"
+#include "core/usererror.h"
 #include "fakes/files.h"
 #include "fakes/guardedtestmain.h"
 #include "fakes/memorysettingsstore.h"
@@ -184,7 +185,7 @@ private slots:
 
     void failingRunIsToldAndGivesTheCommandsBack() {
         fakes::ShellFixture shell(with(
-            [](runtime::Machine&) { throw std::runtime_error("data.dta: something went wrong"); }));
+            [](runtime::Machine&) { throw core::UserError("data.dta: something went wrong"); }));
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow));
         QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_S, Qt::ControlModifier);
