@@ -1,6 +1,5 @@
 #include "core/codepage.h"
 #include "core/messages.h"
-#include "core/resourcelocalizer.h"
 #include "fakes/files.h"
 #include "fakes/shellfixture.h"
 #include "speech/echo.h"
