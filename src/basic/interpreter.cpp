@@ -5,6 +5,7 @@
 #include "basic/host.h"
 #include "core/trace.h"
 #include "core/usererror.h"
+#include "sound/sounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,13 @@ constexpr unsigned statementsBetweenEvents = 256;
 constexpr std::size_t maxGosubDepth = 1000;
 
 // The clicks of the wave bank, and the tones it can sound: octaves from 0 (one above 9 takes the
-// last one again), pitches up to what a pupil can hear, at most as many tones as it has items.
+// last one again), pitches up to what a pupil can hear, at most as many tones as the cues play
+// together.
 constexpr double lastClick = 20;
 constexpr double highestPitch = 20000;
 
 // A pause of up to an hour; a longer one is a mistake in the lesson.
 constexpr double longestPause = 3'600'000;
-constexpr std::size_t mostTones = 255;
 
 double truth(bool value) {
     return value ? -1 : 0;
@@ -199,7 +200,7 @@ void Interpreter::execute(const Statement& statement) {
             break;
         }
         case Statement::Kind::sound: {
-            if (statement.values.size() - 2 > mostTones) {
+            if (statement.values.size() - 2 > sound::maxTones) {
                 throw BasicError(Fault::outOfRange, m_line,
                                  "SOUND " + std::to_string(statement.values.size() - 2));
             }

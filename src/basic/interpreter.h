@@ -3,7 +3,6 @@
 #include "basic/program.h"
 #include "basic/variables.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,6 @@ class Interpreter {
 public:
     Interpreter(const Program& program, Host& host);
     void run();
-    // The line of the statement running, or last run.
-    int line() const { return m_line; }
 
 private:
     class CallArguments;

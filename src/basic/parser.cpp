@@ -4,6 +4,7 @@
 #include "basic/functions.h"
 #include "basic/lexer.h"
 #include "core/codepage.h"
+#include "runtime/numberformat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -37,16 +38,8 @@ std::vector<DataItem> dataItems(const std::string& raw) {
                 : outside.substr(first, outside.find_last_not_of(" \t") - first + 1);
         DataItem item{wasQuoted ? inside : trimmed, std::nullopt};
         if (!wasQuoted) {
-            const std::string_view written =
-                trimmed.starts_with('+') ? std::string_view(trimmed).substr(1) : trimmed;
-            double value = 0;
-            const auto [end, error] =
-                std::from_chars(written.data(), written.data() + written.size(), value);
-            if (written.empty() ||
-                (error == std::errc() && end == written.data() + written.size() &&
-                 std::isfinite(value))) {
-                item.number = value;
-            }
+            // Program text writes its numbers with a full stop; an empty value reads as 0.
+            item.number = trimmed.empty() ? std::optional(0.0) : runtime::parseNumber(trimmed, '.');
         }
         items.push_back(std::move(item));
         inside.clear();
@@ -607,13 +600,13 @@ void resolve(Program& program) {
     std::vector<std::size_t> openWhiles;
     for (std::size_t index = 0; index < program.statements.size(); ++index) {
         Statement& statement = program.statements[index];
-        std::vector<int> targets = statement.choices;
-        targets.push_back(statement.target);
-        for (const int target : targets) {
+        const auto requireLine = [&program, &statement](int target) {
             if (target != 0 && !program.lines.contains(target)) {
                 throw BasicError(Fault::missingLine, statement.line, std::to_string(target));
             }
-        }
+        };
+        requireLine(statement.target);
+        std::for_each(statement.choices.begin(), statement.choices.end(), requireLine);
         if (statement.kind == Statement::Kind::whileLoop) {
             openWhiles.push_back(index);
         } else if (statement.kind == Statement::Kind::wend) {

@@ -11,7 +11,8 @@ namespace basic {
 
 // A program in a file as the shell runs it on the machine, read anew at every start and checked
 // before anything runs; a fault found then or while it runs is printed, and so spoken, and ends the
-// run. A file that cannot be read throws std::runtime_error naming it and why.
+// run. A file that cannot be read, or is larger than 1 MB, throws core::UserError naming it and
+// why.
 std::function<void()> fileProgram(std::string path, runtime::Machine& machine);
 
 // A teacher's source, UTF-8 with or without a byte-order mark, as the run time's Windows-1250

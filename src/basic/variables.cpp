@@ -51,12 +51,13 @@ void Variables::dimension(const std::string& name, const std::vector<double>& bo
     m_arrays.emplace(name, std::move(array));
 }
 
-std::size_t Variables::slot(const std::string& name, const std::vector<double>& indexes, int line) {
+Variables::Element Variables::element(const std::string& name, const std::vector<double>& indexes,
+                                      int line) {
     const auto found = m_arrays.find(name);
     if (found == m_arrays.end()) {
         throw BasicError(Fault::arrayWithoutDim, line, name);
     }
-    const Array& array = found->second;
+    Array& array = found->second;
     if (indexes.size() != array.sizes.size()) {
         throw BasicError(Fault::arrayIndex, line, written(name, indexes));
     }
@@ -68,25 +69,25 @@ std::size_t Variables::slot(const std::string& name, const std::vector<double>& 
         }
         at = at * array.sizes[i] + static_cast<std::size_t>(index);
     }
-    return at;
+    return {array, at};
 }
 
 double& Variables::numberElement(const std::string& name, const std::vector<double>& indexes,
                                  int line) {
-    const std::size_t at = slot(name, indexes, line);
-    return m_arrays.at(name).numbers[at];
+    const Element found = element(name, indexes, line);
+    return found.array.numbers[found.at];
 }
 
 const std::string& Variables::textElement(const std::string& name,
                                           const std::vector<double>& indexes, int line) {
-    const std::size_t at = slot(name, indexes, line);
-    return m_arrays.at(name).texts[at];
+    const Element found = element(name, indexes, line);
+    return found.array.texts[found.at];
 }
 
 void Variables::setTextElement(const std::string& name, const std::vector<double>& indexes,
                                std::string value, int line) {
-    const std::size_t at = slot(name, indexes, line);
-    store(m_arrays.at(name).texts[at], std::move(value), line);
+    const Element found = element(name, indexes, line);
+    store(found.array.texts[found.at], std::move(value), line);
 }
 
 void Variables::store(std::string& place, std::string value, int line) {

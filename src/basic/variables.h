@@ -41,7 +41,12 @@ private:
         std::vector<std::string> texts;
     };
 
-    std::size_t slot(const std::string& name, const std::vector<double>& indexes, int line);
+    // The array an element is in, and its place there.
+    struct Element {
+        Array& array;
+        std::size_t at;
+    };
+    Element element(const std::string& name, const std::vector<double>& indexes, int line);
     // Puts the value into place, counting what the strings hold.
     void store(std::string& place, std::string value, int line);
 

@@ -43,7 +43,7 @@ public:
     // The table file, opened by bare name in the working directory.
     std::string fileName = "czech.ebt";
 
-    // Reads the table file. A file that cannot be read throws std::runtime_error naming it in the
+    // Reads the table file. A file that cannot be read throws core::UserError naming it in the
     // language of texts; the entries read before stay. Entries past the table's room are ignored
     // and the user is told once, with the file's name.
     void load(const core::Texts& texts, const core::Messages& messages);

@@ -3,8 +3,6 @@
 #include "core/texts.h"
 #include "core/usererror.h"
 
-#include <stdexcept>
-
 namespace core {
 
 std::string notRegularFile(const std::filesystem::path& path, const Texts& texts) {

@@ -12,7 +12,7 @@ class Texts;
 // regular file or does not exist. It looks without opening, so it never blocks.
 std::string notRegularFile(const std::filesystem::path& path, const Texts& texts);
 
-// Throws std::runtime_error "<file>: <why>" when the path exists and is not a regular file.
+// Throws core::UserError "<file>: <why>" when the path exists and is not a regular file.
 void requireRegularFile(const std::filesystem::path& path, const Texts& texts);
 
 enum class FileProblem { cannotBeOpened, cannotBeRead, cannotBeWritten, damaged };

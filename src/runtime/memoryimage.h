@@ -29,7 +29,7 @@ public:
 
     // Zeroes the image, then fills it from "ram.dat" in the working directory, as many bytes as
     // the file holds (at most 64 KiB). A missing file leaves the image zero. A file that exists
-    // but cannot be read throws std::runtime_error naming it; the image then stays zero and
+    // but cannot be read throws core::UserError naming it; the image then stays zero and
     // save leaves that file alone, so nothing stored in it is lost.
     void load();
 

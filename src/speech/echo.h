@@ -46,7 +46,7 @@ public:
 
     // Reads the echo file into the table: "code=words" lines in Windows-1250, the code a decimal
     // number of which the low 8 bits count, the words everything after the first "="; empty lines
-    // are skipped, and the 257th entry takes record 0 again. Throws std::runtime_error naming the
+    // are skipped, and the 257th entry takes record 0 again. Throws core::UserError naming the
     // file (and the line) when it cannot be read or a line has no number before its "="; the
     // records read before stay.
     void load();
