@@ -2,6 +2,7 @@
 #include "core/codepage.h"
 #include "fakes/drillrobot.h"
 #include "fakes/files.h"
+#include "fakes/golden.h"
 #include "fakes/programruns.h"
 #include "fakes/scripteddataentry.h"
 #include "fakes/shellfixture.h"
@@ -31,23 +32,6 @@ QString screenText(const runtime::Machine& machine) {
         lines << QString::fromStdString(core::cp1250ToUtf8(line)).trimmed();
     }
     return lines.join('\n') + '\n';
-}
-
-QString spokenText(const std::vector<std::string>& spoken) {
-    QString text;
-    for (const std::string& item : spoken) {
-        text += "[" + QString::fromStdString(core::cp1250ToUtf8(item)) + "]\n";
-    }
-    return text;
-}
-
-// Compares with a golden file in tests/data; PAVENA_UPDATE_GOLDEN=1 writes it anew instead.
-void compareWithGolden(const QString& actual, const QString& name) {
-    const QString path = QStringLiteral(PAVENA_TEST_DATA) + "/" + name;
-    if (qEnvironmentVariableIsSet("PAVENA_UPDATE_GOLDEN")) {
-        QVERIFY(fakes::writeFile(path, actual.toUtf8()));
-    }
-    QCOMPARE(actual, QString::fromUtf8(fakes::readFile(path)));
 }
 
 // The operands a seed gives the first exercise, with the drill's rule for them.
@@ -109,8 +93,8 @@ private slots:
         QTest::keyClick(shell.mainWindow->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(robot.finished());
         QVERIFY(shell.mainWindow->startAction->isEnabled());
-        compareWithGolden(screenText(shell.machine), "drill_screen.txt");
-        compareWithGolden(spokenText(shell.spoken()), "drill_spoken.txt");
+        fakes::compareWithGolden(screenText(shell.machine), "drill_screen.txt");
+        fakes::compareWithGolden(fakes::spokenTranscript(shell.spoken()), "drill_spoken.txt");
     }
 
     void marksAndCounts_data() {

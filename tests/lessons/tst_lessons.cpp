@@ -1,6 +1,6 @@
 #include "basic/source.h"
 #include "core/codepage.h"
-#include "fakes/files.h"
+#include "fakes/golden.h"
 #include "fakes/guardedtestmain.h"
 #include "fakes/programruns.h"
 #include "fakes/scripteddataentry.h"
@@ -11,19 +11,6 @@
 #include <deque>
 
 using fakes::ShellFixture;
-
-namespace {
-
-// What a lesson said, one "[...]" line an utterance, as a pupil heard it.
-QString transcript(const std::vector<std::string>& spoken) {
-    QString text;
-    for (const std::string& item : spoken) {
-        text += "[" + QString::fromStdString(core::cp1250ToUtf8(item)) + "]\n";
-    }
-    return text;
-}
-
-}  // namespace
 
 // The lessons shipped beside the drill, each run whole for a fixed seed, fixed answers and keys,
 // and a clock that moves 2.5 s between its readings: what they say must stay as it was checked.
@@ -88,13 +75,8 @@ private slots:
         QVERIFY(pressed.empty());
         QCOMPARE(shell.messages, std::vector<std::string>{});
 
-        const QString actual = transcript(shell.spoken());
-        const QString golden =
-            QStringLiteral(PAVENA_TEST_DATA "/lessons/") + QString(lesson).replace(".bas", ".txt");
-        if (qEnvironmentVariableIsSet("PAVENA_UPDATE_GOLDEN")) {
-            QVERIFY(fakes::writeFile(golden, actual.toUtf8()));
-        }
-        QCOMPARE(actual, QString::fromUtf8(fakes::readFile(golden)));
+        const QString actual = fakes::spokenTranscript(shell.spoken());
+        fakes::compareWithGolden(actual, "lessons/" + QString(lesson).replace(".bas", ".txt"));
         QVERIFY(actual.endsWith("[hotovo]\n"));
         QVERIFY(!actual.contains(QStringLiteral("Řádek")));
     }
