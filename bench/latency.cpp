@@ -161,7 +161,7 @@ int main(int argc, char* argv[]) {
     house.settings.soundVolume = 0;
     platform::EspeakSynthesizer synthesizer(device);
     bench::takeUpEspeakVoice(synthesizer, house.speech, house.settings);
-    house.echo.load();
+    house.echo.load(speech::echoFileName(house.texts));
 
     ui::DataEntryDialog dialog(house.services());
     dialog.show();

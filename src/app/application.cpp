@@ -32,13 +32,15 @@
 #include <QCoreApplication>
 #include "ui/windowset.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <thread>
 
 namespace app {
 namespace {
 
-// The program Start runs, from the working directory, unless another is named at start.
+// The program Start runs unless another is named at start or was opened from the menu.
 constexpr const char* drillFileName = "drill.bas";
 
 // How long start-up waits for the sound device before it goes on without sound.
@@ -94,17 +96,15 @@ std::future<SoundFacilities> openSoundInBackground() {
 }
 
 Application::Application(GuardedApplication& qapplication, const QString& executablePath,
-                         std::future<SoundFacilities> sound, const std::string& programFile)
+                         const core::FilePlaces& places, std::future<SoundFacilities> sound,
+                         const std::string& programFile)
     : m_qapplication(qapplication),
-      m_settingsFile(core::settingsPathFor(executablePath.toStdString()), m_texts) {
+      m_places(places),
+      m_settingsFile(places.settingsFile, m_texts, core::systemSaveSteps(),
+                     places.oldSettingsFile) {
     m_messages.setShower([this](const std::string& text) { m_heldMessages.push_back(text); });
     m_qapplication.reportErrorsTo(&m_messages, &m_texts);
-    core::removeStaleTemporaries(m_settingsFile.path());
-    core::removeStaleTemporaries(runtime::ramFileName);
-    // The language is not read yet: this is said in Czech, as the program starts.
-    if (const std::string why = m_settingsFile.problem(); !why.empty()) {
-        m_messages.show(m_settingsFile.path() + ": " + why);
-    }
+    settleUserFiles();
     m_services.machine.decimalSeparator = runtime::localeDecimalSeparator();
     // The language decides the messages of the facilities opened before the main window.
     m_services.readLanguage();
@@ -119,7 +119,14 @@ Application::Application(GuardedApplication& qapplication, const QString& execut
         program = m_services.settings.readLastProgram();
     }
     if (program.empty()) {
-        program = drillFileName;
+        program = m_places.shipped(drillFileName).string();
+        // The shipped drill is no program of the user's: the first look for one is where the
+        // user keeps documents.
+        if (m_places.installed) {
+            const QString documents =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            main.setFirstOpenFolder(QDir(documents).exists() ? documents : QDir::homePath());
+        }
     }
     const auto runFrom = [this, &main](const QString& path) {
         main.setProgram(
@@ -138,6 +145,21 @@ Application::Application(GuardedApplication& qapplication, const QString& execut
     // The program cannot go on without its cues; that was just told.
     if (m_services.waveBankMissing()) {
         m_services.machine.endProcess();
+    }
+}
+
+// The user's folders exist and the files a killed write left are gone before anything is read;
+// settings found only in the old place are copied to the user's own, once. The language is not
+// read yet: what goes wrong here is said in Czech, as the program starts.
+void Application::settleUserFiles() {
+    core::tracePlaces(m_places);
+    tellingFailure(m_messages, [this] { core::makeUserFolders(m_places, m_texts); });
+    core::removeStaleTemporaries(m_settingsFile.path());
+    core::removeStaleTemporaries(m_services.machine.memory.file);
+    if (const std::string why = m_settingsFile.problem(); !why.empty()) {
+        m_messages.show(m_settingsFile.readPath().string() + ": " + why);
+    } else if (m_settingsFile.readsOldFile()) {
+        tellingFailure(m_messages, [this] { m_settingsFile.keepOwnCopy(); });
     }
 }
 

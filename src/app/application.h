@@ -50,11 +50,12 @@ std::future<SoundFacilities> openSoundInBackground();
 // together and creates the windows in their fixed order. Needs a QApplication.
 class Application {
 public:
-    // Start runs the BASIC program in programFile, or the drill when it is empty. The errors
-    // that end at qapplication's boundary are told through this application's messages, from
-    // its first moment to its last.
+    // Start runs the BASIC program in programFile, or the drill when it is empty. The files are
+    // found and kept in places. The errors that end at qapplication's boundary are told through
+    // this application's messages, from its first moment to its last.
     Application(GuardedApplication& qapplication, const QString& executablePath,
-                std::future<SoundFacilities> sound, const std::string& programFile);
+                const core::FilePlaces& places, std::future<SoundFacilities> sound,
+                const std::string& programFile);
     ~Application();
 
     ui::MainWindow& mainWindow();
@@ -64,6 +65,7 @@ private:
     void wireSpeech();
     void openBrailleDisplay();
     void showHeldMessages();
+    void settleUserFiles();
 
     // What start-up has to tell before any window can speak; told once a voice is taken up.
     GuardedApplication& m_qapplication;
@@ -71,8 +73,9 @@ private:
     core::Texts m_texts;
     core::Messages m_messages;
     platform::QtEventPump m_eventPump;
+    const core::FilePlaces m_places;
     platform::ProfileFile m_settingsFile;
-    ShellServices m_services{m_eventPump, m_settingsFile, m_texts, m_messages};
+    ShellServices m_services{m_eventPump, m_settingsFile, m_texts, m_messages, m_places};
     std::unique_ptr<platform::OpenalDevice> m_soundDevice;
     std::unique_ptr<platform::OpenalWaveList> m_waveList;
     std::unique_ptr<platform::EspeakSynthesizer> m_synthesizer;

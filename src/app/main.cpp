@@ -1,19 +1,26 @@
 #include "app/application.h"
 #include "app/guardedapplication.h"
+#include "core/fileplaces.h"
 #include "core/trace.h"
+#include "platform/openal/openalconfig.h"
 #include "ui/mainwindow.h"
 
 #include <QFile>
 
 int main(int argc, char* argv[]) {
     core::setTraceFile(qEnvironmentVariable("PAVENA_TRACE").toStdString());
+    // Found before any thread starts: the sound's configuration is named through the environment.
+    std::error_code unread;
+    const core::FilePlaces places = core::locateFiles(
+        std::filesystem::read_symlink("/proc/self/exe", unread), core::processEnvironment);
+    platform::useShippedOpenalConfig(places.shippedFolder);
     auto sound = app::openSoundInBackground();
     app::GuardedApplication qapplication(argc, argv);
     // "pavena lesson.bas" runs that program instead of the drill.
     const QStringList arguments = QCoreApplication::arguments();
     const std::string program =
         arguments.size() > 1 ? QFile::encodeName(arguments.at(1)).toStdString() : std::string();
-    app::Application application(qapplication, QCoreApplication::applicationFilePath(),
+    app::Application application(qapplication, QCoreApplication::applicationFilePath(), places,
                                  std::move(sound), program);
     application.mainWindow().show();
     return qapplication.exec();

@@ -15,14 +15,18 @@ void tellingFailure(const core::Messages& messages, const std::function<void()>&
 }
 
 ShellServices::ShellServices(core::EventPump& pump, core::SettingsStore& settingsFile,
-                             core::Texts& texts, core::Messages& messages)
+                             core::Texts& texts, core::Messages& messages,
+                             const core::FilePlaces& places)
     : texts(texts),
       messages(messages),
       settings(settingsFile),
       cues(settings, pump, texts, messages),
       speech(settings, pump, texts, messages),
       echo(speech, cues, texts),
-      machine(pump, speech, cues, texts, messages) {
+      machine(pump, speech, cues, texts, messages),
+      m_places(places) {
+    machine.places = places;
+    machine.memory.file = places.kept(runtime::ramFileName);
     machine.screen.setWrittenLineListener(
         [this](const std::string& line, int cursor) { display.showLine(line, cursor); });
 }
@@ -40,10 +44,13 @@ void ShellServices::start() {
     speech.voiceReady = speech.useSystemVoice;
     tellingFailure(messages, [this] { machine.memory.load(); });
     // A damaged bank is told and the program goes on without cues; a missing one ends it.
-    tellingFailure(messages, [this] { m_waveBankMissing = !cues.loadWaveBank(); });
+    tellingFailure(messages, [this] {
+        m_waveBankMissing = !cues.loadWaveBank(m_places.shipped(sound::waveBankFileName));
+    });
     // Without the table the braille keyboard gives spaces only; everything else works.
+    brailleTable.fileName = m_places.shipped(braille::tableFileName).string();
     tellingFailure(messages, [this] { brailleTable.load(texts, messages); });
-    tellingFailure(messages, [this] { echo.load(); });
+    tellingFailure(messages, [this] { echo.load(m_places.shipped(speech::echoFileName(texts))); });
     speech.setUpSystemVoice();
     speech.engineEvents = std::make_unique<speech::EngineEvents>(speech);
 }

@@ -2,6 +2,7 @@
 
 #include "braille/brailletable.h"
 #include "braille/display.h"
+#include "core/fileplaces.h"
 #include "core/settings.h"
 #include "runtime/machine.h"
 #include "sound/sounds.h"
@@ -30,9 +31,10 @@ void tellingFailure(const core::Messages& messages, const std::function<void()>&
 // way. Contract: user-interface thread only.
 class ShellServices {
 public:
-    // Everything speaks the language of texts and tells the user through messages.
+    // Everything speaks the language of texts and tells the user through messages; the files
+    // are found and kept in places.
     ShellServices(core::EventPump& pump, core::SettingsStore& settingsFile, core::Texts& texts,
-                  core::Messages& messages);
+                  core::Messages& messages, const core::FilePlaces& places = {});
     ShellServices(const ShellServices&) = delete;
     ShellServices& operator=(const ShellServices&) = delete;
 
@@ -62,6 +64,7 @@ public:
     runtime::Machine machine;
 
 private:
+    const core::FilePlaces m_places;
     bool m_waveBankMissing = false;
 };
 

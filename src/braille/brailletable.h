@@ -29,6 +29,8 @@ struct BrailleChar {
 constexpr std::size_t maxPrefixes = 10;
 constexpr std::size_t maxChars = 255;
 
+constexpr const char* tableFileName = "czech.ebt";
+
 // One table, as the application owns it. Contract: user-interface thread only.
 class BrailleTable {
 public:
@@ -40,8 +42,8 @@ public:
     // The prefix pending for the next cell; empty when none.
     std::string pendingPrefix;
 
-    // The table file, opened by bare name in the working directory.
-    std::string fileName = "czech.ebt";
+    // The table file; by default "czech.ebt" in the working folder.
+    std::string fileName = tableFileName;
 
     // Reads the table file. A file that cannot be read throws core::UserError naming it in the
     // language of texts; the entries read before stay. Entries past the table's room are ignored

@@ -70,6 +70,10 @@ Translations translationsOf(OwnText text) {
         case OwnText::fileCannotBeWritten:
             return {"nelze zapsat, zůstává, jak byl", "cannot be written, it stays as it was",
                     "nedá sa zapísať, zostáva, ako bol"};
+        case OwnText::folderCannotBeMade:
+            return {"složku nelze vytvořit, a proto se do ní nic neuloží",
+                    "the folder cannot be made, so nothing is kept in it",
+                    "priečinok sa nedá vytvoriť, a preto sa doň nič neuloží"};
         case OwnText::fileDamaged:
             return {"je poškozený", "is damaged", "je poškodený"};
         case OwnText::fileLeftAsItIs:

@@ -23,6 +23,7 @@ enum class OwnText {
     fileCannotBeOpened,
     fileCannotBeRead,
     fileCannotBeWritten,
+    folderCannotBeMade,
     fileDamaged,
     fileLeftAsItIs,
     fileIsNotRegular,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fileplaces.h"
 #include "runtime/memoryimage.h"
 #include "runtime/random.h"
 #include "runtime/screen.h"
@@ -69,6 +70,8 @@ public:
     bool programStarted = false;
     // "data.dta", open for reading during a run when it exists.
     std::ifstream dataFile;
+    // Where "data.dta" is looked for at each Start.
+    core::FilePlaces places;
 
     // Writes the text at the cursor, then speaks it; returns when it has been spoken. Leading
     // full stops, commas, semicolons and question marks are shown but become 300 ms of silence

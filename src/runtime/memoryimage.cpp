@@ -20,7 +20,7 @@ MemoryImage::MemoryImage(const core::Texts& texts, const core::SaveSteps& steps)
 [[noreturn]] void MemoryImage::unreadable(int error) {
     bytes.fill(0);
     m_keepFile = true;
-    throw core::UserError(core::fileMessage(m_texts, ramFileName, core::FileProblem::cannotBeRead,
+    throw core::UserError(core::fileMessage(m_texts, file.string(), core::FileProblem::cannotBeRead,
                                             std::strerror(error)) +
                           "; " + m_texts.own(core::OwnText::fileLeftAsItIs));
 }
@@ -36,21 +36,21 @@ std::uint8_t MemoryImage::peek(double address) const {
 void MemoryImage::load() {
     bytes.fill(0);
     m_keepFile = false;
-    if (!std::filesystem::exists(ramFileName)) {
+    if (!std::filesystem::exists(file)) {
         return;
     }
-    if (const std::string why = core::notRegularFile(ramFileName, m_texts); !why.empty()) {
+    if (const std::string why = core::notRegularFile(file, m_texts); !why.empty()) {
         m_keepFile = true;
-        throw core::UserError(std::string(ramFileName) + ": " + why);
+        throw core::UserError(file.string() + ": " + why);
     }
-    std::FILE* file = std::fopen(ramFileName, "rb");
-    if (file == nullptr) {
+    std::FILE* image = std::fopen(file.c_str(), "rb");
+    if (image == nullptr) {
         unreadable(errno);
     }
-    std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool failed = std::ferror(file) != 0;
+    std::fread(bytes.data(), 1, bytes.size(), image);
+    const bool failed = std::ferror(image) != 0;
     const int error = errno;
-    std::fclose(file);
+    std::fclose(image);
     if (failed) {
         unreadable(error);
     }
@@ -61,8 +61,8 @@ void MemoryImage::save() const {
         return;
     }
     core::writeFileAtomically(
-        ramFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-        m_texts, m_steps);
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), m_texts,
+        m_steps);
 }
 
 }  // namespace runtime

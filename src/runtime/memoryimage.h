@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace core {
@@ -24,16 +25,19 @@ public:
 
     std::array<std::uint8_t, ramSize> bytes{};
 
+    // Where the image is kept: "ram.dat" in the working folder unless the shell says otherwise.
+    std::filesystem::path file = ramFileName;
+
     // The byte at the address, truncated toward zero. Addresses outside the image read as 0.
     std::uint8_t peek(double address) const;
 
-    // Zeroes the image, then fills it from "ram.dat" in the working directory, as many bytes as
+    // Zeroes the image, then fills it from its file, as many bytes as
     // the file holds (at most 64 KiB). A missing file leaves the image zero. A file that exists
     // but cannot be read throws core::UserError naming it; the image then stays zero and
     // save leaves that file alone, so nothing stored in it is lost.
     void load();
 
-    // Writes the 65,536 bytes to "ram.dat" atomically. Throws FileWriteError.
+    // Writes the 65,536 bytes to its file atomically. Throws FileWriteError.
     void save() const;
 
 private:

@@ -40,14 +40,15 @@ private:
 }  // namespace
 
 void Machine::openDataFile() {
-    if (!std::filesystem::exists(dataFileName)) {
+    const std::filesystem::path file = places.userData(dataFileName);
+    if (!std::filesystem::exists(file)) {
         return;
     }
-    core::requireRegularFile(dataFileName, m_texts);
-    dataFile.open(dataFileName);
+    core::requireRegularFile(file, m_texts);
+    dataFile.open(file);
     if (!dataFile) {
         throw core::UserError(core::fileMessage(
-            m_texts, dataFileName, core::FileProblem::cannotBeOpened, std::strerror(errno)));
+            m_texts, file.string(), core::FileProblem::cannotBeOpened, std::strerror(errno)));
     }
 }
 

@@ -100,20 +100,20 @@ void Cues::setToneTimer(ToneTimer* timer) {
     m_toneTimer = timer;
 }
 
-bool Cues::loadWaveBank() {
+bool Cues::loadWaveBank(const std::filesystem::path& file) {
+    const std::string name = file.string();
     m_bankUnusable = true;
-    if (!std::filesystem::exists(waveBankFileName)) {
-        m_messages.show(core::cp1250ToUtf8(m_texts.local(core::LocalText::cannotFindFile) + " " +
-                                           waveBankFileName));
+    if (!std::filesystem::exists(file)) {
+        m_messages.show(core::cp1250ToUtf8(m_texts.local(core::LocalText::cannotFindFile)) + " " +
+                        name);
         return false;
     }
-    core::requireRegularFile(waveBankFileName, m_texts);
-    std::ifstream file(waveBankFileName, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+    core::requireRegularFile(file, m_texts);
+    std::ifstream bank(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(bank)),
                                           std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) {
-        throw SoundFileError(
-            core::fileMessage(m_texts, waveBankFileName, core::FileProblem::cannotBeRead));
+    if (!bank.good() && !bank.eof()) {
+        throw SoundFileError(core::fileMessage(m_texts, name, core::FileProblem::cannotBeRead));
     }
     try {
         const std::vector<WaveItem> items = readWaveBank(bytes);
@@ -123,7 +123,7 @@ bool Cues::loadWaveBank() {
         m_bankUnusable = false;
     } catch (const SoundFileError& error) {
         throw SoundFileError(
-            core::fileMessage(m_texts, waveBankFileName, core::FileProblem::damaged, error.what()));
+            core::fileMessage(m_texts, name, core::FileProblem::damaged, error.what()));
     }
     return true;
 }

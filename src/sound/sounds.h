@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,10 +46,10 @@ public:
     void setWaveList(WaveList* list);
     void setToneTimer(ToneTimer* timer);
 
-    // Loads "sounds.dat" from the working directory into the wave list. A missing file tells the
-    // user and returns false: the program cannot go on without its cues. A damaged file throws
+    // Loads the wave bank file ("sounds.dat") into the wave list. A missing file tells the user
+    // and returns false: the program cannot go on without its cues. A damaged file throws
     // SoundFileError naming it and what is wrong.
-    bool loadWaveBank();
+    bool loadWaveBank(const std::filesystem::path& file);
 
     // Plays the tones together, each at its pitch value in hertz, for duration milliseconds,
     // with the tone items of the octave; returns when the time is up or a key ended the wait. An

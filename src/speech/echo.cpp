@@ -70,10 +70,10 @@ std::string echoFileName(const core::Texts& texts) {
 Echo::Echo(Speech& speech, sound::Cues& cues, const core::Texts& texts)
     : m_speech(speech), m_cues(cues), m_texts(texts) {}
 
-void Echo::load() {
-    const std::string name = echoFileName(m_texts);
-    core::requireRegularFile(name, m_texts);
-    std::ifstream file(name, std::ios::binary);
+void Echo::load(const std::filesystem::path& echoFile) {
+    const std::string name = echoFile.string();
+    core::requireRegularFile(echoFile, m_texts);
+    std::ifstream file(echoFile, std::ios::binary);
     if (!file) {
         throw core::UserError(core::fileMessage(m_texts, name, core::FileProblem::cannotBeOpened));
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace core {
@@ -49,7 +50,7 @@ public:
     // are skipped, and the 257th entry takes record 0 again. Throws core::UserError naming the
     // file (and the line) when it cannot be read or a line has no number before its "="; the
     // records read before stay.
-    void load();
+    void load(const std::filesystem::path& file);
 
     // Says the echo of the first character of the text (Windows-1250), after the capital tone when
     // the text is that one capital letter. An empty text, or a single NUL character, says nothing;

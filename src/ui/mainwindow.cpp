@@ -201,6 +201,10 @@ void MainWindow::setOpenProgramDialog(OpenProgramDialog* dialog) {
     m_openProgramDialog = dialog;
 }
 
+void MainWindow::setFirstOpenFolder(const QString& folder) {
+    m_firstOpenFolder = folder;
+}
+
 void MainWindow::setProgram(std::function<void()> program, const QString& path) {
     m_program = std::move(program);
     m_programPath = path;
@@ -268,12 +272,17 @@ void MainWindow::onOpenProgramTriggered() {
     OpenProgramDialog& dialog = *m_openProgramDialog;
     const QFileInfo current(m_programPath);
     const bool besideCurrent = !m_programPath.isEmpty() && current.absoluteDir().exists();
-    dialog.showFolder(besideCurrent ? current.absolutePath() : QDir::currentPath(), m_programPath);
+    QString folder = besideCurrent ? current.absolutePath() : QDir::currentPath();
+    if (!m_firstOpenFolder.isEmpty()) {
+        folder = m_firstOpenFolder;
+    }
+    dialog.showFolder(folder, m_programPath);
     dialog.entryList->setFocus();
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const QString chosen = dialog.chosenProgram();
+    m_firstOpenFolder.clear();
     // The choice holds for this session even where the settings file cannot keep it.
     emit programChosen(chosen);
     m_services.speech.speaknowait(core::toCp1250(QFileInfo(chosen).fileName()));

@@ -38,6 +38,10 @@ public:
     // Open program command starts looking.
     void setProgram(std::function<void()> program, const QString& path);
 
+    // Where the open dialog shows its first folder, until a program is chosen in it; by
+    // default the current program's folder.
+    void setFirstOpenFolder(const QString& folder);
+
     // The dialogs the menu opens, created after the main window. Not owned.
     void setEnvironmentDialog(EnvironmentDialog* dialog);
     void setVoiceDialog(ui::VoiceDialog* dialog);
@@ -119,6 +123,7 @@ private:
     MainWindowKeys m_programKeys;
     std::function<void()> m_program = [] {};
     QString m_programPath;
+    QString m_firstOpenFolder;
     platform::KeyTracker m_keys;
     EnvironmentDialog* m_environmentDialog = nullptr;
     ui::VoiceDialog* m_voiceDialog = nullptr;

@@ -29,13 +29,13 @@ const std::map<QString, Loader>& loaders() {
         {"sounds.dat",
          [] {
              fakes::ServicesFixture house;
-             house.cues.loadWaveBank();
+             house.cues.loadWaveBank(sound::waveBankFileName);
          }},
         {"czech.ebt", [] { braille::BrailleTable().load(czech, core::Messages()); }},
         {"czech.eky",
          [] {
              fakes::ServicesFixture house;
-             house.echo.load();
+             house.echo.load(speech::echoFileName(house.texts));
          }},
     };
     return all;

@@ -207,6 +207,49 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(core::FileWriteError, m_file->write("voice", "speed", "200"));
         QCOMPARE(fakes::readFile(iniPath()), huge);
     }
+
+    // An installed program reads the settings of the old place until the user has their own;
+    // they then hold everything the old file held, which stays as it was.
+    void oldFileIsReadUntilTheOwnOneIsWritten_data() {
+        QTest::addColumn<bool>("keepOwnCopy");
+        QTest::newRow("first change") << false;
+        QTest::newRow("copied at start") << true;
+    }
+
+    void oldFileIsReadUntilTheOwnOneIsWritten() {
+        QFETCH(bool, keepOwnCopy);
+        const QString oldPath = m_folder->file("old.ini");
+        const QByteArray old = "; the school's settings\n[voice]\nspeed=300\n";
+        QVERIFY(fakes::writeFile(oldPath, old));
+        const QString ownPath = m_folder->file("own.ini");
+        platform::ProfileFile file(ownPath.toStdString(), m_texts, core::systemSaveSteps(),
+                                   oldPath.toStdString());
+        QVERIFY(file.exists() && file.readsOldFile());
+        QCOMPARE(file.read("voice", "speed").value_or(""), std::string("300"));
+        if (keepOwnCopy) {
+            file.keepOwnCopy();
+            QCOMPARE(fakes::readFile(ownPath), old);
+        } else {
+            file.write("voice", "pitch", "60");
+            QCOMPARE(fakes::readFile(ownPath), old + "pitch=60\n");
+        }
+        QVERIFY(!file.readsOldFile());
+        QCOMPARE(fakes::readFile(oldPath), old);
+        QVERIFY(fakes::writeFile(oldPath, "[voice]\nspeed=100\n"));
+        QCOMPARE(file.read("voice", "speed").value_or(""), std::string("300"));
+    }
+
+    // An old file that cannot be read is passed over: the user's own settings are made anew.
+    void unreadableOldFileIsPassedOver() {
+        const QString oldPath = m_folder->file("old.ini");
+        QVERIFY(QDir().mkpath(oldPath));
+        const QString ownPath = m_folder->file("own.ini");
+        platform::ProfileFile file(ownPath.toStdString(), m_texts, core::systemSaveSteps(),
+                                   oldPath.toStdString());
+        QVERIFY(!file.readsOldFile() && !file.exists());
+        file.write("voice", "speed", "200");
+        QCOMPARE(fakes::readFile(ownPath), QByteArray("[voice]\nspeed=200\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettings)

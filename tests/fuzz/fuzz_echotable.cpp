@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quiet.speech.voiceReady = true;
     speech::Echo echo(quiet.speech, quiet.cues, quiet.texts);
     try {
-        echo.load();
+        echo.load(speech::echoFileName(quiet.texts));
     } catch (const std::runtime_error&) {
     }
     for (int code = 0; code < 256; ++code) {

@@ -187,7 +187,8 @@ private slots:
     void damagedBankLeavesTheCuesSilent() {
         fakes::WorkFolder folder;
         QVERIFY(fakes::writeFile(folder.file("sounds.dat"), "not a bank"));
-        QVERIFY_THROWS_EXCEPTION(sound::SoundFileError, m_cues->loadWaveBank());
+        QVERIFY_THROWS_EXCEPTION(sound::SoundFileError,
+                                 m_cues->loadWaveBank(sound::waveBankFileName));
         std::vector<std::string> messages;
         m_messages.setShower([&](const std::string& text) { messages.push_back(text); });
         m_list.log.clear();
@@ -213,11 +214,11 @@ private slots:
         fakes::WorkFolder folder;
         std::vector<std::string> messages;
         m_messages.setShower([&](const std::string& text) { messages.push_back(text); });
-        QVERIFY(!m_cues->loadWaveBank());
+        QVERIFY(!m_cues->loadWaveBank(sound::waveBankFileName));
         QCOMPARE(messages, std::vector<std::string>{"Nelze nalézt soubor sounds.dat"});
         QVERIFY(fakes::writeFile(folder.file("sounds.dat"), "not a bank"));
         try {
-            m_cues->loadWaveBank();
+            m_cues->loadWaveBank(sound::waveBankFileName);
             QFAIL("no error");
         } catch (const sound::SoundFileError& error) {
             // Named, said in the user's language, with the format's own words in brackets.

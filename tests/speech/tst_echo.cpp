@@ -42,7 +42,7 @@ private slots:
     void loaderFollowsTheFileFormat() {
         fakes::ShellFixture shell;
         useEchoFile(shell, "entries.eky");
-        shell.echo.load();
+        shell.echo.load(speech::echoFileName(shell.texts));
         const auto& table = shell.echo.table;
         QCOMPARE(int(table[0].code), 61);
         QCOMPARE(table[0].text, std::string("="));
@@ -57,7 +57,7 @@ private slots:
     void entriesPast256WrapToTheFirstRecord() {
         fakes::ShellFixture shell;
         useEchoFile(shell, "wraps.eky");
-        shell.echo.load();
+        shell.echo.load(speech::echoFileName(shell.texts));
         QCOMPARE(int(shell.echo.table[0].code), 0);
         QCOMPARE(shell.echo.table[0].text, std::string("z256"));
         QCOMPARE(shell.echo.table[255].text, std::string("z255"));
@@ -80,7 +80,7 @@ private slots:
         fakes::ShellFixture shell;
         useEchoFile(shell, fixture);
         try {
-            shell.echo.load();
+            shell.echo.load(speech::echoFileName(shell.texts));
             QFAIL("no error");
         } catch (const std::runtime_error& error) {
             QVERIFY2(QString(error.what()).startsWith(where), error.what());
@@ -209,7 +209,7 @@ private slots:
         fakes::ShellFixture shell;
         shell.texts.setLanguageBase(language);
         shell.echo.table.fill({});
-        shell.echo.load();
+        shell.echo.load(speech::echoFileName(shell.texts));
         std::set<std::uint8_t> missing;
         for (const std::uint8_t code : typableCharacters()) {
             const auto record =

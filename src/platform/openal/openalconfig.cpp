@@ -1,5 +1,7 @@
 #include "platform/openal/openalconfig.h"
 
+#include "core/trace.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -8,9 +10,20 @@
 namespace platform {
 namespace {
 
+constexpr const char* configName = "alsoft.conf";
+
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
+}
+
+std::optional<std::filesystem::path> executableFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return std::nullopt;
+    }
+    return executable.parent_path();
 }
 
 // The files in the order OpenAL Soft reads them: the system's, the user's, the one beside the
@@ -24,7 +37,7 @@ std::vector<std::filesystem::path> configFiles() {
     std::istringstream folders(systemFolders);
     for (std::string folder; std::getline(folders, folder, ':');) {
         if (!folder.empty()) {
-            files.push_back(std::filesystem::path(folder) / "alsoft.conf");
+            files.push_back(std::filesystem::path(folder) / configName);
         }
     }
     const std::string home = environment("HOME");
@@ -33,14 +46,12 @@ std::vector<std::filesystem::path> configFiles() {
     }
     const std::string userFolder = environment("XDG_CONFIG_HOME");
     if (!userFolder.empty()) {
-        files.push_back(std::filesystem::path(userFolder) / "alsoft.conf");
+        files.push_back(std::filesystem::path(userFolder) / configName);
     } else if (!home.empty()) {
-        files.push_back(std::filesystem::path(home) / ".config" / "alsoft.conf");
+        files.push_back(std::filesystem::path(home) / ".config" / configName);
     }
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        files.push_back(executable.parent_path() / "alsoft.conf");
+    if (const auto folder = executableFolder()) {
+        files.push_back(*folder / configName);
     }
     const std::string named = environment("ALSOFT_CONF");
     if (!named.empty()) {
@@ -62,6 +73,19 @@ std::optional<std::filesystem::path> unreadableOpenalConfig() {
         }
     }
     return std::nullopt;
+}
+
+void useShippedOpenalConfig(const std::filesystem::path& shippedFolder) {
+    const std::filesystem::path shipped = shippedFolder / configName;
+    const auto folder = executableFolder();
+    std::error_code error;
+    if (!environment("ALSOFT_CONF").empty() || !folder ||
+        std::filesystem::exists(*folder / configName, error) ||
+        !std::filesystem::exists(shipped, error)) {
+        return;
+    }
+    ::setenv("ALSOFT_CONF", shipped.c_str(), 1);
+    core::trace("places", std::string("ALSOFT_CONF = ") + shipped.string());
 }
 
 }  // namespace platform

@@ -10,4 +10,10 @@ namespace platform {
 // none when OpenAL may read them. Any thread.
 std::optional<std::filesystem::path> unreadableOpenalConfig();
 
+// OpenAL Soft reads the configuration that gives the shell its short periods from the
+// executable's folder; an installed executable's is in the folder of shipped files, and is named
+// to it through ALSOFT_CONF unless the user names one there. It changes the environment: call it
+// before any other thread starts.
+void useShippedOpenalConfig(const std::filesystem::path& shippedFolder);
+
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include "core/datafiles.h"
 #include "core/texts.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -83,12 +85,28 @@ std::optional<SectionSpan> findsection(const std::vector<std::string>& lines,
 }  // namespace
 
 ProfileFile::ProfileFile(std::filesystem::path path, const core::Texts& texts,
-                         const core::SaveSteps& steps)
-    : m_path(std::move(path)), m_texts(texts), m_steps(steps) {}
+                         const core::SaveSteps& steps, std::filesystem::path oldPath)
+    : m_path(std::move(path)), m_oldPath(std::move(oldPath)), m_texts(texts), m_steps(steps) {}
+
+const std::filesystem::path& ProfileFile::readPath() const {
+    std::error_code error;
+    if (m_oldPath.empty() || std::filesystem::exists(m_path, error)) {
+        return m_path;
+    }
+    // An old file that cannot be read would keep the user from ever having settings of their
+    // own: it is passed over.
+    const bool readable = std::filesystem::is_regular_file(m_oldPath, error) &&
+                          ::access(m_oldPath.c_str(), R_OK) == 0;
+    return readable ? m_oldPath : m_path;
+}
+
+bool ProfileFile::readsOldFile() const {
+    return &readPath() == &m_oldPath;
+}
 
 bool ProfileFile::exists() const {
     std::error_code error;
-    return std::filesystem::exists(m_path, error);
+    return std::filesystem::exists(readPath(), error);
 }
 
 std::string ProfileFile::path() const {
@@ -102,7 +120,7 @@ bool ProfileFile::Version::operator==(const Version& other) const {
 
 std::optional<ProfileFile::Version> ProfileFile::versionOnDisk() const {
     struct stat status {};
-    if (::stat(m_path.c_str(), &status) != 0) {
+    if (::stat(readPath().c_str(), &status) != 0) {
         return std::nullopt;
     }
     return Version{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_mode};
@@ -114,7 +132,7 @@ std::string ProfileFile::problemOf(const std::optional<Version>& version) const 
         return {};
     }
     if (!S_ISREG(version->mode)) {
-        return core::notRegularFile(m_path, m_texts);
+        return core::notRegularFile(readPath(), m_texts);
     }
     if (std::uintmax_t(version->size) > largestSize) {
         return m_texts.own(core::OwnText::fileTooLarge);
@@ -134,7 +152,7 @@ std::optional<std::vector<std::string>> ProfileFile::readLines() const {
     if (version && m_readVersion && *version == *m_readVersion) {
         return m_readLines;
     }
-    std::ifstream file(m_path, std::ios::binary);
+    std::ifstream file(readPath(), std::ios::binary);
     if (!file) {
         return std::nullopt;
     }
@@ -173,21 +191,39 @@ std::optional<std::string> ProfileFile::read(const std::string& section,
     return std::nullopt;
 }
 
+std::vector<std::string> ProfileFile::linesToChange() const {
+    if (!exists()) {
+        return {};
+    }
+    auto existing = readLines();
+    if (!existing) {
+        const std::string read = readPath().string();
+        const std::string why = problem();
+        throw core::FileWriteError(core::fileMessage(
+            m_texts, path(), core::FileProblem::cannotBeWritten,
+            why.empty() ? core::fileMessage(m_texts, read, core::FileProblem::cannotBeRead)
+                        : read + ": " + why));
+    }
+    return std::move(*existing);
+}
+
+void ProfileFile::store(std::vector<std::string> lines) {
+    std::ostringstream text;
+    for (const std::string& line : lines) {
+        text << line << '\n';
+    }
+    core::writeFileAtomically(m_path, text.str(), m_texts, m_steps);
+    m_readVersion = versionOnDisk();
+    m_readLines = std::move(lines);
+}
+
+void ProfileFile::keepOwnCopy() {
+    store(linesToChange());
+}
+
 void ProfileFile::write(const std::string& section, const std::string& key,
                         const std::string& value) {
-    std::vector<std::string> lines;
-    if (exists()) {
-        auto existing = readLines();
-        if (!existing) {
-            // Writing over a file we could not read would lose what it holds.
-            const std::string why = problem();
-            throw core::FileWriteError(core::fileMessage(
-                m_texts, path(), core::FileProblem::cannotBeWritten,
-                why.empty() ? core::fileMessage(m_texts, path(), core::FileProblem::cannotBeRead)
-                            : path() + ": " + why));
-        }
-        lines = std::move(*existing);
-    }
+    std::vector<std::string> lines = linesToChange();
     const std::string newLine = key + "=" + value;
     const auto span = findsection(lines, section);
     if (!span) {
@@ -214,13 +250,7 @@ void ProfileFile::write(const std::string& section, const std::string& key,
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertat), newLine);
         }
     }
-    std::ostringstream text;
-    for (const std::string& line : lines) {
-        text << line << '\n';
-    }
-    core::writeFileAtomically(m_path, text.str(), m_texts, m_steps);
-    m_readVersion = versionOnDisk();
-    m_readLines = std::move(lines);
+    store(std::move(lines));
 }
 
 }  // namespace platform

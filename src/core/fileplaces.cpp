@@ -1,0 +1,135 @@
+#include "core/fileplaces.h"
+
+#include "core/owntexts.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/trace.h"
+#include "core/usererror.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace core {
+namespace {
+
+// The file the shell cannot run without marks a folder of shipped files.
+constexpr const char* shippedMark = "sounds.dat";
+
+// Where an install keeps the shipped files, from the executable's folder: "../share/pavena".
+constexpr const char* installedShippedFolder = PAVENA_SHIPPED_FROM_BIN;
+
+// The name of the shell's own folder in the user's configuration and data folders.
+constexpr const char* ownFolderName = "pavena";
+
+bool present(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+std::filesystem::path homeFolder(const Environment& environment) {
+    const std::string home = environment("HOME");
+    if (!home.empty()) {
+        return home;
+    }
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+// An XDG folder: the variable's when it names an absolute path (the only kind the XDG rules
+// allow), otherwise its default under the home folder.
+std::filesystem::path xdgFolder(const Environment& environment, const char* variable,
+                                const std::filesystem::path& home, const char* underHome) {
+    const std::filesystem::path named = environment(variable);
+    return named.is_absolute() ? named : home / underHome;
+}
+
+std::filesystem::path traced(const char* kind, std::string_view name,
+                             const std::filesystem::path& found) {
+    trace(kind, std::string(name) + " = " + found.string());
+    return found;
+}
+
+}  // namespace
+
+std::filesystem::path FilePlaces::shipped(std::string_view name) const {
+    if (shippedFolder.empty() || present(name)) {
+        return traced("file", name, name);
+    }
+    return traced("file", name, shippedFolder / name);
+}
+
+std::filesystem::path FilePlaces::kept(std::string_view name) const {
+    return traced("file", name, userDataFolder.empty() ? name : userDataFolder / name);
+}
+
+std::filesystem::path FilePlaces::userData(std::string_view name) const {
+    if (userDataFolder.empty() || present(name)) {
+        return traced("file", name, name);
+    }
+    return traced("file", name, userDataFolder / name);
+}
+
+std::string processEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+FilePlaces locateFiles(const std::filesystem::path& executable, const Environment& environment) {
+    const std::filesystem::path folder = executable.parent_path();
+    const bool holdsShipped = present(folder / shippedMark);
+    FilePlaces places;
+    if (holdsShipped && ::access(folder.c_str(), W_OK) == 0) {
+        places.shippedFolder = folder;
+        places.settingsFile = settingsPathFor(executable);
+        return places;
+    }
+    places.installed = true;
+    // A portable folder the user cannot write still ships its files.
+    places.shippedFolder =
+        holdsShipped ? folder : (folder / installedShippedFolder).lexically_normal();
+    const std::filesystem::path home = homeFolder(environment);
+    const std::filesystem::path configFolder =
+        xdgFolder(environment, "XDG_CONFIG_HOME", home, ".config") / ownFolderName;
+    const std::filesystem::path dataFolder =
+        xdgFolder(environment, "XDG_DATA_HOME", home, ".local/share") / ownFolderName;
+    places.settingsFile = configFolder / "pavena.ini";
+    places.userDataFolder = dataFolder;
+    places.userFolders = {configFolder, dataFolder};
+    if (const std::filesystem::path old = settingsPathFor(executable); present(old)) {
+        places.oldSettingsFile = old;
+    }
+    return places;
+}
+
+void makeUserFolders(const FilePlaces& places, const Texts& texts) {
+    for (const std::filesystem::path& folder : places.userFolders) {
+        std::filesystem::path made;
+        for (const std::filesystem::path& part : folder) {
+            made /= part;
+            if (present(made)) {
+                continue;
+            }
+            if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+                throw UserError(folder.string() + ": " + texts.own(OwnText::folderCannotBeMade) +
+                                " (" + std::strerror(errno) + ")");
+            }
+        }
+    }
+}
+
+void tracePlaces(const FilePlaces& places) {
+    trace("places", places.installed ? "installed" : "portable");
+    trace("places", "shipped files = " + places.shippedFolder.string());
+    trace("places", "settings = " + places.settingsFile.string());
+    if (!places.oldSettingsFile.empty()) {
+        trace("places", "old settings = " + places.oldSettingsFile.string());
+    }
+    trace("places", "user data = " + places.userDataFolder.string());
+}
+
+}  // namespace core
