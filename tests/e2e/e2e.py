@@ -29,6 +29,8 @@ from desk import Desk
 
 RUNDIR = os.path.abspath(sys.argv[1])
 SCENARIO = sys.argv[2]
+# The build whose install rules the installed scenario follows: the run folder's parent.
+BUILD = os.path.dirname(RUNDIR)
 KEEP = os.path.join(os.getcwd(), "e2e-" + SCENARIO)
 
 
@@ -131,10 +133,10 @@ class Session:
             xvfb.wait()
         raise Failure("no X server could be started")
 
-    def start(self, *arguments):
+    def start(self, *arguments, executable="./pavena", cwd=None):
         with open(self.file("stderr.txt"), "ab") as errors:
-            self.app = subprocess.Popen(["./pavena", *arguments], cwd=self.folder, env=self.env,
-                                        stderr=errors)
+            self.app = subprocess.Popen([executable, *arguments], cwd=cwd or self.folder,
+                                        env=self.env, stderr=errors)
         self.window = wait_until(lambda: self.xdotool("search", "--name", "^pavena - ").split(),
                                  "the main window")[0]
         self.focus(self.window)
@@ -436,9 +438,9 @@ def last_exercise(session):
     raise Failure("no exercise on the screen")
 
 
-def fastest_speech(session):
+def fastest_speech(session, path=None):
     """The pupil has set the fastest speech, as practised users do."""
-    with open(session.file("pavena.ini"), "w", encoding="cp1250") as ini:
+    with open(path or session.file("pavena.ini"), "w", encoding="cp1250") as ini:
         ini.write("[voice]\nvoiceallowed=1\nperson=Czech\nspeed=450\nvolume=255\n")
 
 
@@ -771,6 +773,126 @@ def language(session):
     wait_until(lambda: "ready" in [line.strip() for line in session.screen()], "ready")
     check(session.trace("speech")[-1] == "ready", "the end word spoken in English")
     del message
+
+
+def files_under(folder):
+    """Every file and folder below the folder, with the size and time of each file."""
+    found = {}
+    for where, folders, files in os.walk(folder):
+        for name in folders:
+            found[os.path.relpath(os.path.join(where, name), folder)] = None
+        for name in files:
+            status = os.stat(os.path.join(where, name))
+            found[os.path.relpath(os.path.join(where, name), folder)] = (status.st_size,
+                                                                          status.st_mtime_ns)
+    return found
+
+
+def fresh_home(session):
+    """A home of its own for the scenario, as a new pupil's account has."""
+    home = session.file("home")
+    os.makedirs(os.path.join(home, "Documents"))
+    session.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                       XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+    return home
+
+
+def places(session):
+    return [text for text in session.trace("places") if "=" not in text]
+
+
+def installed(session):
+    """Installed into a prefix, started from an empty working folder as the menu or a terminal
+    starts it: it speaks and sounds as from the run folder, keeps the pupil's files in the XDG
+    folders and writes nothing into the prefix or the working folder."""
+    prefix = session.file("prefix")
+    subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], check=True,
+                   stdout=subprocess.DEVNULL)
+    home = fresh_home(session)
+    work = session.file("work")
+    os.makedirs(work)
+    installed_files = files_under(prefix)
+    pavena = os.path.join(prefix, "bin", "pavena")
+    settings = os.path.join(home, ".config", "pavena", "pavena.ini")
+
+    session.start(executable=pavena, cwd=work)
+    check(places(session) == ["installed"], "places: %r" % session.trace("places"))
+    wait_until(lambda: os.path.exists(settings), "the settings file under XDG_CONFIG_HOME")
+    with open(settings, encoding="cp1250") as ini:
+        check(ini.read() == "[voice]\nvoiceallowed=1\n", "settings: %r" % settings)
+    # The open dialog starts where the pupil keeps documents.
+    session.keys("ctrl+o")
+    session.wait_dialog("Otevřít program")
+    wait_until(lambda: "Documents, složka" in session.trace("speech"), "the documents folder said")
+    session.keys("Escape")
+    # The cues come from the installed wave bank: Ctrl+B sounds a rising pair.
+    before = len(captured(session)[0])
+    session.focus(session.window)
+    session.keys("ctrl+b")
+    wait_until(lambda: "braillekeys=1" in open(settings, encoding="cp1250").read(),
+               "braille mode stored under XDG_CONFIG_HOME")
+    time.sleep(0.3)
+    samples, rate = captured(session)
+    tones = tone_sequence(samples[before:], rate)
+    check(len(tones) == 2 and tones[0] < tones[1], "a rising pair of tones: %r" % tones)
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+
+    fastest_speech(session, settings)
+    said_before = len(session.trace("speech"))
+    session.start(executable=pavena, cwd=work)
+    session.keys("ctrl+s")
+    answer(session, "1")   # addition
+    answer(session, "1")   # one exercise
+    answer(session, "9")
+    session.wait_dialog()
+    answer(session, str(last_exercise(session)))
+    answer(session, "1")   # the end
+    wait_until(lambda: "hotovo" in [line.strip() for line in session.screen()], "the end word")
+    spoken = session.trace("speech")[said_before:]
+    check(spoken[0] == "tento program ti bude zadávat různé příklady a tvým úkolem je vypočítat je.",
+          "first spoken: %r" % spoken[:2])
+    check(spoken[-2:] == ["konec programu.", "hotovo"], "last spoken: %r" % spoken[-3:])
+    samples, rate = captured(session)
+    heard = sum(end - start for start, end in sounding_stretches(samples, rate)) / rate
+    check(heard > 5, "only %.1f s of sound were captured" % heard)
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+
+    ram = os.path.join(home, ".local", "share", "pavena", "ram.dat")
+    check(os.path.getsize(ram) == 65536, "ram.dat under XDG_DATA_HOME")
+    check(os.listdir(work) == [], "written into the working folder: %r" % os.listdir(work))
+    check(files_under(prefix) == installed_files, "the prefix changed: %r" % sorted(
+        set(files_under(prefix).items()) ^ set(installed_files.items())))
+
+
+def portable(session):
+    """The run folder (a copy of it, as on a USB stick) keeps its settings beside the executable
+    and its data in the working folder, and nothing in the user's home; started from another
+    folder it still finds its shipped files."""
+    home = fresh_home(session)
+    fastest_speech(session)
+    session.start()
+    check(places(session) == ["portable"], "places: %r" % session.trace("places"))
+    session.keys("ctrl+s")
+    session.wait_dialog()
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+    check(os.path.getsize(session.file("ram.dat")) == 65536, "ram.dat in the working folder")
+
+    work = session.file("work")
+    os.makedirs(work)
+    session.start(executable=session.file("pavena"), cwd=work)
+    session.keys("ctrl+b")
+    wait_until(lambda: "braillekeys=1" in read_ini(session), "braille mode stored beside it")
+    session.keys("ctrl+s")
+    session.wait_dialog()
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+    check(os.listdir(work) == ["ram.dat"], "in the working folder: %r" % os.listdir(work))
+    # The sound library keeps its own files there; the shell keeps none.
+    ours = [path for path in files_under(home) if "pavena" in path]
+    check(ours == [], "written into the home folder: %r" % ours)
 
 
 def focusables_are_named(session):
@@ -1113,6 +1235,8 @@ SCENARIOS = {
     "exits": exits,
     "language": language,
     "focusables_are_named": focusables_are_named,
+    "installed": installed,
+    "portable": portable,
 }
 
 
