@@ -9,7 +9,13 @@ packages=(
   libespeak-ng-dev espeak-ng-data libopenal-dev libspeechd-dev libbrlapi-dev
   speech-dispatcher speech-dispatcher-espeak-ng
 )
+# Making and checking the Debian package.
+package_tools=(dpkg-dev lintian desktop-file-utils appstream)
+if [ "${1:-}" = "--package" ]; then
+  packages+=("${package_tools[@]}")
+fi
 if [ "${1:-}" = "--tests" ]; then
+  packages+=("${package_tools[@]}")
   packages+=(xvfb xauth clang-format pulseaudio
     dbus at-spi2-core python3 python3-pyatspi python3-xlib xdotool x11-apps imagemagick
     clang libclang-rt-14-dev libpulse-dev libxcb1-dev brltty

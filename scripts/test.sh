@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything, runs every test, then builds and runs the
-# unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes every reader
+# Installs what the tests need, builds everything, runs every test, makes and checks the Debian
+# package from that build, then builds and runs the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes every reader
 # of outside data for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +22,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAVENA_WERROR="
 cmake --build build
 phase tests
 ctest --test-dir build --output-on-failure
+phase package
+bash scripts/package.sh build
 phase sanitizers
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVENA_WERROR="$werror" \
