@@ -23,8 +23,7 @@ ShellServices::ShellServices(core::EventPump& pump, core::SettingsStore& setting
       cues(settings, pump, texts, messages),
       speech(settings, pump, texts, messages),
       echo(speech, cues, texts),
-      machine(pump, speech, cues, texts, messages),
-      m_places(places) {
+      machine(pump, speech, cues, texts, messages) {
     machine.places = places;
     machine.memory.file = places.kept(runtime::ramFileName);
     machine.screen.setWrittenLineListener(
@@ -45,12 +44,13 @@ void ShellServices::start() {
     tellingFailure(messages, [this] { machine.memory.load(); });
     // A damaged bank is told and the program goes on without cues; a missing one ends it.
     tellingFailure(messages, [this] {
-        m_waveBankMissing = !cues.loadWaveBank(m_places.shipped(sound::waveBankFileName));
+        m_waveBankMissing = !cues.loadWaveBank(machine.places.shipped(sound::waveBankFileName));
     });
     // Without the table the braille keyboard gives spaces only; everything else works.
-    brailleTable.fileName = m_places.shipped(braille::tableFileName).string();
+    brailleTable.fileName = machine.places.shipped(braille::tableFileName).string();
     tellingFailure(messages, [this] { brailleTable.load(texts, messages); });
-    tellingFailure(messages, [this] { echo.load(m_places.shipped(speech::echoFileName(texts))); });
+    tellingFailure(messages,
+                   [this] { echo.load(machine.places.shipped(speech::echoFileName(texts))); });
     speech.setUpSystemVoice();
     speech.engineEvents = std::make_unique<speech::EngineEvents>(speech);
 }

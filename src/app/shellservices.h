@@ -64,7 +64,6 @@ public:
     runtime::Machine machine;
 
 private:
-    const core::FilePlaces m_places;
     bool m_waveBankMissing = false;
 };
 
