@@ -1,5 +1,6 @@
 #include "core/eventpump.h"
 #include "core/settings.h"
+#include "fakes/files.h"
 #include "fakes/qttonetimer.h"
 #include "fakes/servicesfixture.h"
 #include "fakes/shippedwavebank.h"
@@ -167,6 +168,41 @@ private slots:
         if (refused) {
             QCOMPARE(QString::fromStdString(found->string()), QString::fromUtf8(conf));
         }
+    }
+
+    // An installed executable's short periods come from the shipped folder, unless the user
+    // names a configuration of their own.
+    void shippedConfigIsNamedUnlessTheUserNamesOne_data() {
+        QTest::addColumn<QByteArray>("named");
+        QTest::addColumn<bool>("shipped");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("shipped") << QByteArray() << true << "shipped";
+        QTest::newRow("the user's own")
+            << QByteArray("/home/u/own.conf") << true << "/home/u/own.conf";
+        QTest::newRow("none shipped") << QByteArray() << false << "";
+    }
+
+    void shippedConfigIsNamedUnlessTheUserNamesOne() {
+        QFETCH(QByteArray, named);
+        QFETCH(bool, shipped);
+        QFETCH(QString, taken);
+        const fakes::WorkFolder folder;
+        if (shipped) {
+            QVERIFY(fakes::writeFile(folder.file("alsoft.conf"), "[general]\nperiods = 3\n"));
+        }
+        const QByteArray before = qgetenv("ALSOFT_CONF");
+        qunsetenv("ALSOFT_CONF");
+        if (!named.isEmpty()) {
+            qputenv("ALSOFT_CONF", named);
+        }
+        platform::useShippedOpenalConfig(QFile::encodeName(folder.path()).toStdString());
+        const QString result = qEnvironmentVariable("ALSOFT_CONF");
+        if (before.isNull()) {
+            qunsetenv("ALSOFT_CONF");
+        } else {
+            qputenv("ALSOFT_CONF", before);
+        }
+        QCOMPARE(result, taken == "shipped" ? folder.file("alsoft.conf") : taken);
     }
 
     void replacingTheItemsLetsGoOfTheirBuffers() {
