@@ -788,9 +788,9 @@ def files_under(folder):
     return found
 
 
-def fresh_home(session):
+def fresh_home(session, name="home"):
     """A home of its own for the scenario, as a new pupil's account has."""
-    home = session.file("home")
+    home = session.file(name)
     os.makedirs(os.path.join(home, "Documents"))
     session.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                        XDG_DATA_HOME=os.path.join(home, ".local", "share"))
@@ -804,7 +804,8 @@ def places(session):
 def installed(session):
     """Installed into a prefix, started from an empty working folder as the menu or a terminal
     starts it: it speaks and sounds as from the run folder, keeps the pupil's files in the XDG
-    folders and writes nothing into the prefix or the working folder."""
+    folders and writes nothing into the prefix or the working folder. A second pupil starts
+    from the settings an administrator put beside the executable."""
     prefix = session.file("prefix")
     subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], check=True,
                    stdout=subprocess.DEVNULL)
@@ -837,10 +838,19 @@ def installed(session):
     check(len(tones) == 2 and tones[0] < tones[1], "a rising pair of tones: %r" % tones)
     session.keys("alt+F4")
     session.ended("Alt+F4")
+    check(files_under(prefix) == installed_files, "the prefix changed: %r" % sorted(
+        set(files_under(prefix).items()) ^ set(installed_files.items())))
 
-    fastest_speech(session, settings)
+    # The school's settings beside the executable: the fastest speech.
+    old_settings = os.path.join(prefix, "bin", "pavena.ini")
+    fastest_speech(session, old_settings)
+    installed_files = files_under(prefix)
+    home = fresh_home(session, "home2")
+    settings = os.path.join(home, ".config", "pavena", "pavena.ini")
     said_before = len(session.trace("speech"))
     session.start(executable=pavena, cwd=work)
+    with open(old_settings, "rb") as old, open(settings, "rb") as own:
+        check(own.read() == old.read(), "the second pupil's settings are the school's")
     session.keys("ctrl+s")
     answer(session, "1")   # addition
     answer(session, "1")   # one exercise
