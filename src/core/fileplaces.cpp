@@ -48,30 +48,33 @@ std::filesystem::path xdgFolder(const Environment& environment, const char* vari
     return named.is_absolute() ? named : home / underHome;
 }
 
-std::filesystem::path traced(const char* kind, std::string_view name,
-                             const std::filesystem::path& found) {
-    trace(kind, std::string(name) + " = " + found.string());
+// Every file found is written to the trace, so that a run can be checked from outside.
+std::filesystem::path traced(std::string_view name, const std::filesystem::path& found) {
+    trace("file", std::string(name) + " = " + found.string());
     return found;
+}
+
+// The working folder's own file when it has one, otherwise the folder's.
+std::filesystem::path workingFolderFirst(std::string_view name,
+                                         const std::filesystem::path& folder) {
+    const std::filesystem::path inWorkingFolder(name);
+    return traced(name,
+                  folder.empty() || present(inWorkingFolder) ? inWorkingFolder : folder / name);
 }
 
 }  // namespace
 
 std::filesystem::path FilePlaces::shipped(std::string_view name) const {
-    if (shippedFolder.empty() || present(name)) {
-        return traced("file", name, name);
-    }
-    return traced("file", name, shippedFolder / name);
+    return workingFolderFirst(name, shippedFolder);
 }
 
 std::filesystem::path FilePlaces::kept(std::string_view name) const {
-    return traced("file", name, userDataFolder.empty() ? name : userDataFolder / name);
+    return traced(name,
+                  userDataFolder.empty() ? std::filesystem::path(name) : userDataFolder / name);
 }
 
 std::filesystem::path FilePlaces::userData(std::string_view name) const {
-    if (userDataFolder.empty() || present(name)) {
-        return traced("file", name, name);
-    }
-    return traced("file", name, userDataFolder / name);
+    return workingFolderFirst(name, userDataFolder);
 }
 
 std::string processEnvironment(const char* name) {

@@ -70,7 +70,7 @@ public:
     bool programStarted = false;
     // "data.dta", open for reading during a run when it exists.
     std::ifstream dataFile;
-    // Where "data.dta" is looked for at each Start.
+    // Where the shell's files are found and kept; "data.dta" is looked for at each Start.
     core::FilePlaces places;
 
     // Writes the text at the cursor, then speaks it; returns when it has been spoken. Leading

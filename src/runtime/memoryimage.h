@@ -31,10 +31,10 @@ public:
     // The byte at the address, truncated toward zero. Addresses outside the image read as 0.
     std::uint8_t peek(double address) const;
 
-    // Zeroes the image, then fills it from its file, as many bytes as
-    // the file holds (at most 64 KiB). A missing file leaves the image zero. A file that exists
-    // but cannot be read throws core::UserError naming it; the image then stays zero and
-    // save leaves that file alone, so nothing stored in it is lost.
+    // Zeroes the image, then fills it from its file, as many bytes as the file holds (at most
+    // 64 KiB). A missing file leaves the image zero. A file that exists but cannot be read throws
+    // core::UserError naming it; the image then stays zero and save leaves that file alone, so
+    // nothing stored in it is lost.
     void load();
 
     // Writes the 65,536 bytes to its file atomically. Throws FileWriteError.

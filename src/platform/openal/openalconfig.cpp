@@ -1,5 +1,6 @@
 #include "platform/openal/openalconfig.h"
 
+#include "core/fileplaces.h"
 #include "core/trace.h"
 
 #include <cstdlib>
@@ -11,11 +12,6 @@ namespace platform {
 namespace {
 
 constexpr const char* configName = "alsoft.conf";
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 std::optional<std::filesystem::path> executableFolder() {
     std::error_code error;
@@ -30,7 +26,7 @@ std::optional<std::filesystem::path> executableFolder() {
 // executable, and the one the environment names.
 std::vector<std::filesystem::path> configFiles() {
     std::vector<std::filesystem::path> files{"/etc/openal/alsoft.conf"};
-    std::string systemFolders = environment("XDG_CONFIG_DIRS");
+    std::string systemFolders = core::processEnvironment("XDG_CONFIG_DIRS");
     if (systemFolders.empty()) {
         systemFolders = "/etc/xdg";
     }
@@ -40,11 +36,11 @@ std::vector<std::filesystem::path> configFiles() {
             files.push_back(std::filesystem::path(folder) / configName);
         }
     }
-    const std::string home = environment("HOME");
+    const std::string home = core::processEnvironment("HOME");
     if (!home.empty()) {
         files.push_back(std::filesystem::path(home) / ".alsoftrc");
     }
-    const std::string userFolder = environment("XDG_CONFIG_HOME");
+    const std::string userFolder = core::processEnvironment("XDG_CONFIG_HOME");
     if (!userFolder.empty()) {
         files.push_back(std::filesystem::path(userFolder) / configName);
     } else if (!home.empty()) {
@@ -53,7 +49,7 @@ std::vector<std::filesystem::path> configFiles() {
     if (const auto folder = executableFolder()) {
         files.push_back(*folder / configName);
     }
-    const std::string named = environment("ALSOFT_CONF");
+    const std::string named = core::processEnvironment("ALSOFT_CONF");
     if (!named.empty()) {
         files.push_back(named);
     }
@@ -79,7 +75,7 @@ void useShippedOpenalConfig(const std::filesystem::path& shippedFolder) {
     const std::filesystem::path shipped = shippedFolder / configName;
     const auto folder = executableFolder();
     std::error_code error;
-    if (!environment("ALSOFT_CONF").empty() || !folder ||
+    if (!core::processEnvironment("ALSOFT_CONF").empty() || !folder ||
         std::filesystem::exists(*folder / configName, error) ||
         !std::filesystem::exists(shipped, error)) {
         return;

@@ -118,21 +118,22 @@ bool ProfileFile::Version::operator==(const Version& other) const {
            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
-std::optional<ProfileFile::Version> ProfileFile::versionOnDisk() const {
+std::optional<ProfileFile::Version> ProfileFile::versionOf(const std::filesystem::path& file) {
     struct stat status {};
-    if (::stat(readPath().c_str(), &status) != 0) {
+    if (::stat(file.c_str(), &status) != 0) {
         return std::nullopt;
     }
     return Version{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_mode};
 }
 
 // From the one look at the file that each read takes.
-std::string ProfileFile::problemOf(const std::optional<Version>& version) const {
+std::string ProfileFile::problemOf(const std::filesystem::path& file,
+                                   const std::optional<Version>& version) const {
     if (!version) {
         return {};
     }
     if (!S_ISREG(version->mode)) {
-        return core::notRegularFile(readPath(), m_texts);
+        return core::notRegularFile(file, m_texts);
     }
     if (std::uintmax_t(version->size) > largestSize) {
         return m_texts.own(core::OwnText::fileTooLarge);
@@ -141,18 +142,21 @@ std::string ProfileFile::problemOf(const std::optional<Version>& version) const 
 }
 
 std::string ProfileFile::problem() const {
-    return problemOf(versionOnDisk());
+    const std::filesystem::path& file = readPath();
+    return problemOf(file, versionOf(file));
 }
 
+// The file is chosen once for the whole read: the user's own may appear meanwhile.
 std::optional<std::vector<std::string>> ProfileFile::readLines() const {
-    const auto version = versionOnDisk();
-    if (!problemOf(version).empty()) {
+    const std::filesystem::path& source = readPath();
+    const auto version = versionOf(source);
+    if (!problemOf(source, version).empty()) {
         return std::nullopt;
     }
     if (version && m_readVersion && *version == *m_readVersion) {
         return m_readLines;
     }
-    std::ifstream file(readPath(), std::ios::binary);
+    std::ifstream file(source, std::ios::binary);
     if (!file) {
         return std::nullopt;
     }
@@ -213,7 +217,7 @@ void ProfileFile::store(std::vector<std::string> lines) {
         text << line << '\n';
     }
     core::writeFileAtomically(m_path, text.str(), m_texts, m_steps);
-    m_readVersion = versionOnDisk();
+    m_readVersion = versionOf(m_path);
     m_readLines = std::move(lines);
 }
 

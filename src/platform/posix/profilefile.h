@@ -66,8 +66,9 @@ private:
     // writing over it would lose what it holds.
     std::vector<std::string> linesToChange() const;
     void store(std::vector<std::string> lines);
-    std::optional<Version> versionOnDisk() const;
-    std::string problemOf(const std::optional<Version>& version) const;
+    static std::optional<Version> versionOf(const std::filesystem::path& file);
+    std::string problemOf(const std::filesystem::path& file,
+                          const std::optional<Version>& version) const;
 
     std::filesystem::path m_path;
     std::filesystem::path m_oldPath;
