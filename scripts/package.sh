@@ -16,10 +16,14 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target pavena wavebankfile compressed_docs
 
+# The changelog's newest entry is the release the project, the metainfo and the manual name.
 version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
+released=$(date -u -d "@$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)" +%F)
 project=$(sed -n 's/^project(pavena .*VERSION \([0-9.]*\))$/\1/p' CMakeLists.txt)
-if [ "$version" != "$project" ]; then
-  echo "packaging/changelog is at $version, the project at $project: add a changelog entry" >&2
+project_date=$(sed -n 's/^set(PAVENA_RELEASE_DATE \([0-9-]*\))$/\1/p' CMakeLists.txt)
+if [ "$version $released" != "$project $project_date" ]; then
+  echo "packaging/changelog is at $version of $released, the project at $project of" \
+    "$project_date: add a changelog entry" >&2
   exit 1
 fi
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything, runs every test, makes and checks the Debian
-# package from that build, then builds and runs the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes every reader
-# of outside data for a bounded time.
+# package from that build, then builds and runs the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then fuzzes every reader of outside data for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 phase() { echo "== $(date +%T) $*"; }
