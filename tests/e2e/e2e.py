@@ -788,6 +788,13 @@ def files_under(folder):
     return found
 
 
+def unchanged(folder, before):
+    """The folder holds what it held before, every file as it was."""
+    after = files_under(folder)
+    check(after == before, "%s changed: %r" % (folder, sorted(set(after.items()) ^
+                                                                set(before.items()))))
+
+
 def fresh_home(session, name="home"):
     """A home of its own for the scenario, as a new pupil's account has."""
     home = session.file(name)
@@ -838,8 +845,7 @@ def installed(session):
     check(len(tones) == 2 and tones[0] < tones[1], "a rising pair of tones: %r" % tones)
     session.keys("alt+F4")
     session.ended("Alt+F4")
-    check(files_under(prefix) == installed_files, "the prefix changed: %r" % sorted(
-        set(files_under(prefix).items()) ^ set(installed_files.items())))
+    unchanged(prefix, installed_files)
 
     # The school's settings beside the executable: the fastest speech.
     old_settings = os.path.join(prefix, "bin", "pavena.ini")
@@ -872,8 +878,7 @@ def installed(session):
     ram = os.path.join(home, ".local", "share", "pavena", "ram.dat")
     check(os.path.getsize(ram) == 65536, "ram.dat under XDG_DATA_HOME")
     check(os.listdir(work) == [], "written into the working folder: %r" % os.listdir(work))
-    check(files_under(prefix) == installed_files, "the prefix changed: %r" % sorted(
-        set(files_under(prefix).items()) ^ set(installed_files.items())))
+    unchanged(prefix, installed_files)
 
 
 def portable(session):
