@@ -25,6 +25,19 @@ def _wait_for(condition, timeout=15.0):
     return False
 
 
+def end(process, grace=5):
+    """Asks a helper to end, and kills it when it has not within the grace: BRLTTY was once seen
+    to outlive its termination signal by more than ten seconds on a loaded machine."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class Recording:
     """One sink's monitor as 16 kHz mono 16-bit samples, with the monotonic time of the first."""
 
@@ -144,13 +157,8 @@ class Desk:
             raise RuntimeError("Orca did not start speaking")
 
     def stop_orca(self):
-        if self.orca is not None and self.orca.poll() is None:
-            self.orca.terminate()
-            try:
-                self.orca.wait(5)
-            except subprocess.TimeoutExpired:
-                self.orca.kill()
-                self.orca.wait()
+        if self.orca is not None:
+            end(self.orca)
         self.orca = None
 
     def orca_said_raw(self):

@@ -25,7 +25,7 @@ import Xlib.display
 import Xlib.protocol.event
 import Xlib.X
 
-from desk import Desk
+from desk import Desk, end
 
 RUNDIR = os.path.abspath(sys.argv[1])
 SCENARIO = sys.argv[2]
@@ -404,9 +404,7 @@ class BrailleDisplay:
         time.sleep(0.05)
 
     def stop(self):
-        if self.brltty.poll() is None:
-            self.brltty.terminate()
-            self.brltty.wait()
+        end(self.brltty)
         self.listener.close()
 
 

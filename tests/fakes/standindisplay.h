@@ -225,9 +225,15 @@ public:
     bool started() const { return m_started; }
     QString host() const { return m_host; }
 
+    // BRLTTY was once seen to outlive its termination signal by more than ten seconds on a loaded
+    // machine; for the display a killed BRLTTY is as gone as one that ended.
     void stop() {
-        if (m_brltty.state() != QProcess::NotRunning) {
-            m_brltty.terminate();
+        if (m_brltty.state() == QProcess::NotRunning) {
+            return;
+        }
+        m_brltty.terminate();
+        if (!m_brltty.waitForFinished(3000)) {
+            m_brltty.kill();
             m_brltty.waitForFinished(5000);
         }
     }
