@@ -26,7 +26,7 @@ def _wait_for(condition, timeout=15.0):
 
 
 def end(process, grace=5):
-    """Asks a helper to end, and kills it when it has not within the grace: BRLTTY was once seen
+    """Asks a helper process to end, and kills it when it has not within the grace: BRLTTY was once seen
     to outlive its termination signal by more than ten seconds on a loaded machine."""
     if process.poll() is not None:
         return
@@ -50,9 +50,7 @@ class Recording:
             env=env, stdout=open(path, "wb"), stderr=subprocess.DEVNULL)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait()
+        end(self.process)
 
     def loudness(self, window=0.01):
         """Per window of 10 ms from the start: True where the sink sounded."""

@@ -268,8 +268,7 @@ class Session:
         if self.desk is not None:
             self.desk.close()
         for process in (self.atspi, self.xvfb):
-            process.terminate()
-            process.wait()
+            end(process)
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
