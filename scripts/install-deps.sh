@@ -1,26 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the program and its tests need.
+# Installs the Debian packages the program needs, and with an option what else a step needs:
+#
+#   bash scripts/install-deps.sh [--check | --package | --tests]
+#
+# Without an option: what building and running the program takes, and nothing more (a configure
+# that misses one of them names its package). --check adds the private X server scripts/run.sh
+# --check starts the program on; --package the tools that make and check the Debian package;
+# --tests everything the test command uses.
 set -euo pipefail
 
+# Building the program.
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  qt6-qpa-plugins
-  libespeak-ng-dev espeak-ng-data libopenal-dev libspeechd-dev libbrlapi-dev
-  speech-dispatcher speech-dispatcher-espeak-ng
+  libespeak-ng-dev libopenal-dev libspeechd-dev libbrlapi-dev libpulse-dev
 )
-# Making and checking the Debian package.
+# Running it: Qt's windowing plug-ins, eSpeak NG's voices and the system's speech service.
+packages+=(qt6-qpa-plugins espeak-ng-data speech-dispatcher speech-dispatcher-espeak-ng)
+
+check_tools=(xvfb xdotool)
 package_tools=(dpkg-dev lintian desktop-file-utils appstream)
-if [ "${1:-}" = "--package" ]; then
-  packages+=("${package_tools[@]}")
-fi
-if [ "${1:-}" = "--tests" ]; then
-  packages+=("${package_tools[@]}")
-  packages+=(xvfb xauth clang-format pulseaudio
-    dbus at-spi2-core python3 python3-pyatspi python3-xlib xdotool x11-apps imagemagick
-    clang libclang-rt-14-dev libpulse-dev libxcb1-dev brltty
-    orca pulseaudio-utils)
-fi
+case "${1:-}" in
+  "") ;;
+  --check) packages+=("${check_tools[@]}") ;;
+  --package) packages+=("${package_tools[@]}") ;;
+  --tests)
+    packages+=("${check_tools[@]}" "${package_tools[@]}")
+    packages+=(xauth clang-format pulseaudio
+      dbus at-spi2-core python3 python3-pyatspi python3-xlib x11-apps imagemagick
+      clang libclang-rt-14-dev libxcb1-dev brltty
+      orca pulseaudio-utils debootstrap)
+    ;;
+  *)
+    echo "usage: install-deps.sh [--check | --package | --tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

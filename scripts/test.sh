@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything, runs every test, makes and checks the Debian
-# package from that build, then builds and runs the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then fuzzes every reader of outside data for a bounded time.
+# package from that build, runs the README's first command on a fresh Debian 12, then builds and
+# runs the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes
+# every reader of outside data for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 phase() { echo "== $(date +%T) $*"; }
@@ -24,6 +25,8 @@ phase tests
 ctest --test-dir build --output-on-failure
 phase package
 bash scripts/package.sh build
+phase "the first command on a fresh Debian 12"
+bash scripts/fresh-debian.sh bookworm build/fresh-debian bash scripts/run.sh --check
 phase sanitizers
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVENA_WERROR="$werror" \
