@@ -212,9 +212,15 @@ void VoiceDialog::loadVoice() {
         }
     }
     if (found < 0) {
-        m_services.messages.show(core::cp1250ToUtf8(
-            m_services.texts.local(core::LocalText::storedVoiceMissing) + " " + name));
-        m_services.machine.endProcess();
+        // A settings file from another machine, or a voice renamed by an update: the shell goes
+        // on in the first voice of its language, and the stored name stays until the user picks
+        // another voice.
+        if (!m_toldStoredVoiceMissing) {
+            m_toldStoredVoiceMissing = true;
+            m_services.messages.show(core::cp1250ToUtf8(
+                m_services.texts.local(core::LocalText::storedVoiceMissing) + " " + name));
+        }
+        found = rowOfTheShellsLanguage();
     }
     {
         const QSignalBlocker selecting(voiceList);

@@ -29,7 +29,8 @@ public:
     // Stores the chosen voice and the track bar positions in the settings file.
     void saveVoice();
     // Activates the stored voice and its track bar positions. When the stored voice is no
-    // longer installed, the user is told and the program ends.
+    // longer installed, the user is told, once, and the first voice of the shell's language
+    // speaks instead.
     void loadVoice();
 
     void setBarRange(speech::VoiceAttribute attribute, int minimum, int maximum, int position,
@@ -67,6 +68,7 @@ private:
     QSlider* sliderFor(speech::VoiceAttribute attribute) const;
 
     bool m_announced = false;
+    bool m_toldStoredVoiceMissing = false;
     Services m_services;
 };
 

@@ -102,14 +102,21 @@ private slots:
         QVERIFY(std::find(tags.begin(), tags.end(), "\\Vol=65280\\") != tags.end());
     }
 
-    void uninstalledVoiceIsToldAndEndsTheProgram() {
+    // A stored voice that is not installed is told once; the first voice of the shell's
+    // language speaks, run after run, and the stored name stays.
+    void uninstalledVoiceIsToldAndTheShellsLanguageSpeaks() {
         fakes::MemorySettingsStore settings;
         settings.values[{"voice", "voiceallowed"}] = "1";
         settings.values[{"voice", "person"}] = "Zuzana";
-        ShellFixture shell(withVoices({{"cs", "Czech"}}, &settings));
-        QVERIFY_THROWS_EXCEPTION(fakes::ProcessEnded, shell.mainWindow->onStartTriggered());
-        QCOMPARE(shell.messages,
-                 std::vector<std::string>{"Nelze nalézt hlas uvedený v ini souboru: Zuzana"});
+        settings.values[{"environment", "language"}] = "3000";
+        ShellFixture shell(withVoices({{"cs", "Czech"}, {"sk", "Slovak"}}, &settings));
+        shell.mainWindow->onStartTriggered();
+        shell.mainWindow->onStartTriggered();
+        QCOMPARE(shell.messages.size(), std::size_t(1));
+        QVERIFY(shell.messages[0].ends_with(" Zuzana"));
+        QCOMPARE(shell.enumerator->active()->modeId, std::string("sk"));
+        QCOMPARE(shell.spoken().back(), std::string("hotovo"));
+        QCOMPARE(settings.read("voice", "person").value_or(""), std::string("Zuzana"));
     }
 
     void voiceCommandWhenSpeechIsOffOnlyTells() {
