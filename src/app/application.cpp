@@ -158,8 +158,16 @@ void Application::settleUserFiles() {
     core::removeStaleTemporaries(m_services.machine.memory.file);
     if (const std::string why = m_settingsFile.problem(); !why.empty()) {
         m_messages.show(m_settingsFile.readPath().string() + ": " + why);
+        m_services.settingsFile.failureTold();
     } else if (m_settingsFile.readsOldFile()) {
-        tellingFailure(m_messages, [this] { m_settingsFile.keepOwnCopy(); });
+        try {
+            m_settingsFile.keepOwnCopy();
+        } catch (const core::FileWriteError& error) {
+            // The old values are still read for this start; the own file's failure is the same
+            // for every later write.
+            m_messages.report(error);
+            m_services.settingsFile.failureTold();
+        }
     }
 }
 

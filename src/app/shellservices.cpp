@@ -19,7 +19,8 @@ ShellServices::ShellServices(core::EventPump& pump, core::SettingsStore& setting
                              const core::FilePlaces& places)
     : texts(texts),
       messages(messages),
-      settings(settingsFile),
+      settingsFile(settingsFile, messages),
+      settings(this->settingsFile),
       cues(settings, pump, texts, messages),
       speech(settings, pump, texts, messages),
       echo(speech, cues, texts),

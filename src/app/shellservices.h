@@ -4,6 +4,7 @@
 #include "braille/display.h"
 #include "core/fileplaces.h"
 #include "core/settings.h"
+#include "core/settingsoverlay.h"
 #include "runtime/machine.h"
 #include "sound/sounds.h"
 #include "speech/echo.h"
@@ -55,6 +56,9 @@ public:
 
     core::Texts& texts;
     core::Messages& messages;
+    // The settings file with this start's changes over it: a file that cannot be written never
+    // changes what the shell does.
+    core::SettingsOverlay settingsFile;
     core::Settings settings;
     sound::Cues cues;
     speech::Speech speech;

@@ -2,6 +2,8 @@
 
 #include "core/settingsstore.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 
@@ -46,6 +48,13 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
 
 }  // namespace
 
+bool sameSettingsName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 std::int32_t readInteger(const SettingsStore& store, const std::string& section,
                          const std::string& key, std::int32_t fallback) {
     const auto text = store.read(section, key);
@@ -65,14 +74,23 @@ std::string readString(const SettingsStore& store, const std::string& section,
     return store.read(section, key).value_or(fallback).substr(0, maxStringLength);
 }
 
+SettingsEntry integerEntry(const std::string& section, const std::string& key,
+                           std::int32_t value) {
+    return {section, key, std::to_string(value)};
+}
+
+SettingsEntry boolEntry(const std::string& section, const std::string& key, bool value) {
+    return {section, key, value ? "1" : "0"};
+}
+
 void writeInteger(SettingsStore& store, const std::string& section, const std::string& key,
                   std::int32_t value) {
-    store.write(section, key, std::to_string(value));
+    store.write({integerEntry(section, key, value)});
 }
 
 void writeBool(SettingsStore& store, const std::string& section, const std::string& key,
                bool value) {
-    store.write(section, key, value ? "1" : "0");
+    store.write({boolEntry(section, key, value)});
 }
 
 void writeString(SettingsStore& store, const std::string& section, const std::string& key,

@@ -94,9 +94,10 @@ SettingsMarks Settings::read(bool speechAvailable) {
     SettingsStore& store = m_file;
     SettingsMarks marks;
     if (!store.exists()) {
-        writeBool(store, "voice", "voiceallowed", true);
+        // This start speaks whatever becomes of the write.
         voiceAllowedChoice = true;
         voiceAllowed = speechAvailable;
+        writeBool(store, "voice", "voiceallowed", true);
         return marks;
     }
     voiceAllowedChoice = readBool(store, "voice", "voiceallowed", true);
@@ -112,11 +113,10 @@ SettingsMarks Settings::read(bool speechAvailable) {
 }
 
 void Settings::write() {
-    SettingsStore& store = m_file;
-    writeBool(store, "voice", "voiceallowed", voiceAllowedChoice);
-    writeBool(store, "sounds", "pavenasounds", soundCuesOn);
-    writeInteger(store, "sounds", "sndvolume", soundVolume);
-    writeBool(store, "keyboard", "braillekeys", brailleKeys);
+    m_file.write({boolEntry("voice", "voiceallowed", voiceAllowedChoice),
+                  boolEntry("sounds", "pavenasounds", soundCuesOn),
+                  integerEntry("sounds", "sndvolume", soundVolume),
+                  boolEntry("keyboard", "braillekeys", brailleKeys)});
 }
 
 }  // namespace core

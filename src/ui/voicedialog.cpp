@@ -6,6 +6,7 @@
 #include "core/profilevalues.h"
 #include "core/qtext.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
 #include "core/texts.h"
 #include "platform/qt/focusentry.h"
 #include "runtime/machine.h"
@@ -183,11 +184,11 @@ std::string VoiceDialog::selectedVoiceName() const {
 }
 
 void VoiceDialog::saveVoice() {
-    core::SettingsStore& settings = m_services.settings.file();
-    core::writeString(settings, voiceSection, "person", selectedVoiceName());
-    core::writeInteger(settings, voiceSection, "pitch", pitchSlider->value());
-    core::writeInteger(settings, voiceSection, "speed", speedSlider->value());
-    core::writeInteger(settings, voiceSection, "volume", volumeSlider->value());
+    m_services.settings.file().write(
+        {{voiceSection, "person", selectedVoiceName()},
+         core::integerEntry(voiceSection, "pitch", pitchSlider->value()),
+         core::integerEntry(voiceSection, "speed", speedSlider->value()),
+         core::integerEntry(voiceSection, "volume", volumeSlider->value())});
 }
 
 void VoiceDialog::loadVoice() {

@@ -21,17 +21,22 @@ public:
         }
         return found->second;
     }
-    void write(const std::string& section, const std::string& key,
-               const std::string& value) override {
+    using core::SettingsStore::write;
+    void write(const std::vector<core::SettingsEntry>& entries) override {
         if (refuseWrites) {
             throw core::FileWriteError("Unable to write to " + path());
         }
-        values[{lower(section), lower(key)}] = value;
+        ++writes;
+        for (const core::SettingsEntry& entry : entries) {
+            values[{lower(entry.section), lower(entry.key)}] = entry.value;
+        }
     }
     std::string path() const override { return "/memory/pavena.ini"; }
 
     std::map<std::pair<std::string, std::string>, std::string> values;
     bool refuseWrites = false;
+    // How many writes the file took: one action of the user is one.
+    int writes = 0;
 
 private:
     static std::string lower(std::string text) {

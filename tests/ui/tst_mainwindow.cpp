@@ -153,6 +153,38 @@ private slots:
         QVERIFY(shell.mainWindow->startAction->isEnabled());
     }
 
+    // A settings file that refuses every write is told once; Start runs and speaks each time,
+    // the commands that store a choice work for this start, and a screen reader found again
+    // and again is told of once.
+    void unwritableSettingsNeverBlockARun() {
+        fakes::MemorySettingsStore settings;
+        settings.refuseWrites = true;
+        settings.values[{"environment", "screenreader"}] = "on";
+        fakes::ShellFixture shell(with([](runtime::Machine&) {}, &settings));
+        for (int start = 0; start < 3; ++start) {
+            shell.mainWindow->onStartTriggered();
+            // Beside a screen reader the shell speaks through the system's speech service.
+            QCOMPARE(shell.systemVoice->texts().back(), std::string("hotovo"));
+            shell.mainWindow->screenReaderMenu->refresh();
+        }
+        shell.mainWindow->brailleKeyboardAction->trigger();
+        QVERIFY(shell.settings.brailleKeys);
+        QCOMPARE(shell.messages.size(), std::size_t(1));
+    }
+
+    // One change of the user's is one write of the file, so that a kill never leaves part of it.
+    void oneChangeIsOneWrite() {
+        fakes::MemorySettingsStore settings;
+        settings.values[{"voice", "voiceallowed"}] = "1";
+        fakes::ShellFixture shell(with([](runtime::Machine&) {}, &settings));
+        shell.mainWindow->onStartTriggered();
+        settings.writes = 0;
+        shell.mainWindow->brailleKeyboardAction->trigger();
+        QCOMPARE(settings.writes, 1);
+        shell.voiceDialog->saveVoice();
+        QCOMPARE(settings.writes, 2);
+    }
+
     void ctrlSRunsTheProgramWithTheCommandsDisabled() {
         std::vector<bool> duringRun;
         fakes::ShellFixture* current = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/atomicfile.h"
 #include "core/datafiles.h"
+#include "core/profilevalues.h"
 #include "core/texts.h"
 
 #include <unistd.h>
@@ -22,13 +23,6 @@ std::string trimmed(const std::string& text) {
     }
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 // The name of a "[section]" line; none for any other line.
@@ -70,7 +64,7 @@ std::optional<SectionSpan> findsection(const std::vector<std::string>& lines,
                                        const std::string& section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = sectionName(lines[i]);
-        if (!name || !sameName(*name, section)) {
+        if (!name || !core::sameSettingsName(*name, section)) {
             continue;
         }
         std::size_t end = i + 1;
@@ -188,7 +182,7 @@ std::optional<std::string> ProfileFile::read(const std::string& section,
     }
     for (std::size_t i = span->header + 1; i < span->end; ++i) {
         const auto entry = keyLine((*lines)[i]);
-        if (entry && sameName(entry->key, key)) {
+        if (entry && core::sameSettingsName(entry->key, key)) {
             return entry->value;
         }
     }
@@ -225,9 +219,16 @@ void ProfileFile::keepOwnCopy() {
     store(linesToChange());
 }
 
-void ProfileFile::write(const std::string& section, const std::string& key,
-                        const std::string& value) {
+void ProfileFile::write(const std::vector<core::SettingsEntry>& entries) {
     std::vector<std::string> lines = linesToChange();
+    for (const core::SettingsEntry& entry : entries) {
+        setLine(lines, entry.section, entry.key, entry.value);
+    }
+    store(std::move(lines));
+}
+
+void ProfileFile::setLine(std::vector<std::string>& lines, const std::string& section,
+                          const std::string& key, const std::string& value) {
     const std::string newLine = key + "=" + value;
     const auto span = findsection(lines, section);
     if (!span) {
@@ -241,7 +242,7 @@ void ProfileFile::write(const std::string& section, const std::string& key,
         bool replaced = false;
         for (std::size_t i = span->header + 1; i < span->end; ++i) {
             const auto entry = keyLine(lines[i]);
-            if (entry && sameName(entry->key, key)) {
+            if (entry && core::sameSettingsName(entry->key, key)) {
                 lines[i] = entry->key + "=" + value;
                 replaced = true;
                 break;
@@ -254,7 +255,6 @@ void ProfileFile::write(const std::string& section, const std::string& key,
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertat), newLine);
         }
     }
-    store(std::move(lines));
 }
 
 }  // namespace platform

@@ -28,8 +28,8 @@ public:
     bool exists() const override;
     std::optional<std::string> read(const std::string& section,
                                     const std::string& key) const override;
-    void write(const std::string& section, const std::string& key,
-               const std::string& value) override;
+    using core::SettingsStore::write;
+    void write(const std::vector<core::SettingsEntry>& entries) override;
     std::string path() const override;
 
     // Whether the reads come from the old file, the file at path not being there yet.
@@ -66,6 +66,9 @@ private:
     // writing over it would lose what it holds.
     std::vector<std::string> linesToChange() const;
     void store(std::vector<std::string> lines);
+    // Sets one key in the lines, creating its section where it is missing.
+    static void setLine(std::vector<std::string>& lines, const std::string& section,
+                        const std::string& key, const std::string& value);
     static std::optional<Version> versionOf(const std::filesystem::path& file);
     std::string problemOf(const std::filesystem::path& file,
                           const std::optional<Version>& version) const;
