@@ -6,9 +6,16 @@
 #include "ui/mainwindow.h"
 
 #include <QFile>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
-    core::setTraceFile(qEnvironmentVariable("PAVENA_TRACE").toStdString());
+    const std::string tracePath = qEnvironmentVariable("PAVENA_TRACE").toStdString();
+    if (!core::setTraceFile(tracePath)) {
+        std::fprintf(stderr,
+                     "pavena: PAVENA_TRACE=%s: not a regular file that can be written;"
+                     " no trace is kept\n",
+                     tracePath.c_str());
+    }
     // Found before any thread starts: the sound's configuration is named through the environment.
     std::error_code unread;
     const core::FilePlaces places = core::locateFiles(

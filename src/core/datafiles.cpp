@@ -5,6 +5,11 @@
 
 namespace core {
 
+bool fileIsThere(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error) || error;
+}
+
 std::string notRegularFile(const std::filesystem::path& path, const Texts& texts) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);

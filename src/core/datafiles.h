@@ -7,6 +7,10 @@ namespace core {
 
 class Texts;
 
+// Whether something is at the path to be opened: also a name that cannot be followed (a link to
+// itself), which opening then tells of. A link to nothing counts as nothing there. Never throws.
+bool fileIsThere(const std::filesystem::path& path);
+
 // Why the path cannot be opened as a data file, in the user's language: it is a folder, or not a
 // regular file at all (opening a FIFO would block the program for good). Empty when it is a
 // regular file or does not exist. It looks without opening, so it never blocks.

@@ -74,8 +74,7 @@ std::string readString(const SettingsStore& store, const std::string& section,
     return store.read(section, key).value_or(fallback).substr(0, maxStringLength);
 }
 
-SettingsEntry integerEntry(const std::string& section, const std::string& key,
-                           std::int32_t value) {
+SettingsEntry integerEntry(const std::string& section, const std::string& key, std::int32_t value) {
     return {section, key, std::to_string(value)};
 }
 

@@ -22,8 +22,7 @@ bool readBool(const SettingsStore& store, const std::string& section, const std:
 std::string readString(const SettingsStore& store, const std::string& section,
                        const std::string& key, const std::string& fallback);
 
-SettingsEntry integerEntry(const std::string& section, const std::string& key,
-                           std::int32_t value);
+SettingsEntry integerEntry(const std::string& section, const std::string& key, std::int32_t value);
 SettingsEntry boolEntry(const std::string& section, const std::string& key, bool value);
 
 void writeInteger(SettingsStore& store, const std::string& section, const std::string& key,

@@ -33,10 +33,9 @@ std::optional<std::string> SettingsOverlay::read(const std::string& section,
 
 void SettingsOverlay::write(const std::vector<SettingsEntry>& entries) {
     for (const SettingsEntry& entry : entries) {
-        const auto held =
-            std::find_if(m_held.begin(), m_held.end(), [&](const SettingsEntry& other) {
-                return sameKey(other, entry.section, entry.key);
-            });
+        const auto held = std::find_if(
+            m_held.begin(), m_held.end(),
+            [&](const SettingsEntry& other) { return sameKey(other, entry.section, entry.key); });
         if (held != m_held.end()) {
             held->value = entry.value;
         } else {

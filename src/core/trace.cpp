@@ -1,7 +1,10 @@
 #include "core/trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <fstream>
 #include <mutex>
 
 namespace core {
@@ -9,27 +12,57 @@ namespace {
 
 // The sound device traces from the thread that opens it.
 std::mutex traceMutex;
-std::ofstream traceFile;
+int traceFile = -1;
 const auto started = std::chrono::steady_clock::now();
+
+void closeTrace() {
+    if (traceFile >= 0) {
+        ::close(traceFile);
+        traceFile = -1;
+    }
+}
 
 }  // namespace
 
-void setTraceFile(const std::string& path) {
+bool setTraceFile(const std::string& path) {
     std::lock_guard lock(traceMutex);
-    traceFile.close();
-    if (!path.empty()) {
-        traceFile.open(path, std::ios::app);
+    closeTrace();
+    if (path.empty()) {
+        return true;
     }
+    // Opened without waiting, so that a FIFO cannot hold the start, and kept only when it is a
+    // regular file.
+    const int file =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat status {};
+    if (file < 0 || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (file >= 0) {
+            ::close(file);
+        }
+        return false;
+    }
+    ::fcntl(file, F_SETFL, O_APPEND);
+    traceFile = file;
+    return true;
 }
 
 void trace(const char* kind, const std::string& text) {
     std::lock_guard lock(traceMutex);
-    if (!traceFile.is_open()) {
+    if (traceFile < 0) {
         return;
     }
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
-    traceFile << elapsed.count() << '\t' << kind << '\t' << text << std::endl;
+    // One write a line, so that a reader never sees half of one.
+    const std::string line = std::to_string(elapsed.count()) + '\t' + kind + '\t' + text + '\n';
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(traceFile, line.data() + written, line.size() - written);
+        if (n <= 0) {
+            return;
+        }
+        written += static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace core

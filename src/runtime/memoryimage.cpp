@@ -36,7 +36,7 @@ std::uint8_t MemoryImage::peek(double address) const {
 void MemoryImage::load() {
     bytes.fill(0);
     m_keepFile = false;
-    if (!std::filesystem::exists(file)) {
+    if (!core::fileIsThere(file)) {
         return;
     }
     if (const std::string why = core::notRegularFile(file, m_texts); !why.empty()) {

@@ -41,7 +41,7 @@ private:
 
 void Machine::openDataFile() {
     const std::filesystem::path file = places.userData(dataFileName);
-    if (!std::filesystem::exists(file)) {
+    if (!core::fileIsThere(file)) {
         return;
     }
     core::requireRegularFile(file, m_texts);

@@ -103,7 +103,7 @@ void Cues::setToneTimer(ToneTimer* timer) {
 bool Cues::loadWaveBank(const std::filesystem::path& file) {
     const std::string name = file.string();
     m_bankUnusable = true;
-    if (!std::filesystem::exists(file)) {
+    if (!core::fileIsThere(file)) {
         m_messages.show(core::cp1250ToUtf8(m_texts.local(core::LocalText::cannotFindFile)) + " " +
                         name);
         return false;

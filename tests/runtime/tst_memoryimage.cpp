@@ -1,5 +1,6 @@
 #include "core/atomicfile.h"
 #include "core/texts.h"
+#include "core/usererror.h"
 #include "fakes/files.h"
 #include "fakes/workfolder.h"
 #include "fakes/writelimit.h"
@@ -55,13 +56,28 @@ private slots:
         QCOMPARE(saved.mid(loaded), QByteArray(65536 - loaded, '\0'));
     }
 
+    // What stands where the file should be and cannot be read as one, even by root, is told
+    // with the file's name and left as it is.
+    void unreadableFileIsReportedAndNeverOverwritten_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a folder") << true;
+        QTest::newRow("a link to itself") << false;
+    }
+
     void unreadableFileIsReportedAndNeverOverwritten() {
-        fakes::WorkFolder folder;
-        // A folder where the file should be cannot be read as one, even by root.
-        QVERIFY(QDir(folder.path()).mkdir("ram.dat"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_memory->load());
+        QFETCH(bool, folder);
+        fakes::WorkFolder work;
+        QVERIFY(folder ? QDir(work.path()).mkdir("ram.dat")
+                       : QFile::link("ram.dat", work.file("ram.dat")));
+        try {
+            m_memory->load();
+            QFAIL("the image was read");
+        } catch (const core::UserError& error) {
+            QVERIFY2(std::string(error.what()).starts_with("ram.dat: "), error.what());
+        }
         m_memory->save();
-        QVERIFY(QFileInfo(folder.file("ram.dat")).isDir());
+        const QFileInfo left(work.file("ram.dat"));
+        QVERIFY(folder ? left.isDir() : left.isSymLink());
     }
 
     void failedSaveKeepsTheOldFile() {

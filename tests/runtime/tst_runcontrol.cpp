@@ -1,4 +1,5 @@
 #include "core/eventpump.h"
+#include "core/usererror.h"
 #include "fakes/files.h"
 #include "fakes/machinefixture.h"
 #include "fakes/workfolder.h"
@@ -86,6 +87,22 @@ private slots:
                                   [&] { std::getline(m_run->machine.dataFile, firstLine); });
         QCOMPARE(firstLine, std::string("1,2"));
         QVERIFY(!m_run->machine.dataFile.is_open());
+    }
+
+    // A data.dta that cannot be followed (a link to itself) is told with its name, as any file
+    // problem, and the run does not start.
+    void dataFileThatCannotBeOpenedIsNamed() {
+        fakes::WorkFolder folder;
+        QVERIFY(QFile::link("data.dta", folder.file("data.dta")));
+        bool ran = false;
+        try {
+            m_run->machine.runProgram(m_window, [&] { ran = true; });
+            QFAIL("the run started");
+        } catch (const core::UserError& error) {
+            QVERIFY2(std::string(error.what()).starts_with("data.dta: "), error.what());
+        }
+        QVERIFY(!ran);
+        QVERIFY(m_window.enabled());
     }
 
     void errorInTheProgramGivesTheCommandsBack() {
