@@ -2,7 +2,13 @@
 #include "fakes/privatespeechd.h"
 #include "platform/speechd/speechdvoice.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 
 using namespace std::chrono_literals;
 
@@ -74,7 +80,7 @@ private slots:
         voice->speak("jedna", 1);
         voice->speak("dva", 1);
         qunsetenv("SPEECHD_ADDRESS");
-        QCOMPARE(m_unavailable, 1);
+        QTRY_COMPARE(m_unavailable, 1);
         QVERIFY(m_fallback != nullptr);
         QCOMPARE(m_fallback->texts(), (std::vector<std::string>{"jedna", "dva"}));
         QTRY_COMPARE(m_ends, 2);
@@ -89,12 +95,13 @@ private slots:
         QCOMPARE(m_unavailable, 0);
         voice->speak("jedna", speech::SystemVoice::async);
         qunsetenv("SPEECHD_ADDRESS");
-        QCOMPARE(m_unavailable, 1);
+        QTRY_COMPARE(m_unavailable, 1);
         QCOMPARE(m_fallback->texts(), std::vector<std::string>{"jedna"});
     }
 
-    // A server without sound reports the start of a message and never its end: the watchdog
-    // ends the stream, tells once, and the fallback voice takes over.
+    // A server without sound reports the start of a message and never its end: once its
+    // allowed time has passed, the fallback voice says it, the user is told once, and the
+    // fallback speaks from then on.
     void watchdogEndsAndFallsBack() {
         fakes::PrivateSpeechDispatcher server(false);
         auto voice = connect([](const std::string&) { return 1500ms; });
@@ -102,25 +109,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, 10000);
         QCOMPARE(m_notResponding, 1);
         QVERIFY(m_fallback != nullptr);
+        QCOMPARE(m_fallback->texts(), std::vector<std::string>{"ahoj"});
         voice->speak("znovu", 1);
-        QCOMPARE(m_fallback->texts(), std::vector<std::string>{"znovu"});
+        QCOMPARE(m_fallback->texts(), (std::vector<std::string>{"ahoj", "znovu"}));
         QTRY_COMPARE(m_ends, 2);
         QCOMPARE(m_notResponding, 1);
     }
 
-    // The service killed while it speaks: the fallback speaks on, and a retry once it is back
-    // reaches it again and says so, once; a retry while it is still gone says nothing.
+    // The service killed while it speaks is noticed by its closed socket, and the fallback
+    // says the sentence it did not finish and speaks on; a retry once it is back reaches it
+    // again and says so, once; a retry while it is still gone says nothing.
     void serviceKilledAndStartedAgainIsUsedAgain() {
         auto server = std::make_unique<fakes::PrivateSpeechDispatcher>();
-        auto voice = connect([](const std::string&) { return 3000ms; });
-        voice->speak("Toto je dlouhá věta, kterou služba nedořekne, protože skončí.", 1);
+        auto voice = connect();
+        const std::string sentence =
+            "Toto je dlouhá věta, kterou služba nedořekne, protože skončí dřív, než ji dočte.";
+        voice->speak(sentence, 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_starts, 1, 20000);
         server->stopService();
-        QTRY_COMPARE_WITH_TIMEOUT(m_notResponding, 1, 15000);
+        // Well before the sentence's allowed time: the socket tells.
+        QTRY_COMPARE_WITH_TIMEOUT(m_notResponding, 1, 2000);
         QVERIFY(m_fallback != nullptr);
+        QCOMPARE(m_fallback->texts(), std::vector<std::string>{sentence});
         voice->retryService();
         voice->speak("jedna", 1);
-        QCOMPARE(m_fallback->texts().back(), std::string("jedna"));
+        QTRY_COMPARE(m_fallback->texts().back(), std::string("jedna"));
         QCOMPARE(m_unavailable + m_back, 0);
         server->startService();
         QVERIFY(server->running());
@@ -129,9 +142,39 @@ private slots:
         voice->retryService();
         const int ends = m_ends;
         voice->speak("tři", 1);
-        QCOMPARE(m_back, 1);
+        QTRY_COMPARE(m_back, 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_ends, ends + 1, 20000);
         QCOMPARE(m_notResponding, 1);
+    }
+
+    // A service that accepts the connection and never answers holds neither the caller nor a
+    // run: the caller goes on at once, and after the time allowed for connecting the fallback
+    // says what was waiting, and a stop in between ends it at once.
+    void serviceThatNeverAnswersHoldsNothing() {
+        QTemporaryDir folder;
+        const QString socket = folder.filePath("speechd.sock");
+        // Connections wait in the listening socket's queue, taken and never answered.
+        const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.toLocal8Bit().constData(),
+                     sizeof(address.sun_path) - 1);
+        QCOMPARE(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        QCOMPARE(::listen(silent, 8), 0);
+        qputenv("SPEECHD_ADDRESS", ("unix_socket:" + socket).toLocal8Bit());
+        auto voice = connect();
+        voice->speak("jedna", 1);
+        voice->speak("dva", 1);
+        QCOMPARE(m_unavailable + m_ends, 0);
+        voice->speak("", speech::SystemVoice::purgeBeforeSpeak);
+        QCOMPARE(m_ends, 2);
+        voice->speak("tři", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_unavailable, 1, 10000);
+        qunsetenv("SPEECHD_ADDRESS");
+        QCOMPARE(m_fallback->texts(), std::vector<std::string>{"tři"});
+        QTRY_COMPARE(m_ends, 3);
+        voice.reset();
+        ::close(silent);
     }
 
     // The engine's bars map onto the service's -100 to 100 around its module's normal rate

@@ -3,50 +3,30 @@
 #include "core/trace.h"
 #include "speech/characternames.h"
 
-#include <speech-dispatcher/libspeechd.h>
-
-#include <QMetaObject>
 #include <algorithm>
-#include <mutex>
 
 namespace platform {
 namespace {
 
-// The library's callbacks carry no pointer back, and they run on its own thread.
-std::mutex instanceMutex;
-SpeechdVoice* instance = nullptr;
+// What the program prints is Czech, whatever the language of the menus.
+constexpr const char* serviceLanguage = "cs";
 
-constexpr std::chrono::milliseconds baseTime{5000};
+constexpr std::chrono::milliseconds checkInterval{100};
+// While messages are out, the service is asked this often whether it is still there.
+constexpr std::chrono::milliseconds serviceCheckInterval{500};
+
+// A message's allowed time: its length at the service's slowest rate (80 words a minute, about
+// 130 ms a character) and a margin for a service that is slow to start.
+constexpr std::chrono::milliseconds marginTime{2000};
+constexpr std::chrono::milliseconds timePerCharacter{130};
 
 // The rates of the service's eSpeak NG module at its -100, 0 and 100 (its configuration's
 // EspeakMinRate, EspeakNormalRate and EspeakMaxRate).
 constexpr int slowestRate = 80;
 constexpr int normalRate = 170;
 constexpr int fastestRate = 449;
-constexpr std::chrono::milliseconds timePerCharacter{150};
 
 }  // namespace
-
-struct SpeechdCallbacks {
-    static void post(std::size_t message, void (SpeechdVoice::*handler)(std::size_t)) {
-        std::lock_guard lock(instanceMutex);
-        if (instance != nullptr) {
-            SpeechdVoice* voice = instance;
-            QMetaObject::invokeMethod(
-                &voice->m_uiThread, [voice, message, handler] { (voice->*handler)(message); },
-                Qt::QueuedConnection);
-        }
-    }
-    static void begin(std::size_t message, std::size_t, SPDNotificationType) {
-        post(message, &SpeechdVoice::begun);
-    }
-    static void end(std::size_t message, std::size_t, SPDNotificationType) {
-        post(message, &SpeechdVoice::ended);
-    }
-    static void cancel(std::size_t message, std::size_t, SPDNotificationType) {
-        post(message, &SpeechdVoice::cancelled);
-    }
-};
 
 SpeechdVoice::SpeechdVoice(Fallback fallback, std::function<void()> unavailable,
                            std::function<void()> notResponding, std::function<void()> back,
@@ -56,44 +36,39 @@ SpeechdVoice::SpeechdVoice(Fallback fallback, std::function<void()> unavailable,
       m_notResponding(std::move(notResponding)),
       m_back(std::move(back)),
       m_allowedTime(std::move(allowedTime)) {
-    m_watchdog.setSingleShot(true);
-    QObject::connect(&m_watchdog, &QTimer::timeout, &m_uiThread, [this] { giveUp(); });
+    m_checks.setInterval(checkInterval);
+    QObject::connect(&m_checks, &QTimer::timeout, &m_uiThread, [this] { check(); });
 }
 
-bool SpeechdVoice::connect() {
-    if (m_connection != nullptr) {
-        return true;
+SpeechdVoice::~SpeechdVoice() = default;
+
+std::chrono::milliseconds SpeechdVoice::expectedTime(const std::string& text) {
+    return marginTime + timePerCharacter * static_cast<long>(text.size());
+}
+
+void SpeechdVoice::connect() {
+    m_connectStarted = std::chrono::steady_clock::now();
+    SpeechdWorker::Reports reports;
+    reports.opened = [this](bool connected) { opened(connected); };
+    reports.begun = [this](std::uint64_t token) { begun(token); };
+    reports.ended = [this](std::uint64_t token, bool whole) { ended(token, whole); };
+    reports.lost = [this] { lose(false); };
+    m_worker = std::make_unique<SpeechdWorker>(&m_uiThread, std::move(reports), serviceLanguage);
+    m_checks.start();
+}
+
+void SpeechdVoice::opened(bool connected) {
+    if (!connected) {
+        lose(true);
+        return;
     }
-    if (m_fellback) {
-        return false;
+    m_connected = true;
+    // The messages' times run from now: the time to connect had its own limit.
+    m_lastDeadline = std::chrono::steady_clock::now();
+    for (auto& entry : m_messages) {
+        entry.second.deadline = m_lastDeadline + m_allowedTime(entry.second.text);
+        m_lastDeadline = entry.second.deadline;
     }
-    char* error = nullptr;
-    m_connection = spd_open2("pavena", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
-    free(error);
-    if (m_connection == nullptr) {
-        // Told once: a retry that finds the service still gone says nothing more.
-        const bool toldBefore = m_fallback != nullptr;
-        fallback();
-        if (!toldBefore && m_unavailable) {
-            m_unavailable();
-        }
-        return false;
-    }
-    {
-        std::lock_guard lock(instanceMutex);
-        instance = this;
-    }
-    m_connection->callback_begin = SpeechdCallbacks::begin;
-    m_connection->callback_end = SpeechdCallbacks::end;
-    m_connection->callback_cancel = SpeechdCallbacks::cancel;
-    spd_set_notification_on(m_connection, SPD_BEGIN);
-    spd_set_notification_on(m_connection, SPD_END);
-    spd_set_notification_on(m_connection, SPD_CANCEL);
-    // What the program prints is Czech, whatever the language of the menus.
-    spd_set_language(m_connection, "cs");
-    spd_set_data_mode(m_connection, SPD_DATA_TEXT);
-    m_ssml = false;
-    m_prosodyApplied = false;
     if (m_fallback) {
         m_fallback->speak({}, purgeBeforeSpeak);
         m_fallback.reset();
@@ -102,25 +77,10 @@ bool SpeechdVoice::connect() {
             m_back();
         }
     }
-    return true;
 }
 
 void SpeechdVoice::retryService() {
     m_fellback = false;
-}
-
-SpeechdVoice::~SpeechdVoice() {
-    {
-        std::lock_guard lock(instanceMutex);
-        instance = nullptr;
-    }
-    if (m_connection != nullptr) {
-        spd_close(m_connection);
-    }
-}
-
-std::chrono::milliseconds SpeechdVoice::expectedTime(const std::string& text) {
-    return baseTime + timePerCharacter * static_cast<long>(text.size());
 }
 
 void SpeechdVoice::setStreamHandlers(std::function<void()> startStream,
@@ -132,7 +92,7 @@ void SpeechdVoice::setStreamHandlers(std::function<void()> startStream,
     }
 }
 
-SpeechdVoice::ServiceProsody SpeechdVoice::serviceProsodyOf(const speech::Prosody& prosody) {
+ServiceProsody SpeechdVoice::serviceProsodyOf(const speech::Prosody& prosody) {
     const int wpm = prosody.wordsPerMinute;
     const int rate = wpm < normalRate ? (wpm - normalRate) * 100 / (normalRate - slowestRate)
                                       : (wpm - normalRate) * 100 / (fastestRate - normalRate);
@@ -147,86 +107,123 @@ void SpeechdVoice::setProsody(std::optional<speech::Prosody> prosody) {
     }
 }
 
-void SpeechdVoice::applyProsody() {
-    if (m_prosodyApplied && m_appliedProsody == m_prosody) {
-        return;
-    }
-    const ServiceProsody wanted =
-        m_prosody ? serviceProsodyOf(*m_prosody) : ServiceProsody{0, 0, 0};
-    spd_set_voice_rate(m_connection, wanted.rate);
-    spd_set_voice_pitch(m_connection, wanted.pitch);
-    spd_set_volume(m_connection, wanted.volume);
-    m_appliedProsody = m_prosody;
-    m_prosodyApplied = true;
-}
-
 void SpeechdVoice::speak(const std::string& text, int flags) {
     // Stopping is no reason to reach the service: a key that only stops speech must not wait
     // for it, nor be answered by a notice that it cannot be reached.
-    if (text.empty() && m_connection == nullptr) {
-        if (m_fallback) {
-            m_fallback->speak(text, flags);
-        }
+    if (m_fellback || (text.empty() && !m_worker)) {
+        speakThroughFallback(text, flags);
         return;
     }
-    if (!connect()) {
-        if (m_fallback) {
-            m_fallback->speak(text, flags);
-        }
-        return;
+    if (!m_worker) {
+        connect();
     }
     if ((flags & purgeBeforeSpeak) != 0) {
-        spd_cancel(m_connection);
+        m_worker->cancel();
+        endEveryMessage();
     }
     if (text.empty()) {
         return;
     }
-    applyProsody();
     const bool names = (flags & characterNames) != 0;
     const bool ssml = names || (flags & isMarkup) != 0;
-    if (ssml != m_ssml) {
-        spd_set_data_mode(m_connection, ssml ? SPD_DATA_SSML : SPD_DATA_TEXT);
-        m_ssml = ssml;
-    }
-    // Each message is queued with its own start and end; a lower priority would cancel the
-    // message before it.
-    const std::string said = names ? speech::characterNamesMarkup(text) : text;
-    const int message = spd_say(m_connection, SPD_MESSAGE, said.c_str());
-    if (message < 0) {
-        giveUp();
-        speak(text, flags);
-        return;
-    }
-    m_outstanding.insert(static_cast<std::size_t>(message));
-    core::trace("queued", std::to_string(message) + " " + said);
-    const auto remaining = std::chrono::milliseconds(m_watchdog.remainingTime());
-    m_watchdog.start(std::max(remaining, m_allowedTime(text)));
+    const std::uint64_t token = m_nextToken++;
+    // Each message may take its own time after the ones before it.
+    const auto now = std::chrono::steady_clock::now();
+    const auto deadline = std::max(now, m_lastDeadline) + m_allowedTime(text);
+    m_lastDeadline = deadline;
+    m_messages[token] = {text, flags & ~purgeBeforeSpeak, deadline};
+    m_worker->say(token, names ? speech::characterNamesMarkup(text) : text, ssml,
+                  m_prosody ? serviceProsodyOf(*m_prosody) : ServiceProsody{});
 }
 
-void SpeechdVoice::begun(std::size_t message) {
-    if (m_outstanding.count(message) != 0 && m_startStream) {
+void SpeechdVoice::begun(std::uint64_t token) {
+    const auto found = m_messages.find(token);
+    if (found == m_messages.end()) {
+        return;
+    }
+    found->second.deadline = std::chrono::steady_clock::now() + m_allowedTime(found->second.text);
+    if (m_startStream) {
         m_startStream();
     }
 }
 
-void SpeechdVoice::ended(std::size_t message) {
-    if (m_outstanding.erase(message) == 0) {
+void SpeechdVoice::ended(std::uint64_t token, bool whole) {
+    if (m_messages.erase(token) == 0) {
         return;
     }
-    if (m_outstanding.empty()) {
-        m_watchdog.stop();
+    // Whether a line was heard whole or cut is what a test beside a screen reader asks.
+    if (!whole) {
+        core::trace("cut", std::to_string(token));
     }
     if (m_endStream) {
         m_endStream();
     }
 }
 
-void SpeechdVoice::cancelled(std::size_t message) {
-    // Whether a line was heard whole or cut is what a test beside a screen reader asks.
-    if (m_outstanding.count(message) != 0) {
-        core::trace("cut", std::to_string(message));
+void SpeechdVoice::endEveryMessage() {
+    for (const auto& entry : std::exchange(m_messages, {})) {
+        core::trace("cut", std::to_string(entry.first));
+        if (m_endStream) {
+            m_endStream();
+        }
     }
-    ended(message);
+    m_lastDeadline = {};
+}
+
+void SpeechdVoice::check() {
+    if (!m_worker) {
+        m_checks.stop();
+        return;
+    }
+    const auto limit = m_connected ? answerLimit : openLimit;
+    const auto waiting = m_worker->waitingFor();
+    if (waiting && *waiting > limit) {
+        lose(!m_connected);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (m_connected && !m_messages.empty() && now - m_lastServiceCheck >= serviceCheckInterval) {
+        m_lastServiceCheck = now;
+        m_worker->checkService();
+    }
+    if (m_connected && std::any_of(m_messages.begin(), m_messages.end(), [now](const auto& entry) {
+            return entry.second.deadline < now;
+        })) {
+        lose(false);
+    }
+}
+
+void SpeechdVoice::lose(bool neverConnected) {
+    core::trace("service", neverConnected ? "unavailable" : "lost");
+    m_checks.stop();
+    m_worker->abandon();
+    m_worker.reset();
+    const bool wasConnected = std::exchange(m_connected, false);
+    const auto unfinished = std::exchange(m_messages, {});
+    m_lastDeadline = {};
+    // Told once: a retry that finds the service still gone says nothing more.
+    const bool toldBefore = m_fallback != nullptr;
+    fallback();
+    if (wasConnected || !neverConnected) {
+        if (m_notResponding) {
+            m_notResponding();
+        }
+    } else if (!toldBefore && m_unavailable) {
+        m_unavailable();
+    }
+    // The fallback says what the service did not finish, from the message being spoken on.
+    for (const auto& [token, message] : unfinished) {
+        speakThroughFallback(message.text, message.flags);
+    }
+}
+
+void SpeechdVoice::speakThroughFallback(const std::string& text, int flags) {
+    if (m_fallback) {
+        m_fallback->speak(text, flags);
+    } else if (!text.empty() && m_endStream) {
+        // Nobody can say it: it ends at once, so that nothing waits for it.
+        m_endStream();
+    }
 }
 
 void SpeechdVoice::fallback() {
@@ -238,27 +235,6 @@ void SpeechdVoice::fallback() {
     if (m_fallback) {
         m_fallback->setStreamHandlers(m_startStream, m_endStream);
         m_fallback->setProsody(m_prosody);
-    }
-}
-
-void SpeechdVoice::giveUp() {
-    m_watchdog.stop();
-    {
-        std::lock_guard lock(instanceMutex);
-        instance = nullptr;
-    }
-    spd_cancel(m_connection);
-    spd_close(m_connection);
-    m_connection = nullptr;
-    core::trace("service", "lost");
-    fallback();
-    const std::size_t unfinished = m_outstanding.size();
-    m_outstanding.clear();
-    for (std::size_t i = 0; i < unfinished && m_endStream; ++i) {
-        m_endStream();
-    }
-    if (m_notResponding) {
-        m_notResponding();
     }
 }
 
