@@ -407,6 +407,36 @@ class BrailleDisplay:
         self.listener.close()
 
 
+def ways_out(session):
+    """Whatever a scenario left, the ways out work: Escape twice in the main window stops a run
+    that is speaking, and Alt+F4 then ends the shell. Every scenario whose shell still runs at
+    its end goes through here; the times are printed."""
+    check(session.app.poll() is None, "the shell ended before its ways out were tried")
+    session.focus(session.window)
+    ends = session.trace("speech").count("hotovo")
+    said = len(session.trace("speech"))
+    # A Start may meet the end of an earlier run still being said: it is pressed until a run
+    # speaks.
+    for _ in range(3):
+        session.keys("ctrl+s")
+        try:
+            wait_until(lambda: len(session.trace("speech")) > said, "a run to speak", timeout=5)
+            break
+        except Failure:
+            pass
+    check(len(session.trace("speech")) > said, "Start spoke nothing before the ways out")
+    pressed = time.monotonic()
+    session.keys("Escape", "Escape")
+    wait_until(lambda: session.trace("speech").count("hotovo") > ends,
+               "Escape twice to stop the run", timeout=5)
+    stopped = time.monotonic() - pressed
+    pressed = time.monotonic()
+    session.keys("alt+F4")
+    session.ended("Alt+F4", timeout=5)
+    print("ways out: the run stopped %.2f s after Escape twice, the shell ended %.2f s after "
+          "Alt+F4" % (stopped, time.monotonic() - pressed))
+
+
 # The scenarios --------------------------------------------------------------------------
 
 def first_start(session):
@@ -574,8 +604,7 @@ def program_from_menu(session):
     check("[program]\nlast=%s\n" % session.file("lesson.bas") in read_ini(session),
           "settings: %r" % read_ini(session))
     lesson_runs(session)
-    session.keys("alt+F4")
-    session.ended("Alt+F4")
+    ways_out(session)
     session.start()
     lesson_runs(session)
 
@@ -840,8 +869,7 @@ def installed(session):
     samples, rate = captured(session)
     tones = tone_sequence(samples[before:], rate)
     check(len(tones) == 2 and tones[0] < tones[1], "a rising pair of tones: %r" % tones)
-    session.keys("alt+F4")
-    session.ended("Alt+F4")
+    ways_out(session)
     unchanged(prefix, installed_files)
 
     # The school's settings beside the executable: the fastest speech.
@@ -869,8 +897,7 @@ def installed(session):
     samples, rate = captured(session)
     heard = sum(end - start for start, end in sounding_stretches(samples, rate)) / rate
     check(heard > 5, "only %.1f s of sound were captured" % heard)
-    session.keys("alt+F4")
-    session.ended("Alt+F4")
+    ways_out(session)
 
     ram = os.path.join(home, ".local", "share", "pavena", "ram.dat")
     check(os.path.getsize(ram) == 65536, "ram.dat under XDG_DATA_HOME")
@@ -1040,6 +1067,7 @@ def no_lockout(session):
     wait_until(lambda: "braillekeys=1" in read_ini(session), "braille keys stored")
     session.keys("ctrl+b")
     wait_until(lambda: "braillekeys=0" in read_ini(session), "braille keys off stored")
+    # Without sound nothing speaks, so the run's ways out are tried with sound below.
     session.keys("alt+F4")
     session.ended("Alt+F4")
     check("voiceallowed=1" in read_ini(session), "settings: %r" % read_ini(session))
@@ -1090,8 +1118,7 @@ def system_voice_returns(session):
     wait_until(lambda: session.trace("service") == ["lost", "back"], "the service back")
     wait_until(lambda: len(session.trace("queued")) > queued + 2, "speech through the service")
     check(len(session.trace("notice")) == 2, "notices: %r" % session.trace("notice"))
-    session.keys("alt+F4")
-    session.ended("Alt+F4")
+    ways_out(session)
 
 
 def sound_server_returns(session):
@@ -1133,8 +1160,7 @@ def sound_server_returns(session):
     heard = sum(session.desk.recordings["shell"].loudness()) * 0.01
     check(heard > 3, "the notice and the second run heard: %.1f s" % heard)
     check(len(session.trace("notice")) == 1, "notices: %r" % session.trace("notice"))
-    session.keys("alt+F4")
-    session.ended("Alt+F4")
+    ways_out(session)
 
 
 def beside_screen_reader(session, orca):
@@ -1257,6 +1283,8 @@ def main():
     started = time.monotonic()
     try:
         SCENARIOS[SCENARIO](session)
+        if session.app is not None and session.app.poll() is None:
+            ways_out(session)
         if os.environ.get("PAVENA_E2E_KEEP"):
             session.keep()
     except Exception as error:
