@@ -4,11 +4,14 @@
 #include "ui/aboutbox.h"
 #include "ui/dataentrydialog.h"
 #include "ui/environmentdialog.h"
+#include "ui/exitkey.h"
 #include "ui/mainwindow.h"
 #include "ui/openprogramdialog.h"
 #include "ui/reviewwindow.h"
 #include "ui/soundsdialog.h"
 #include "ui/voicedialog.h"
+
+#include <QCoreApplication>
 
 namespace ui {
 
@@ -30,9 +33,14 @@ WindowSet::WindowSet(const QString& executablePath, const Services& services)
     mainWindow->setAboutBox(aboutBox.get());
     mainWindow->setOpenProgramDialog(openProgramDialog.get());
     dataEntryDialog->setReviewWindow(reviewWindow.get());
+    m_exitKey = std::make_unique<ExitKey>(
+        [machine = &m_services.machine] { machine->endProgram(); },
+        std::vector<const QWidget*>{mainWindow.get(), dataEntryDialog.get()});
+    QCoreApplication::instance()->installEventFilter(m_exitKey.get());
 }
 
 WindowSet::~WindowSet() {
+    m_exitKey.reset();
     // The dialogs go before the main window that parents them.
     openProgramDialog.reset();
     aboutBox.reset();

@@ -10,6 +10,7 @@ namespace ui {
 class AboutBox;
 class DataEntryDialog;
 class EnvironmentDialog;
+class ExitKey;
 class MainWindow;
 class OpenProgramDialog;
 class ReviewWindow;
@@ -40,6 +41,9 @@ public:
     std::unique_ptr<ReviewWindow> reviewWindow;
     std::unique_ptr<AboutBox> aboutBox;
     std::unique_ptr<OpenProgramDialog> openProgramDialog;
+
+private:
+    std::unique_ptr<ExitKey> m_exitKey;
 };
 
 }  // namespace ui

@@ -116,13 +116,17 @@ class Desk:
             self.recordings[sink] = Recording(self.env, sink,
                                               os.path.join(self.root, sink + suffix + ".raw"))
 
-    def start_speechd(self):
+    def start_speechd(self, audio=True):
+        """The service; without audio its sound server cannot be reached, and it reports the
+        start of each message and never its end."""
         conf = os.path.join(self.root, "conf")
+        env = dict(self.env, LANG="C.UTF-8")  # it fails on a locale not installed
+        if not audio:
+            env["PULSE_SERVER"] = "unix:" + os.path.join(self.root, "run/no-sound-server")
         subprocess.run(["speech-dispatcher", "-d", "-t", "0", "-c", "unix_socket",
                         "-S", self.socket, "-C", conf,
                         "-P", os.path.join(self.root, "run/speechd.pid"),
-                        "-L", os.path.join(self.root, "log")],
-                       env=dict(self.env, LANG="C.UTF-8"))  # it fails on a locale not installed
+                        "-L", os.path.join(self.root, "log")], env=env)
         if not _wait_for(lambda: os.path.exists(self.socket)):
             raise RuntimeError("the private Speech Dispatcher did not start")
 
@@ -132,6 +136,11 @@ class Desk:
             os.kill(int(pid.read().strip()), signal.SIGKILL)
         if os.path.exists(self.socket):
             os.remove(self.socket)
+
+    def freeze_speechd(self):
+        """As when the service hangs: its socket still takes connections, and nothing answers."""
+        with open(os.path.join(self.root, "run/speechd.pid")) as pid:
+            os.kill(int(pid.read().strip()), signal.SIGSTOP)
 
     def start_orca(self):
         """Orca with its default settings, speaking through the private Speech Dispatcher, and
@@ -213,6 +222,9 @@ class Desk:
         for pid_file in ("run/speechd.pid", "run/pulse/pid"):
             try:
                 with open(os.path.join(self.root, pid_file)) as pid:
-                    os.kill(int(pid.read().strip()), signal.SIGTERM)
+                    number = int(pid.read().strip())
+                # A frozen service takes its signal only once it runs again.
+                os.kill(number, signal.SIGCONT)
+                os.kill(number, signal.SIGTERM)
             except (OSError, ValueError):
                 pass

@@ -247,6 +247,9 @@ class Session:
 
     def keep(self):
         os.makedirs(KEEP, exist_ok=True)
+        if self.app is not None and self.app.poll() is not None:
+            with open(os.path.join(KEEP, "exit.txt"), "w") as status:
+                status.write("the program had ended with %d\n" % self.app.returncode)
         if self.app is not None and self.app.poll() is None:
             subprocess.run("xwd -root -silent | convert xwd:- %s" % os.path.join(KEEP, "screen.png"),
                            shell=True, env=self.env)
@@ -258,7 +261,7 @@ class Session:
         if os.path.exists(self.wave):
             shutil.copy2(self.wave, KEEP)
         for name in ("trace.txt", "stderr.txt", "xvfb.txt", "pavena.ini"):
-            if os.path.exists(self.file(name)):
+            if os.path.isfile(self.file(name)):
                 shutil.copy2(self.file(name), KEEP)
         if self.desk is not None:
             self.desk.keep(KEEP)
@@ -1163,6 +1166,178 @@ def sound_server_returns(session):
     ways_out(session)
 
 
+def write_settings(session, text, mode=None):
+    with open(session.file("pavena.ini"), "w", encoding="cp1250") as ini:
+        ini.write(text)
+    if mode is not None:
+        os.chmod(session.file("pavena.ini"), mode)
+
+
+def heard_since(session, since):
+    """Seconds the shell's own sink sounded since the monotonic time since."""
+    recording = session.desk.recordings["shell"]
+    first = max(0, int((since - recording.started) / 0.01))
+    return sum(recording.loudness()[first:]) * 0.01
+
+
+def drill_speaks(session):
+    said = len(session.trace("speech"))
+    session.keys("ctrl+s")
+    wait_until(lambda: any(text.startswith("tento program") for text in
+                           session.trace("speech")[said:]), "the drill's first line")
+
+
+def voice_not_installed(session):
+    """Settings from another machine name a voice that is not installed: the shell says so,
+    speaks the drill in the first Czech voice, and keeps the stored name."""
+    write_settings(session, "[voice]\nvoiceallowed=1\nperson=Zuzana\nspeed=450\n")
+    session.start()
+    dismiss_start_message(session, "Zuzana")
+    check(any("Zuzana" in text for text in session.trace("speech")),
+          "the missing voice unspoken: %r" % session.trace("speech"))
+    drill_speaks(session)
+    check("person=Zuzana" in read_ini(session), "settings: %r" % read_ini(session))
+
+
+def unwritable_first_start(session):
+    """The first start of an installed shell whose settings folder cannot be made (a file
+    stands where ~/.config/pavena should be) is told, spoken, and the drill speaks all the
+    same."""
+    prefix = session.file("prefix")
+    subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], check=True,
+                   stdout=subprocess.DEVNULL)
+    home = fresh_home(session)
+    os.makedirs(os.path.join(home, ".config"))
+    with open(os.path.join(home, ".config", "pavena"), "w") as blocking:
+        blocking.write("not a folder\n")
+    work = session.file("work")
+    os.makedirs(work)
+    session.start(executable=os.path.join(prefix, "bin", "pavena"), cwd=work)
+    dismiss_start_message(session, "pavena")
+    check(any(".config/pavena" in text for text in session.trace("speech")),
+          "the failure unspoken: %r" % session.trace("speech"))
+    drill_speaks(session)
+    session.keys("ctrl+b")
+    told = [text for text in session.trace("message") if ".config/pavena" in text]
+    check(len(told) == 1, "messages: %r" % session.trace("message"))
+
+
+def settings_folder(session):
+    """A folder where the settings file should be: told at start and spoken; Alt+F4 while that
+    box is open ends the shell; started again, Start speaks and no other box follows."""
+    os.mkdir(session.file("pavena.ini"))
+    session.start()
+    wait_until(lambda: any("pavena.ini" in text for text in session.trace("speech")),
+               "the folder told aloud")
+    box = wait_until(lambda: session.visible_window("^pavena - "), "the message box")
+    session.focus(box)
+    session.keys("alt+F4")
+    session.ended("Alt+F4 while a box is open", timeout=5)
+    session.start()
+    dismiss_start_message(session, "pavena.ini")
+    drill_speaks(session)
+    session.keys("Escape", "Escape")
+    wait_until(lambda: "hotovo" in session.trace("speech"), "the run stopped")
+    session.keys("ctrl+b")
+    time.sleep(0.5)
+    drill_speaks(session)
+    check(len(session.trace("message")) == 2, "messages: %r" % session.trace("message"))
+
+
+def readonly_settings_beside_reader(session):
+    """A read-only settings file that says a screen reader runs: the notice cannot be stored,
+    which is told once, however often the main window is activated again."""
+    session.open_desk(orca=False)
+    write_settings(session, "[voice]\nvoiceallowed=1\nperson=Czech\nspeed=450\n"
+                   "[environment]\nscreenreader=on\n", mode=0o444)
+    session.start()
+    dismiss_start_message(session, "pavena.ini")
+    for _ in range(3):
+        session.keys("ctrl+d")
+        session.wait_dialog("Nastavení zvuků")
+        cancel = session.find(session.accessible, lambda node: node.getRoleName() in (
+            "push button", "button") and node.name == "Zrušit")
+        cancel.queryAction().doAction(0)
+        wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
+        session.focus(session.window)
+        time.sleep(0.3)
+    told = [text for text in session.trace("message") if "pavena.ini" in text]
+    check(len(told) == 1, "messages: %r" % session.trace("message"))
+
+
+def system_voice(session, speed=""):
+    write_settings(session, "[voice]\nvoiceallowed=1\nperson=Czech\n%sSAPI5=1\n" % speed)
+
+
+def speechd_never_answers(session):
+    """Speech Dispatcher that takes the connection and never answers: the window goes on at
+    once, and after the time allowed for connecting eSpeak NG says the drill, told once."""
+    session.open_desk(orca=False)
+    session.desk.freeze_speechd()
+    system_voice(session, "speed=450\n")
+    with open(session.file("lesson.bas"), "w", encoding="utf-8") as lesson:
+        lesson.write("10 FOR i = 1 TO 20\n20 PRINT \"Toto je dlouhý řádek číslo \"; i\n"
+                     "30 NEXT i\n")
+    session.start("lesson.bas")
+    pressed = time.monotonic()
+    session.keys("ctrl+s")
+    # The window answers while the service does not.
+    wait_until(lambda: session.screen()[0].startswith("Toto je dlouhý"), "the first line shown",
+               timeout=2)
+    wait_until(lambda: session.trace("service") == ["unavailable"], "the service given up",
+               timeout=10)
+    print("given up %.1f s after Start" % (time.monotonic() - pressed))
+    # Told once, in a box that is spoken; the lesson goes on when it is closed.
+    box = wait_until(lambda: [window for window in session.xdotool(
+        "search", "--onlyvisible", "--name", "^pavena - ").split() if window != session.window],
+        "the box telling of the service")[0]
+    session.focus(box)
+    session.keys("Return")
+    closed = time.monotonic()
+    session.focus(session.window)
+    wait_until(lambda: heard_since(session, closed) > 1.0, "the lesson heard from eSpeak NG")
+
+
+def speechd_killed_mid_word(session):
+    """Speech Dispatcher killed in the middle of a line: the loss is noticed within a second,
+    told once, and eSpeak NG says the line again and goes on."""
+    session.open_desk(orca=False)
+    system_voice(session)
+    session.start()
+    session.keys("ctrl+s")
+    wait_until(lambda: session.trace("queued"), "the first line given to the service")
+    time.sleep(0.5)
+    killed = time.monotonic()
+    session.desk.kill_speechd()
+    wait_until(lambda: session.trace("service") == ["lost"], "the loss noticed", timeout=5)
+    took = time.monotonic() - killed
+    check(took < 1.5, "the loss noticed %.1f s after the kill" % took)
+    wait_until(lambda: heard_since(session, killed) > 1.0, "the line heard from eSpeak NG")
+    check(len(session.trace("notice")) == 1, "notices: %r" % session.trace("notice"))
+
+
+def speechd_never_ends(session):
+    """Speech Dispatcher that takes a message and never ends it (its sound server is gone):
+    Escape twice stops the run at once; the run's last word is given up after its allowed time
+    and eSpeak NG says it, told once."""
+    session.open_desk(orca=False)
+    session.desk.kill_speechd()
+    session.desk.start_speechd(audio=False)
+    system_voice(session, "speed=450\n")
+    session.start()
+    session.keys("ctrl+s")
+    wait_until(lambda: session.trace("queued"), "the first line given to the service")
+    time.sleep(1)
+    pressed = time.monotonic()
+    session.keys("Escape", "Escape")
+    wait_until(lambda: "hotovo" in session.trace("speech"), "Escape twice to stop the run",
+               timeout=2)
+    wait_until(lambda: session.trace("service") == ["lost"], "the last word given up",
+               timeout=15)
+    wait_until(lambda: heard_since(session, pressed) > 1.0, "the loss and the word heard")
+    check(len(session.trace("notice")) == 1, "notices: %r" % session.trace("notice"))
+
+
 def beside_screen_reader(session, orca):
     """The same actions with Orca running and without: the drill's first lines heard whole
     start after start, Enter to the next line heard, Alt opening the menu every time, a dialog
@@ -1275,6 +1450,13 @@ SCENARIOS = {
     "focusables_are_named": focusables_are_named,
     "installed": installed,
     "portable": portable,
+    "voice_not_installed": voice_not_installed,
+    "unwritable_first_start": unwritable_first_start,
+    "settings_folder": settings_folder,
+    "readonly_settings_beside_reader": readonly_settings_beside_reader,
+    "speechd_never_answers": speechd_never_answers,
+    "speechd_killed_mid_word": speechd_killed_mid_word,
+    "speechd_never_ends": speechd_never_ends,
 }
 
 

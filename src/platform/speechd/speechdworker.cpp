@@ -172,7 +172,9 @@ bool SpeechdWorker::State::execute(SPDConnection* connection, const Command& com
         return timed([&] { return spd_cancel(connection); }) == 0;
     }
     if (command.kind == Command::Kind::check) {
-        return timed([&] { return spd_get_client_id(connection); }) >= 0;
+        // A setting asked again: its answer is only "done" or an error (the library's own
+        // questions read their answer unchecked and crash on a connection that is gone).
+        return timed([&] { return spd_set_notification_on(connection, SPD_BEGIN); }) == 0;
     }
     if (command.ssml != ssml) {
         timed([&] {
