@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program needs, and with an option what else a step needs:
+# Installs the Debian 12 or 13 packages the program needs, and with an option what else a step needs:
 #
 #   bash scripts/install-deps.sh [--check | --package | --tests]
 #
@@ -28,7 +28,7 @@ case "${1:-}" in
     packages+=("${check_tools[@]}" "${package_tools[@]}")
     packages+=(xauth clang-format pulseaudio
       dbus at-spi2-core python3 python3-pyatspi python3-xlib x11-apps imagemagick
-      clang libclang-rt-14-dev libxcb1-dev brltty
+      clang libclang-rt-dev libxcb1-dev brltty
       orca pulseaudio-utils debootstrap)
     ;;
   *)

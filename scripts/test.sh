@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything, runs every test, makes and checks the Debian
-# package from that build, runs the README's first command on a fresh Debian 12, then builds and
-# runs the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes
-# every reader of outside data for a bounded time.
+# package from that build, runs the README's first command on fresh Debian 12 and 13, then
+# builds and runs the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then fuzzes every reader of outside data for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 phase() { echo "== $(date +%T) $*"; }
@@ -25,8 +25,23 @@ phase tests
 ctest --test-dir build --output-on-failure
 phase package
 bash scripts/package.sh build
-phase "the first command on a fresh Debian 12"
-bash scripts/fresh-debian.sh bookworm build/fresh-debian bash scripts/run.sh --check
+phase "the first command on a fresh Debian 12 and a fresh Debian 13"
+# Side by side: each waits mostly for its downloads.
+declare -A fresh
+for release in bookworm trixie; do
+  bash scripts/fresh-debian.sh "$release" build/fresh-debian bash scripts/run.sh --check \
+    >"build/fresh-$release.log" 2>&1 &
+  fresh[$release]=$!
+done
+for release in bookworm trixie; do
+  if wait "${fresh[$release]}"; then
+    tail -n 1 "build/fresh-$release.log"
+  else
+    tail -n 40 "build/fresh-$release.log"
+    echo "the first command failed on a fresh $release" >&2
+    exit 1
+  fi
+done
 phase sanitizers
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVENA_WERROR="$werror" \

@@ -416,7 +416,11 @@ def ways_out(session):
     its end goes through here; the times are printed."""
     check(session.app.poll() is None, "the shell ended before its ways out were tried")
     session.focus(session.window)
-    ends = session.trace("speech").count("hotovo")
+
+    def run_ends():
+        return sum(text in ("hotovo", "ready") for text in session.trace("speech"))
+
+    ends = run_ends()
     said = len(session.trace("speech"))
     # A Start may meet the end of an earlier run still being said: it is pressed until a run
     # speaks.
@@ -430,8 +434,7 @@ def ways_out(session):
     check(len(session.trace("speech")) > said, "Start spoke nothing before the ways out")
     pressed = time.monotonic()
     session.keys("Escape", "Escape")
-    wait_until(lambda: session.trace("speech").count("hotovo") > ends,
-               "Escape twice to stop the run", timeout=5)
+    wait_until(lambda: run_ends() > ends, "Escape twice to stop the run", timeout=5)
     stopped = time.monotonic() - pressed
     pressed = time.monotonic()
     session.keys("alt+F4")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <AL/alc.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -8,9 +10,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-struct ALCdevice_struct;
-struct ALCcontext_struct;
 
 namespace platform {
 
@@ -76,12 +75,12 @@ private:
     void watchIdle();
     bool anythingSounds();
 
-    ALCdevice_struct* m_device = nullptr;
-    ALCcontext_struct* m_context = nullptr;
+    ALCdevice* m_device = nullptr;
+    ALCcontext* m_context = nullptr;
     std::unique_ptr<PulseOutput> m_output;
     std::string m_description;
-    void (*m_pause)(ALCdevice_struct*) = nullptr;
-    void (*m_resume)(ALCdevice_struct*) = nullptr;
+    void (*m_pause)(ALCdevice*) = nullptr;
+    void (*m_resume)(ALCdevice*) = nullptr;
 
     std::mutex m_probesMutex;
     std::list<std::function<bool()>> m_probes;
