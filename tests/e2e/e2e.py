@@ -193,7 +193,7 @@ class Session:
         return window
 
     def frame(self):
-        return [child for child in self.accessible if child.getRoleName() == "frame"][0]
+        return [child for child in self.accessible if child.getRole() == pyatspi.ROLE_FRAME][0]
 
     def find(self, root, predicate):
         if predicate(root):
@@ -208,7 +208,7 @@ class Session:
 
     def screen(self):
         """The 24 lines of the screen, read from the memo through its text interface."""
-        memo = self.find(self.frame(), lambda node: node.getRoleName() == "text")
+        memo = self.find(self.frame(), lambda node: node.getRole() == pyatspi.ROLE_TEXT)
         text = memo.queryText()
         return text.getText(0, text.characterCount).split("\n")
 
@@ -343,7 +343,7 @@ def read_ini(session):
 
 
 def menu_captions(session):
-    bar = session.find(session.frame(), lambda node: node.getRoleName() == "menu bar")
+    bar = session.find(session.frame(), lambda node: node.getRole() == pyatspi.ROLE_MENU_BAR)
     return [item.name for item in bar]
 
 
@@ -976,9 +976,18 @@ def focused(session):
                         lambda node: node.getState().contains(pyatspi.STATE_FOCUSED))
 
 
+def press_button(session, name):
+    """Presses the named button of the program's windows through the accessibility tree."""
+    button = session.find(session.accessible, lambda node: node.getRole() ==
+                          pyatspi.ROLE_PUSH_BUTTON and node.name == name)
+    button.queryAction().doAction(0)
+
+
 def focused_role(session):
+    """The focused node's role (pyatspi.ROLE_...): compared as roles, whose names differ
+    between releases of the accessibility toolkit ("push button" became "button")."""
     node = focused(session)
-    return node.getRoleName() if node is not None else None
+    return node.getRole() if node is not None else None
 
 
 def focused_name(session):
@@ -1028,7 +1037,7 @@ def first_moment(session):
     time.sleep(0.3)
     session.xdotool("key", "--delay", "40", *["Left"] * 5)
     time.sleep(0.6)
-    bar = session.find(session.accessible, lambda node: node.getRoleName() == "slider")
+    bar = session.find(session.accessible, lambda node: node.getRole() == pyatspi.ROLE_SLIDER)
     value = int(bar.queryValue().currentValue)
     check(value == 95, "the bar after five Left: %d" % value)
     check(session.trace("speech")[-1] == str(value),
@@ -1258,9 +1267,7 @@ def readonly_settings_beside_reader(session):
     for _ in range(3):
         session.keys("ctrl+d")
         session.wait_dialog("Nastavení zvuků")
-        cancel = session.find(session.accessible, lambda node: node.getRoleName() in (
-            "push button", "button") and node.name == "Zrušit")
-        cancel.queryAction().doAction(0)
+        press_button(session, "Zrušit")
         wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
         session.focus(session.window)
         time.sleep(0.3)
@@ -1401,10 +1408,11 @@ def beside_screen_reader(session, orca):
     time.sleep(2.0 if orca else 0.5)
     for attempt in range(10):
         session.keys("alt")
-        wait_until(lambda: focused_role(session) in ("menu bar", "menu item", "menu"),
+        menus = (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU)
+        wait_until(lambda: focused_role(session) in menus,
                    "Alt %d to open the menu" % (attempt + 1), timeout=3)
         session.keys("Escape")
-        wait_until(lambda: focused_role(session) == "text",
+        wait_until(lambda: focused_role(session) == pyatspi.ROLE_TEXT,
                    "Escape %d to leave the menu" % (attempt + 1), timeout=3)
     # A dialog: its caption is said by one voice.
     before = len(session.trace("speech"))
@@ -1416,9 +1424,7 @@ def beside_screen_reader(session, orca):
     by_shell = any(text.startswith("Nastavení zvuků") for text in said)
     check(by_orca == orca and by_shell != orca,
           "the dialog said by Orca %s, by the shell %s: %r" % (by_orca, by_shell, said))
-    cancel = session.find(session.accessible, lambda node: node.getRoleName() == "push button"
-                          and node.name == "Zrušit")
-    cancel.queryAction().doAction(0)
+    press_button(session, "Zrušit")
     wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
     session.focus(session.window)
     session.keys("alt+F4")
