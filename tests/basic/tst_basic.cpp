@@ -170,12 +170,13 @@ private slots:
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell.mainWindow));
         QWindow* window = shell.mainWindow->windowHandle();
-        QTimer::singleShot(100, [window] {
+        QTimer::singleShot(100, shell.mainWindow, [window] {
             QTest::keyClick(window, Qt::Key_Escape);
             QTest::keyClick(window, Qt::Key_Escape);
         });
         bool stoppedByTheKeys = true;
-        QTimer::singleShot(10000, [&stoppedByTheKeys, &shell] {
+        // With the fixture as its context, the timer dies with it.
+        QTimer::singleShot(10000, shell.mainWindow, [&stoppedByTheKeys, &shell] {
             stoppedByTheKeys = false;
             shell.machine.requestStop();
         });
@@ -192,7 +193,7 @@ private slots:
         ShellFixture::Options options;
         options.program = programIn(file);
         ShellFixture shell(options);
-        QTimer::singleShot(100, [&shell] { shell.machine.requestStop(); });
+        QTimer::singleShot(100, shell.mainWindow, [&shell] { shell.machine.requestStop(); });
         QElapsedTimer took;
         took.start();
         shell.mainWindow->onStartTriggered();
@@ -209,7 +210,7 @@ private slots:
         ShellFixture shell(options);
         QVERIFY(!shell.mainWindow->stopAction->isEnabled());
         bool enabledDuringTheRun = false;
-        QTimer::singleShot(100, [&] {
+        QTimer::singleShot(100, shell.mainWindow, [&] {
             enabledDuringTheRun = shell.mainWindow->stopAction->isEnabled();
             shell.mainWindow->stopAction->trigger();
         });
