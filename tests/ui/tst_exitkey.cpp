@@ -17,16 +17,16 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("repeated");
         QTest::addColumn<bool>("ends");
-        QTest::newRow("Alt+F4 in a message box") << true << int(Qt::Key_F4) << int(Qt::AltModifier)
-                                                 << false << true;
-        QTest::newRow("Alt+F4 in a window of its own") << false << int(Qt::Key_F4)
-                                                       << int(Qt::AltModifier) << false << false;
+        QTest::newRow("Alt+F4 in a message box")
+            << true << int(Qt::Key_F4) << int(Qt::AltModifier) << false << true;
+        QTest::newRow("Alt+F4 in a window of its own")
+            << false << int(Qt::Key_F4) << int(Qt::AltModifier) << false << false;
         QTest::newRow("F4 alone") << true << int(Qt::Key_F4) << int(Qt::NoModifier) << false
                                   << false;
         QTest::newRow("Alt+F3") << true << int(Qt::Key_F3) << int(Qt::AltModifier) << false
                                 << false;
-        QTest::newRow("held down") << true << int(Qt::Key_F4) << int(Qt::AltModifier) << true
-                                   << false;
+        QTest::newRow("held down")
+            << true << int(Qt::Key_F4) << int(Qt::AltModifier) << true << false;
     }
 
     void altF4EndsTheShellFromAWindowWithoutItsOwn() {
