@@ -77,6 +77,8 @@ public:
     // full stops, commas, semicolons and question marks are shown but become 300 ms of silence
     // each instead of being spoken.
     void printtext(const std::string& text, std::uint8_t separator);
+    // Writes the text at the cursor and hands it to speech without waiting for it.
+    void printWithoutWaiting(const std::string& text, std::uint8_t separator);
     // Writes the number as formatNumber gives it, then speaks that text unchanged.
     void printnumber(std::uint8_t separator, double value);
 

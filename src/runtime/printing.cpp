@@ -38,6 +38,12 @@ void Machine::printtext(const std::string& text, std::uint8_t separator) {
     m_speech.speaktext(text.substr(start));
 }
 
+void Machine::printWithoutWaiting(const std::string& text, std::uint8_t separator) {
+    screen.separator = separator;
+    screen.put(text);
+    m_speech.speaknowait(text);
+}
+
 void Machine::printnumber(std::uint8_t separator, double value) {
     const std::string text = formatNumber(value, decimalSeparator);
     screen.separator = separator;

@@ -68,13 +68,17 @@ bool Machine::stopRequested() const {
 }
 
 void Machine::runProgram(RunWindow& window, const std::function<void()>& program) {
-    RunScope scope(window, dataFile);
-    window.prepareVoice();
-    openDataFile();
-    programStarted = true;
-    resetRun();
-    program();
-    printtext(m_texts.local(core::LocalText::endOfRun), 0);
+    {
+        RunScope scope(window, dataFile);
+        window.prepareVoice();
+        openDataFile();
+        programStarted = true;
+        resetRun();
+        program();
+    }
+    // The end word is said once the commands are back and without a wait: a key pressed while
+    // it is still heard is the shell's (a Start, a settings dialog), never the ended program's.
+    printWithoutWaiting(m_texts.local(core::LocalText::endOfRun), 0);
 }
 
 void Machine::endProcess() {

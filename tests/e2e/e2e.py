@@ -1348,6 +1348,45 @@ def speechd_never_ends(session):
     check(len(session.trace("notice")) == 1, "notices: %r" % session.trace("notice"))
 
 
+def keys_after_the_end(session):
+    """Once a program has ended, every key is the shell's, also while the end word is still
+    heard and right after Escape twice: a shortcut opens its dialog, Up opens the review and
+    the Start after it runs, and a Start half a second after a stop runs again."""
+    fastest_speech(session)
+    write_lesson(session)
+    session.start("lesson.bas")
+    session.keys("ctrl+s")
+    wait_until(lambda: "hotovo" in session.trace("speech"), "the end word")
+    session.keys("ctrl+d")
+    session.wait_dialog("Nastavení zvuků")
+    press_button(session, "Zrušit")
+    wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
+    session.focus(session.window)
+    session.keys("ctrl+s")
+    wait_until(lambda: session.trace("speech").count("hotovo") == 2, "the second end word")
+    session.keys("Up")
+    review = wait_until(lambda: session.visible_window("Obrazovka"), "the review")
+    session.focus(review)
+    session.keys("Escape")
+    wait_until(lambda: not session.visible_window("Obrazovka"), "the review to close")
+    session.focus(session.window)
+    session.keys("ctrl+s")
+    wait_until(lambda: session.trace("speech").count("hotovo") == 3, "the run after the review")
+    with open(session.file("lesson.bas"), "w", encoding="utf-8") as lesson:
+        lesson.write("10 PRINT \"Tento řádek se opakuje stále dokola.\"\n20 GOTO 10\n")
+    for stop in range(2):
+        said = len(session.trace("speech"))
+        session.keys("ctrl+s")
+        wait_until(lambda: session.trace("speech")[said:].count(
+            "Tento řádek se opakuje stále dokola.") > 1, "the run %d" % (stop + 1))
+        ends = session.trace("speech").count("hotovo")
+        session.keys("Escape", "Escape")
+        wait_until(lambda: session.trace("speech").count("hotovo") > ends, "the stop")
+        time.sleep(0.5)
+    check(not [key for key in session.trace("key") if key in ("04", "13")],
+          "shortcuts handed to an ended program: %r" % session.trace("key"))
+
+
 def beside_screen_reader(session, orca):
     """The same actions with Orca running and without: the drill's first lines heard whole
     start after start, Enter to the next line heard, Alt opening the menu every time, a dialog
@@ -1466,6 +1505,7 @@ SCENARIOS = {
     "speechd_never_answers": speechd_never_answers,
     "speechd_killed_mid_word": speechd_killed_mid_word,
     "speechd_never_ends": speechd_never_ends,
+    "keys_after_the_end": keys_after_the_end,
 }
 
 

@@ -19,11 +19,18 @@ namespace {
 // Records the state of the run commands, as the main window's menu would show it.
 class RecordingRunWindow : public runtime::RunWindow {
 public:
-    void setRunCommandsEnabled(bool enabled) override { changes.push_back(enabled); }
+    void setRunCommandsEnabled(bool enabled) override {
+        changes.push_back(enabled);
+        if (enabled && spoken != nullptr) {
+            spokenWhenEnabled = spoken->texts();
+        }
+    }
     void prepareVoice() override { ++voicePreparations; }
     bool enabled() const { return changes.empty() || changes.back(); }
     std::vector<bool> changes;
     int voicePreparations = 0;
+    const fakes::FakeSystemVoice* spoken = nullptr;
+    std::vector<std::string> spokenWhenEnabled;
 };
 
 struct ProcessEnded {};
@@ -69,6 +76,16 @@ private slots:
         QCOMPARE(m_window.voicePreparations, 1);
         QCOMPARE(m_run->machine.screen.lines[12], "hotovo" + std::string(74, ' '));
         QCOMPARE(int(m_run->machine.screen.cursor.row()), 13);
+        QCOMPARE(m_run->spoken.voice->texts(), std::vector<std::string>{"hotovo"});
+    }
+
+    // The commands are back before the end word is said, so that a key pressed while it is
+    // heard is the shell's.
+    void theCommandsAreBackBeforeTheEndWord() {
+        fakes::WorkFolder folder;
+        m_window.spoken = m_run->spoken.voice;
+        m_run->machine.runProgram(m_window, [] {});
+        QVERIFY(m_window.spokenWhenEnabled.empty());
         QCOMPARE(m_run->spoken.voice->texts(), std::vector<std::string>{"hotovo"});
     }
 
