@@ -394,8 +394,11 @@ void MainWindow::onEnvironmentTriggered() {
     EnvironmentDialog& dialog = *m_environmentDialog;
     dialog.setItemIndex(m_services.texts.languageBase() / 1000 - 1);
     const int remembered = dialog.itemIndex();
+    const std::int32_t shellLanguage = m_services.texts.languageBase();
     dialog.languageGroup->setFocus();
     if (dialog.exec() != QDialog::Accepted) {
+        // The arrows switch the texts as they move: a cancel puts back the shell's language.
+        m_services.texts.setLanguageBase(shellLanguage);
         return;
     }
     m_services.settings.writeLanguage(m_services.texts.languageBase());

@@ -807,6 +807,24 @@ def language(session):
     del message
 
 
+def environment_cancel(session):
+    """The arrows in the environment dialog move to English, Escape cancels: the shell's words
+    stay Czech, and nothing is stored."""
+    fastest_speech(session)
+    write_lesson(session)
+    session.start("lesson.bas")
+    session.keys("ctrl+e")
+    session.wait_dialog("Nastavení prostředí")
+    session.keys("Down", "Escape")
+    wait_until(lambda: not session.visible_window("Environment") and
+               not session.visible_window("Nastavení prostředí"), "the dialog to close")
+    session.focus(session.window)
+    session.keys("ctrl+s")
+    wait_until(lambda: session.trace("speech")[-1:] in (["hotovo"], ["ready"]), "the end word")
+    check(session.trace("speech")[-1] == "hotovo", "the end word: %r" % session.trace("speech"))
+    check("language" not in read_ini(session), "settings: %r" % read_ini(session))
+
+
 def files_under(folder):
     """Every file and folder below the folder, with the size and time of each file."""
     found = {}
@@ -1506,6 +1524,7 @@ SCENARIOS = {
     "speechd_killed_mid_word": speechd_killed_mid_word,
     "speechd_never_ends": speechd_never_ends,
     "keys_after_the_end": keys_after_the_end,
+    "environment_cancel": environment_cancel,
 }
 
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using fakes::ShellFixture;
@@ -45,6 +46,34 @@ private slots:
         shell.mainWindow->onEnvironmentTriggered();
         QCOMPARE(inUtf8(spoken),
                  (std::vector<std::string>{"Nastavení prostředí", "Čeština", "English"}));
+    }
+
+    // Cancel keeps the language the shell had, whatever the arrows moved to; OK takes the new.
+    void cancelKeepsTheShellsLanguage_data() {
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("language");
+        QTest::newRow("Cancel") << false << 1000;
+        QTest::newRow("OK") << true << 2000;
+    }
+
+    void cancelKeepsTheShellsLanguage() {
+        QFETCH(bool, accepted);
+        QFETCH(int, language);
+        ShellFixture shell;
+        fakes::whenActive(*shell.environmentDialog, [&] {
+            QTest::keyClick(shell.environmentDialog->windowHandle(), Qt::Key_Down);
+            (accepted ? shell.environmentDialog->okButton : shell.environmentDialog->cancelButton)
+                ->click();
+        });
+        QTimer::singleShot(0, shell.mainWindow, [] {
+            // The box that asks for a restart, after OK.
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            if (QApplication::activeModalWidget()->inherits("QMessageBox")) {
+                QApplication::activeModalWidget()->close();
+            }
+        });
+        shell.mainWindow->onEnvironmentTriggered();
+        QCOMPARE(shell.texts.languageBase(), language);
     }
 
     // A message box says its text and then its button.
