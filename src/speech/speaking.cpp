@@ -8,6 +8,8 @@
 #include "core/trace.h"
 #include "speech/characternames.h"
 
+#include <algorithm>
+
 namespace speech {
 
 namespace {
@@ -57,8 +59,22 @@ void Speech::probeAttribute(VoiceAttribute attribute, std::uint32_t largest) {
                                  int((maximum - minimum) / 10));
 }
 
+namespace {
+
+// Control characters (a key a program read and printed, Escape among them) mean nothing to a
+// speech engine and may derail it: they are heard as the pause a blank gives.
+std::string withoutControlCharacters(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    return text;
+}
+
+}  // namespace
+
 // A text of symbols alone is spoken by their names, or it would not be heard at all.
-void Speech::speakThroughEngine(const std::string& text) {
+void Speech::speakThroughEngine(const std::string& printed) {
+    const std::string text = withoutControlCharacters(printed);
     core::trace("speech:voice", core::cp1250ToUtf8(text));
     if (needsCharacterNames(text)) {
         activeEngine->speakCharacterNames(text);
@@ -67,7 +83,8 @@ void Speech::speakThroughEngine(const std::string& text) {
     }
 }
 
-void Speech::speakThroughSystemVoice(const std::string& text, int flags) {
+void Speech::speakThroughSystemVoice(const std::string& printed, int flags) {
+    const std::string text = withoutControlCharacters(printed);
     // Chosen by the user, the system voice keeps its own settings; taken beside a screen
     // reader, it stands in for the engine and sounds like it.
     systemVoice->setProsody(useSystemVoice ? std::nullopt : std::optional(m_engineProsody));

@@ -181,6 +181,17 @@ private slots:
         QCOMPARE(m_voice->calls[1].text, std::string("další"));
     }
 
+    // A control character a program printed (a key it read) never reaches an engine.
+    void controlCharactersAreHeardAsBlanks() {
+        m_speech->useSystemVoice = true;
+        m_speech->speaktext("to bylo \x1b");
+        QCOMPARE(m_voice->calls.back().text, std::string("to bylo  "));
+        m_speech->useSystemVoice = false;
+        selectFirstVoice();
+        m_speech->speaktext("tab\there\x7f");
+        QCOMPARE(engine().texts.back(), std::string("tab here "));
+    }
+
     // A text of symbols alone is spoken by the names of its characters on both paths; a text
     // with a letter or a digit is read as it stands.
     void symbolsAloneAreSpokenByTheirNames_data() {
