@@ -291,7 +291,8 @@ private slots:
             << "Vykonané zmeny sa prejavia až po najbližšom spustení programu.";
         QTest::newRow("same language confirmed") << 0 << true << 1000 << "1000"
                                                  << "";
-        QTest::newRow("English cancelled") << 1 << false << 2000 << ""
+        // The arrows switch the texts while the dialog is open; a cancel puts them back.
+        QTest::newRow("English cancelled") << 1 << false << 1000 << ""
                                            << "";
     }
 
@@ -314,7 +315,7 @@ private slots:
         QCOMPARE(shell.texts.languageBase(), languageBaseAfter);
         QCOMPARE(captionWhileOpen,
                  QString::fromStdString(core::cp1250ToUtf8(
-                     core::ResourceLocalizer::loadString(languageBaseAfter, 10))));
+                     core::ResourceLocalizer::loadString((choice + 1) * 1000, 10))));
         const QString ini = shell.ini();
         if (stored.isEmpty()) {
             QVERIFY(!ini.contains("language"));
@@ -328,10 +329,10 @@ private slots:
         // Captions set at start-up keep the language of the start.
         QCOMPARE(shell.mainWindow->startAction->text(), QString("&Spustit"));
         if (!confirm) {
-            // The next opening shows the language clicked last.
+            // The next opening shows the shell's language, which the cancel kept.
             QTimer::singleShot(0, [&] { dialog.cancelButton->click(); });
             shell.mainWindow->onEnvironmentTriggered();
-            QCOMPARE(dialog.itemIndex(), choice);
+            QCOMPARE(dialog.itemIndex(), 0);
         }
     }
 };
