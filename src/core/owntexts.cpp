@@ -102,6 +102,14 @@ Translations translationsOf(OwnText text) {
             return {"&Běží", "&Running", "&Beží"};
         case OwnText::screenReaderOff:
             return {"&Neběží", "&Not running", "&Nebeží"};
+        case OwnText::menuBar:
+            return {"nabídka", "menu bar", "ponuka"};
+        case OwnText::menu:
+            return {"podnabídka", "submenu", "podponuka"};
+        case OwnText::unavailable:
+            return {"nedostupné", "unavailable", "nedostupné"};
+        case OwnText::menuClosed:
+            return {"nabídka zavřena", "menu closed", "ponuka zatvorená"};
         case OwnText::internalError:
             return {"Vnitřní chyba programu; příkaz skončil, program pracuje dál.",
                     "An internal error of the program; the command ended, the program goes on.",

@@ -70,6 +70,10 @@ enum class OwnText {
     screenReaderOff,
     screenReaderFound,
     internalError,
+    menuBar,
+    menu,
+    unavailable,
+    menuClosed,
 };
 
 // The text in the language, UTF-8.

@@ -15,6 +15,7 @@
 #include "ui/environmentdialog.h"
 #include "ui/mainwindowkeys.h"
 #include "ui/menubaraltkey.h"
+#include "ui/menuspeech.h"
 #include "ui/openprogramdialog.h"
 #include "ui/reviewwindow.h"
 #include "ui/screenreadermenu.h"
@@ -69,6 +70,7 @@ MainWindow::MainWindow(const QString& executablePath, const Services& services)
              [this](const platform::KeyStroke& stroke) { onKeyUp(stroke); }) {
     createMenu();
     new MenuBarAltKey(*mainMenu);
+    new MenuSpeech(*mainMenu, m_services);
     screenView = new QPlainTextEdit(this);
     screenView->setObjectName(QStringLiteral("printmemo"));
     screenView->setReadOnly(true);

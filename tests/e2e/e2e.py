@@ -807,6 +807,30 @@ def language(session):
     del message
 
 
+def menus_spoken(session, language):
+    """Without a screen reader, the menus are walked by ear: Alt says the bar and its first
+    menu, Down the items with their shortcuts, Right the next menu, Escape twice that the menus
+    closed."""
+    words = {"cs": ("nabídka, Program", "Otevřít program…, Ctrl+O", "Nastavení",
+                    "nabídka zavřena"),
+             "en": ("menu bar, Program", "Open program…, Ctrl+O", "Settings", "menu closed")}
+    fastest_speech(session)
+    if language == "en":
+        with open(session.file("pavena.ini"), "a", encoding="cp1250") as ini:
+            ini.write("[environment]\nlanguage=2000\n")
+    session.start()
+    said = len(session.trace("speech"))
+    session.keys("alt")
+    wait_until(lambda: words[language][0] in session.trace("speech")[said:], "the bar said")
+    session.keys("Down")
+    wait_until(lambda: words[language][1] in session.trace("speech")[said:], "the first item")
+    session.keys("Right")
+    wait_until(lambda: words[language][2] in session.trace("speech")[said:], "the next menu")
+    session.keys("Escape", "Escape")
+    wait_until(lambda: words[language][3] in session.trace("speech")[said:], "the menus closed")
+    print("said: %r" % session.trace("speech")[said:])
+
+
 def environment_cancel(session):
     """The arrows in the environment dialog move to English, Escape cancels: the shell's words
     stay Czech, and nothing is stored."""
@@ -1525,6 +1549,8 @@ SCENARIOS = {
     "speechd_never_ends": speechd_never_ends,
     "keys_after_the_end": keys_after_the_end,
     "environment_cancel": environment_cancel,
+    "menus_spoken_cs": lambda session: menus_spoken(session, "cs"),
+    "menus_spoken_en": lambda session: menus_spoken(session, "en"),
 }
 
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -275,6 +276,42 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ProcessEnded,
                                  QCoreApplication::sendEvent(shell.mainWindow->screenView, &altf4));
         QVERIFY(QFileInfo::exists(shell.file("ram.dat")));
+    }
+
+    // Without a screen reader the menus speak: the bar as it is entered, each item as it is
+    // reached with its shortcut, mark and state; beside one they leave that to the reader.
+    void menusSpeakWithoutAScreenReader_data() {
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("no screen reader") << false;
+        QTest::newRow("beside a screen reader") << true;
+    }
+
+    void menusSpeakWithoutAScreenReader() {
+        QFETCH(bool, beside);
+        fakes::ShellFixture shell;
+        shell.speech.selectedMode = shell.enumerator->voices.front();
+        shell.speech.selectVoice();
+        shell.speech.setBesideScreenReader(beside);
+        ui::MainWindow& form = *shell.mainWindow;
+        emit form.mainMenu->hovered(form.programMenu->menuAction());
+        emit form.programMenu->hovered(form.startAction);
+        emit form.programMenu->hovered(form.stopAction);
+        emit form.mainMenu->hovered(form.settingsMenu->menuAction());
+        emit form.settingsMenu->hovered(form.brailleKeyboardAction);
+        emit form.settingsMenu->hovered(form.screenReaderMenu->menu->menuAction());
+        const std::vector<std::string> expected =
+            beside ? std::vector<std::string>{}
+                   : std::vector<std::string>{"nabídka, Program",
+                                              "Spustit, Ctrl+S",
+                                              "Zastavit program, nedostupné",
+                                              "Nastavení",
+                                              "Braillská klávesnice, Ctrl+B, nezaškrtnuto",
+                                              "Čtečka obrazovky, podnabídka"};
+        std::vector<std::string> spoken;
+        for (const std::string& text : shell.enumerator->active()->texts) {
+            spoken.push_back(core::cp1250ToUtf8(text));
+        }
+        QCOMPARE(spoken, expected);
     }
 
     void languageSwitch_data() {

@@ -230,10 +230,12 @@ private slots:
         QWindow* window = shell.mainWindow->windowHandle();
         QTest::sendKeyEvent(QTest::Press, window, Qt::Key(key), QString(), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, window, Qt::Key(key), QString(), Qt::NoModifier);
-        QCOMPARE(shell.systemVoice->calls.size(), std::size_t(stops ? 1 : 0));
-        if (stops) {
-            QCOMPARE(shell.systemVoice->calls[0].flags, int(speech::SystemVoice::purgeBeforeSpeak));
-        }
+        // Alt alone enters the menu bar, which says so after what is being said.
+        const auto stopped = std::count_if(
+            shell.systemVoice->calls.begin(), shell.systemVoice->calls.end(), [](const auto& call) {
+                return (call.flags & speech::SystemVoice::purgeBeforeSpeak) != 0;
+            });
+        QCOMPARE(stopped, stops ? 1 : 0);
     }
 };
 
