@@ -74,6 +74,8 @@ enum class OwnText {
     menu,
     unavailable,
     menuClosed,
+    availableAfterTheRun,
+    voiceOfTheSystem,
 };
 
 // The text in the language, UTF-8.

@@ -170,7 +170,7 @@ void MainWindow::setUpWindow(const QString& executablePath) {
     systemVoiceAction->setChecked(m_services.speech.useSystemVoice);
     brailleKeyboardAction->setChecked(m_services.settings.brailleKeys);
     brailleDisplayAction->setChecked(m_services.settings.brailleDisplay);
-    voiceAction->setEnabled(m_services.settings.voiceAllowed && !systemVoiceAction->isChecked());
+    enableVoiceAction();
     m_services.cues.setToneTimer(this);
 }
 
@@ -233,9 +233,16 @@ void MainWindow::setRunCommandsEnabled(bool enabled) {
     stopAction->setEnabled(!enabled);
     soundsAction->setEnabled(enabled);
     environmentAction->setEnabled(enabled);
-    voiceAction->setEnabled(enabled);
+    enableVoiceAction();
     systemVoiceAction->setEnabled(enabled);
     helpMenu->menuAction()->setEnabled(enabled);
+}
+
+// The voice dialog is for the enumerated voices: not while the system voice speaks, not with
+// speech switched off, not during a run.
+void MainWindow::enableVoiceAction() {
+    voiceAction->setEnabled(!running() && m_services.settings.voiceAllowed &&
+                            !systemVoiceAction->isChecked());
 }
 
 void MainWindow::prepareVoice() {
@@ -334,8 +341,35 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// A shortcut whose command cannot run now is answered with the reason; the key still goes where
+// it went before (to a running program).
+void MainWindow::sayWhyUnavailable(const platform::KeyStroke& stroke) {
+    if (!stroke.control || stroke.alt) {
+        return;
+    }
+    for (const QAction* action : {openProgramAction, startAction, soundsAction, voiceAction,
+                                  systemVoiceAction, environmentAction}) {
+        const QKeySequence shortcut = action->shortcut();
+        if (action->isEnabled() || shortcut.isEmpty() ||
+            shortcut[0].key() != Qt::Key(stroke.virtualKey)) {
+            continue;
+        }
+        if (running() || systemVoiceAction->isChecked()) {
+            m_services.speech.speaknowait(core::utf8ToCp1250(m_services.texts.own(
+                running() ? core::OwnText::availableAfterTheRun
+                          : core::OwnText::voiceOfTheSystem)));
+        } else {
+            // Speech is switched off: the reason can only be shown.
+            m_services.messages.show(
+                core::cp1250ToUtf8(m_services.texts.local(core::LocalText::voiceTurnedOff)));
+        }
+        return;
+    }
+}
+
 void MainWindow::onKeyDown(const platform::KeyStroke& stroke) {
     m_services.speech.stopspeech();
+    sayWhyUnavailable(stroke);
     m_services.cues.endToneWait();
     const auto action =
         m_programKeys.keyDown(stroke.virtualKey, {stroke.shift, stroke.alt}, m_keys);
@@ -463,7 +497,7 @@ void MainWindow::onSoundsTriggered() {
         m_services.settings.voiceAllowedChoice = dialog.voiceCheckBox->isChecked();
     }
     m_services.settings.voiceAllowed = dialog.voiceCheckBox->isChecked();
-    voiceAction->setEnabled(m_services.settings.voiceAllowed);
+    enableVoiceAction();
     m_services.settings.soundCuesOn = dialog.soundsCheckBox->isChecked();
     m_services.settings.write();
 }
@@ -478,9 +512,17 @@ void MainWindow::onSystemVoiceTriggered() {
     retrySpeechService(m_services.speech);
     m_services.speech.useSystemVoice = systemVoiceChosen;
     m_services.speech.voiceReady = systemVoiceChosen;
-    voiceAction->setEnabled(!systemVoiceChosen);
+    enableVoiceAction();
     playSwitchTones(m_services.cues, systemVoiceChosen);
     m_services.settings.writeSystemVoiceChoice(systemVoiceChosen);
+    // The voice that speaks from now on is taken up at once, and says the new state.
+    if (!systemVoiceChosen) {
+        takeUpVoice(true);
+    }
+    m_services.speech.speaknowait(
+        core::spokenCaption(systemVoiceAction->text()) + ", " +
+        core::utf8ToCp1250(m_services.texts.own(systemVoiceChosen ? core::OwnText::checked
+                                                                  : core::OwnText::notChecked)));
 }
 
 }  // namespace ui

@@ -114,6 +114,8 @@ private:
     // The cursor's line of the screen on the braille display.
     void showCursorLine();
     void onKeyDown(const platform::KeyStroke& stroke);
+    void sayWhyUnavailable(const platform::KeyStroke& stroke);
+    void enableVoiceAction();
     void onKeyPress(char typed);
     void onKeyUp(const platform::KeyStroke& stroke);
     bool running() const;

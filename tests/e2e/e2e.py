@@ -831,6 +831,29 @@ def menus_spoken(session, language):
     print("said: %r" % session.trace("speech")[said:])
 
 
+def system_voice_switch(session):
+    """Ctrl+P says its new state both ways, in the voice that speaks from then on, and the
+    dialogs speak at once after it, without a Start in between."""
+    session.open_desk(orca=False)
+    fastest_speech(session)
+    session.start()
+    session.keys("ctrl+p")
+    wait_until(lambda: "Používat systémový hlas, zaškrtnuto" in session.trace("speech:system"),
+               "the system voice said on")
+    session.keys("ctrl+p")
+    wait_until(lambda: "Používat systémový hlas, nezaškrtnuto" in session.trace("speech:voice"),
+               "the engine's voice said off")
+    said = len(session.trace("speech:voice"))
+    session.keys("ctrl+d")
+    session.wait_dialog("Nastavení zvuků")
+    wait_until(lambda: any(text.startswith("Nastavení zvuků")
+                           for text in session.trace("speech:voice")[said:]),
+               "the sounds dialog said")
+    press_button(session, "Zrušit")
+    wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
+    session.focus(session.window)
+
+
 def environment_cancel(session):
     """The arrows in the environment dialog move to English, Escape cancels: the shell's words
     stay Czech, and nothing is stored."""
@@ -1549,6 +1572,7 @@ SCENARIOS = {
     "speechd_never_ends": speechd_never_ends,
     "keys_after_the_end": keys_after_the_end,
     "environment_cancel": environment_cancel,
+    "system_voice_switch": system_voice_switch,
     "menus_spoken_cs": lambda session: menus_spoken(session, "cs"),
     "menus_spoken_en": lambda session: menus_spoken(session, "en"),
 }

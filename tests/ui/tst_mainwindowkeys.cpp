@@ -1,9 +1,13 @@
 #include "braille/brailletable.h"
+#include "core/codepage.h"
+#include "core/owntexts.h"
+#include "core/texts.h"
 #include "fakes/guardedtestmain.h"
 #include "fakes/shellfixture.h"
 #include "runtime/machine.h"
 #include "ui/mainwindowkeys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -176,6 +180,49 @@ private slots:
         QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
         QVERIFY(!shell.settings.brailleKeys);
         QVERIFY(shell.ini().contains("[keyboard]\nbraillekeys=0\n"));
+    }
+
+    // A shortcut whose command cannot run now says why: during a run, that it waits for the end;
+    // with the system voice on, that the voice dialog is for the eSpeak NG voices.
+    void aCommandThatCannotRunSaysWhy() {
+        std::vector<std::string> saidDuringTheRun;
+        fakes::ShellFixture::Options options;
+        QWindow* window = nullptr;
+        fakes::ShellFixture* current = nullptr;
+        options.program = [&](runtime::Machine& machine) {
+            QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+            machine.inkey();
+            saidDuringTheRun = current->systemVoice->texts();
+        };
+        fakes::ShellFixture shell(options);
+        current = &shell;
+        shell.speech.useSystemVoice = true;
+        shell.mainWindow->systemVoiceAction->setChecked(true);
+        shell.mainWindow->voiceAction->setEnabled(false);
+        shell.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
+        window = shell.mainWindow->windowHandle();
+        shell.mainWindow->onStartTriggered();
+        QVERIFY(!saidDuringTheRun.empty());
+        QCOMPARE(saidDuringTheRun.back(), shell.texts.own(core::OwnText::availableAfterTheRun));
+        QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(shell.systemVoice->texts().back(),
+                 shell.texts.own(core::OwnText::voiceOfTheSystem));
+    }
+
+    // Ctrl+P says the new state in the voice that speaks from then on, taken up at once.
+    void systemVoiceSwitchSaysItsState() {
+        fakes::ShellFixture shell;
+        shell.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
+        QWindow* window = shell.mainWindow->windowHandle();
+        QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(shell.systemVoice->texts().back(),
+                 std::string("Používat systémový hlas, zaškrtnuto"));
+        QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(shell.speech.voiceReady);
+        QCOMPARE(core::cp1250ToUtf8(shell.enumerator->active()->texts.back()),
+                 std::string("Používat systémový hlas, nezaškrtnuto"));
     }
 
     // A screen reader's bridge posts a copy of each key after the real one has gone by: Alt must

@@ -240,11 +240,15 @@ private slots:
         QVERIFY(!shell.mainWindow->voiceAction->isEnabled());
         QCOMPARE(settings.read("Voice", "sapi5").value_or(""), std::string("1"));
         shell.mainWindow->onStartTriggered();
-        QCOMPARE(shell.systemVoice->texts(), std::vector<std::string>{"hotovo"});
+        // The switch said its new state, then the run spoke.
+        QCOMPARE(shell.systemVoice->texts(),
+                 (std::vector<std::string>{"Používat systémový hlas, zaškrtnuto", "hotovo"}));
         QCOMPARE(shell.enumerator->selections, 0);
 
+        // Switched back, the engine's voice is taken up at once: the dialogs speak before the
+        // next Start.
         shell.mainWindow->systemVoiceAction->trigger();
-        QVERIFY(!shell.speech.useSystemVoice && !shell.speech.voiceReady);
+        QVERIFY(!shell.speech.useSystemVoice && shell.speech.voiceReady);
         QVERIFY(shell.mainWindow->voiceAction->isEnabled());
         QCOMPARE(settings.read("Voice", "sapi5").value_or(""), std::string("0"));
         shell.mainWindow->onStartTriggered();
