@@ -355,9 +355,9 @@ void MainWindow::sayWhyUnavailable(const platform::KeyStroke& stroke) {
             continue;
         }
         if (running() || systemVoiceAction->isChecked()) {
-            m_services.speech.speaknowait(core::utf8ToCp1250(m_services.texts.own(
-                running() ? core::OwnText::availableAfterTheRun
-                          : core::OwnText::voiceOfTheSystem)));
+            m_services.speech.speaknowait(core::utf8ToCp1250(
+                m_services.texts.own(running() ? core::OwnText::availableAfterTheRun
+                                               : core::OwnText::voiceOfTheSystem)));
         } else {
             // Speech is switched off: the reason can only be shown.
             m_services.messages.show(
