@@ -115,12 +115,13 @@ Translations translationsOf(OwnText text) {
                     "This command is there once the program has ended.",
                     "Tento príkaz bude k dispozícii, keď program skončí."};
         case OwnText::voiceOfTheSystem:
-            return {"Teď mluví systémový hlas, který má vlastní nastavení; hlas eSpeak NG vrátí "
-                    "Ctrl+P.",
-                    "The system voice is speaking now, with settings of its own; Ctrl+P brings "
-                    "back the eSpeak NG voice.",
-                    "Teraz hovorí systémový hlas, ktorý má vlastné nastavenia; hlas eSpeak NG "
-                    "vráti Ctrl+P."};
+            return {
+                "Teď mluví systémový hlas, který má vlastní nastavení; hlas eSpeak NG vrátí "
+                "Ctrl+P.",
+                "The system voice is speaking now, with settings of its own; Ctrl+P brings "
+                "back the eSpeak NG voice.",
+                "Teraz hovorí systémový hlas, ktorý má vlastné nastavenia; hlas eSpeak NG "
+                "vráti Ctrl+P."};
         case OwnText::internalError:
             return {"Vnitřní chyba programu; příkaz skončil, program pracuje dál.",
                     "An internal error of the program; the command ended, the program goes on.",
