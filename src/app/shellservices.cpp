@@ -1,6 +1,8 @@
 #include "app/shellservices.h"
 
+#include "core/datafiles.h"
 #include "core/messages.h"
+#include "core/owntexts.h"
 #include "core/texts.h"
 #include "core/usererror.h"
 
@@ -48,12 +50,33 @@ void ShellServices::start() {
         m_waveBankMissing = !cues.loadWaveBank(machine.places.shipped(sound::waveBankFileName));
     });
     // Without the table the braille keyboard gives spaces only; everything else works.
-    brailleTable.fileName = machine.places.shipped(braille::tableFileName).string();
-    tellingFailure(messages, [this] { brailleTable.load(texts, messages); });
-    tellingFailure(messages,
-                   [this] { echo.load(machine.places.shipped(speech::echoFileName(texts))); });
+    loadTable(braille::tableFileName, [this](const std::filesystem::path& file) {
+        brailleTable.fileName = file.string();
+        brailleTable.load(texts, messages);
+    });
+    loadTable(speech::echoFileName(texts),
+              [this](const std::filesystem::path& file) { echo.load(file); });
     speech.setUpSystemVoice();
     speech.engineEvents = std::make_unique<speech::EngineEvents>(speech);
+}
+
+// A teacher's own table that cannot be used is told, and the shipped one is used instead.
+void ShellServices::loadTable(const std::string& name,
+                              const std::function<void(const std::filesystem::path&)>& load) {
+    const std::filesystem::path chosen = machine.places.shipped(name);
+    try {
+        load(chosen);
+    } catch (const core::UserError& error) {
+        const std::filesystem::path shipped = machine.places.shippedFolder / name;
+        if (machine.places.shippedFolder.empty() || shipped == chosen ||
+            !core::fileIsThere(shipped)) {
+            messages.report(error);
+            return;
+        }
+        messages.show(std::string(error.what()) + ". " +
+                      texts.own(core::OwnText::shippedTableUsed));
+        tellingFailure(messages, [&] { load(shipped); });
+    }
 }
 
 ui::Services ShellServices::services() {

@@ -68,6 +68,9 @@ public:
     runtime::Machine machine;
 
 private:
+    void loadTable(const std::string& name,
+                   const std::function<void(const std::filesystem::path&)>& load);
+
     bool m_waveBankMissing = false;
 };
 

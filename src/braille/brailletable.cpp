@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace braille {
@@ -34,17 +36,26 @@ void BrailleTable::load(const core::Texts& texts, const core::Messages& messages
         throw core::UserError(core::fileMessage(texts, fileName, core::FileProblem::cannotBeRead,
                                                 std::strerror(errno)));
     };
-    charCount = 0;
     core::requireRegularFile(fileName, texts);
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
         unreadable();
     }
+    const std::string content((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        unreadable();
+    }
+    // Read whole into a table of its own: a file that is refused leaves the one in use.
+    BrailleTable read;
+    read.fileName = fileName;
     SectionKind kind = SectionKind::ignored;
     std::string section;
     bool tooMany = false;
-    std::string line;
-    while (std::getline(file, line)) {
+    std::size_t number = 0;
+    std::istringstream lines(content);
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
         // The file's lines end in CR LF.
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -54,7 +65,7 @@ void BrailleTable::load(const core::Texts& texts, const core::Messages& messages
             section = line.substr(1, line.size() >= 2 ? line.size() - 2 : 0);
             if (section == "prefixes") {
                 kind = SectionKind::prefixes;
-                prefixCount = 0;
+                read.prefixCount = 0;
             } else if (section == "characters") {
                 kind = SectionKind::characters;
             } else if (!section.empty() && section.front() == '#') {
@@ -67,33 +78,40 @@ void BrailleTable::load(const core::Texts& texts, const core::Messages& messages
         switch (kind) {
             case SectionKind::prefixes:
                 if (!line.empty() && line.front() == '#') {
-                    if (prefixCount == maxPrefixes) {
+                    if (read.prefixCount == maxPrefixes) {
                         tooMany = true;
                         break;
                     }
                     auto [name, dots] = splitEntry(line);
-                    prefixes[prefixCount++] = {std::move(name), std::move(dots)};
+                    read.prefixes[read.prefixCount++] = {std::move(name), std::move(dots)};
                 }
                 break;
             case SectionKind::characters:
             case SectionKind::prefixed:
                 if (!line.empty()) {
-                    if (charCount == maxChars) {
+                    if (read.charCount == maxChars) {
                         tooMany = true;
                         break;
                     }
                     auto [text, dots] = splitEntry(line);
-                    chars[charCount++] = {kind == SectionKind::prefixed ? section : std::string(),
-                                          std::move(text), std::move(dots)};
+                    read.chars[read.charCount++] = {
+                        kind == SectionKind::prefixed ? section : std::string(), std::move(text),
+                        std::move(dots)};
                 }
                 break;
             case SectionKind::ignored:
                 break;
         }
     }
-    if (file.bad()) {
-        unreadable();
+    // A file cut short ends inside its last line.
+    if (!content.empty() && content.back() != '\n') {
+        throw core::UserError(fileName + ":" + std::to_string(number) + ": " +
+                              texts.own(core::OwnText::entryCutShort));
     }
+    if (read.charCount == 0) {
+        throw core::UserError(fileName + ": " + texts.own(core::OwnText::noEntries));
+    }
+    *this = std::move(read);
     if (tooMany) {
         messages.show(fileName + ": " + texts.own(core::OwnText::brailleTableTooLarge));
     }

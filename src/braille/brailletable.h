@@ -45,8 +45,9 @@ public:
     // The table file; by default "czech.ebt" in the working folder.
     std::string fileName = tableFileName;
 
-    // Reads the table file. A file that cannot be read throws core::UserError naming it in the
-    // language of texts; the entries read before stay. Entries past the table's room are ignored
+    // Reads the table file. A file that cannot be read, that has no entries or that is cut short
+    // inside its last entry throws core::UserError naming it (and the line) in the language of
+    // texts, and the table in use stays as it was. Entries past the table's room are ignored
     // and the user is told once, with the file's name.
     void load(const core::Texts& texts, const core::Messages& messages);
 

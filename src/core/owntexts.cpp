@@ -122,6 +122,13 @@ Translations translationsOf(OwnText text) {
                 "back the eSpeak NG voice.",
                 "Teraz hovorí systémový hlas, ktorý má vlastné nastavenia; hlas eSpeak NG "
                 "vráti Ctrl+P."};
+        case OwnText::noEntries:
+            return {"nemá žádné záznamy", "has no entries", "nemá žiadne záznamy"};
+        case OwnText::entryCutShort:
+            return {"záznam je useknutý", "the entry is cut short", "záznam je odseknutý"};
+        case OwnText::shippedTableUsed:
+            return {"Místo ní se použije dodaná tabulka.", "The shipped table is used instead.",
+                    "Namiesto nej sa použije dodaná tabuľka."};
         case OwnText::internalError:
             return {"Vnitřní chyba programu; příkaz skončil, program pracuje dál.",
                     "An internal error of the program; the command ended, the program goes on.",

@@ -76,6 +76,9 @@ enum class OwnText {
     menuClosed,
     availableAfterTheRun,
     voiceOfTheSystem,
+    noEntries,
+    entryCutShort,
+    shippedTableUsed,
 };
 
 // The text in the language, UTF-8.

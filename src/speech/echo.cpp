@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace speech {
@@ -77,9 +79,17 @@ void Echo::load(const std::filesystem::path& echoFile) {
     if (!file) {
         throw core::UserError(core::fileMessage(m_texts, name, core::FileProblem::cannotBeOpened));
     }
+    const std::string content((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        throw core::UserError(core::fileMessage(m_texts, name, core::FileProblem::cannotBeRead));
+    }
+    // Read whole into a table of its own: a file that is refused leaves the one in use.
+    std::array<EchoKey, echoTableSize> read{};
     std::size_t index = 0;
     int number = 0;
-    for (std::string line; std::getline(file, line);) {
+    std::istringstream lines(content);
+    for (std::string line; std::getline(lines, line);) {
         ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -93,14 +103,20 @@ void Echo::load(const std::filesystem::path& echoFile) {
             throw core::UserError(core::fileMessage(m_texts, where, core::FileProblem::damaged,
                                                     "the line has no \"=\""));
         }
-        EchoKey& record = table[index % echoTableSize];
+        EchoKey& record = read[index % echoTableSize];
         record.code = parseCode(line.substr(0, equals), where, m_texts);
         record.text = line.substr(equals + 1);
         ++index;
     }
-    if (file.bad()) {
-        throw core::UserError(core::fileMessage(m_texts, name, core::FileProblem::cannotBeRead));
+    // A file cut short ends inside its last line.
+    if (!content.empty() && content.back() != '\n') {
+        throw core::UserError(name + ":" + std::to_string(number) + ": " +
+                              m_texts.own(core::OwnText::entryCutShort));
     }
+    if (index == 0) {
+        throw core::UserError(name + ": " + m_texts.own(core::OwnText::noEntries));
+    }
+    table = read;
 }
 
 void Echo::speak(const std::string& text) {

@@ -48,8 +48,8 @@ public:
     // Reads the echo file into the table: "code=words" lines in Windows-1250, the code a decimal
     // number of which the low 8 bits count, the words everything after the first "="; empty lines
     // are skipped, and the 257th entry takes record 0 again. Throws core::UserError naming the
-    // file (and the line) when it cannot be read or a line has no number before its "="; the
-    // records read before stay.
+    // file (and the line) when it cannot be read, has no entries, is cut short inside its last
+    // line, or a line has no number before its "="; the table in use then stays as it was.
     void load(const std::filesystem::path& file);
 
     // Says the echo of the first character of the text (Windows-1250), after the capital tone when

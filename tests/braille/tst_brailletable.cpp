@@ -2,9 +2,11 @@
 #include "core/codepage.h"
 #include "core/messages.h"
 #include "core/texts.h"
+#include "fakes/files.h"
 #include "fakes/workfolder.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestBrailleTable : public QObject {
@@ -114,6 +116,36 @@ private slots:
     void linesEndingInLineFeedOnlyReadToo() {
         loadFixture("lfonly.ebt");
         QCOMPARE(translate({"1"}), QStringList{"a"});
+    }
+
+    // A table with no entries (empty, random bytes) or cut inside its last entry is refused with
+    // its name and line, and the table in use stays.
+    void unusableTableIsRefusedAndTheOneInUseStays_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("empty") << QByteArray() << "bad.ebt: nemá žádné záznamy";
+        QTest::newRow("random bytes")
+            << QByteArray("\x01\x9f\xee\x10zz\n", 7) << "bad.ebt: nemá žádné záznamy";
+        QTest::newRow("cut inside an entry")
+            << QByteArray("[characters]\r\na=1\r\nb=1") << "bad.ebt:3: záznam je useknutý";
+    }
+
+    void unusableTableIsRefusedAndTheOneInUseStays() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        loadFixture("format.ebt");
+        const QStringList before = translate({"1", "12"});
+        QTemporaryDir folder;
+        const QString bad = folder.filePath("bad.ebt");
+        QVERIFY(fakes::writeFile(bad, content));
+        m_table.fileName = bad.toStdString();
+        try {
+            m_table.load(m_texts, m_told);
+            QFAIL("no error");
+        } catch (const std::runtime_error& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).endsWith(problem), error.what());
+        }
+        QCOMPARE(translate({"1", "12"}), before);
     }
 
     void missingFileIsNamed() {

@@ -854,6 +854,28 @@ def system_voice_switch(session):
     session.focus(session.window)
 
 
+def damaged_teacher_table(session):
+    """A teacher's braille table cut short in the working folder is refused with its name and
+    line, said, and the shipped table types braille instead."""
+    work = session.file("work")
+    os.makedirs(work)
+    with open(session.file("czech.ebt"), "rb") as shipped:
+        table = shipped.read()
+    with open(os.path.join(work, "czech.ebt"), "wb") as cut:
+        cut.write(table[:len(table) // 2].rstrip(b"\r\n") + b"=1")
+    session.start(executable=session.file("pavena"), cwd=work)
+    dismiss_start_message(session, "czech.ebt")
+    told = [text for text in session.trace("message") if "czech.ebt" in text]
+    check(len(told) == 1 and "useknutý" in told[0] and "dodaná tabulka" in told[0],
+          "told: %r" % told)
+    check(any("czech.ebt" in text for text in session.trace("speech")), "the refusal unspoken")
+    session.keys("ctrl+b")
+    wait_until(lambda: "braillekeys=1" in read_ini(session), "braille mode stored")
+    session.chord("f", "d")
+    wait_until(lambda: session.trace("key")[-1:] == ["62"], "the chord F+D as b")
+    session.keys("ctrl+b")
+
+
 def environment_cancel(session):
     """The arrows in the environment dialog move to English, Escape cancels: the shell's words
     stay Czech, and nothing is stored."""
@@ -1573,6 +1595,7 @@ SCENARIOS = {
     "keys_after_the_end": keys_after_the_end,
     "environment_cancel": environment_cancel,
     "system_voice_switch": system_voice_switch,
+    "damaged_teacher_table": damaged_teacher_table,
     "menus_spoken_cs": lambda session: menus_spoken(session, "cs"),
     "menus_spoken_en": lambda session: menus_spoken(session, "en"),
 }

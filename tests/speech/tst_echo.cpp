@@ -63,8 +63,8 @@ private slots:
         QCOMPARE(shell.echo.table[255].text, std::string("z255"));
     }
 
-    // A line that does not read stops the load; what came before stays, and the message names
-    // the file and the line.
+    // A line that does not read refuses the file; the table in use stays as it was, and the
+    // message names the file and the line.
     void badLineStopsTheLoadAndIsNamed_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("where");
@@ -79,14 +79,37 @@ private slots:
         QFETCH(QString, where);
         fakes::ShellFixture shell;
         useEchoFile(shell, fixture);
+        const auto inUse = shell.echo.table;
         try {
             shell.echo.load(speech::echoFileName(shell.texts));
             QFAIL("no error");
         } catch (const std::runtime_error& error) {
             QVERIFY2(QString(error.what()).startsWith(where), error.what());
         }
-        QCOMPARE(shell.echo.table[0].text, std::string("nula"));
-        QCOMPARE(int(shell.echo.table[2].code), 0);
+        for (std::size_t record = 0; record < inUse.size(); ++record) {
+            QCOMPARE(shell.echo.table[record].text, inUse[record].text);
+        }
+    }
+
+    // An empty table, or one cut inside its last entry, is refused with its name (and line).
+    void emptyOrCutTableIsRefused_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("empty") << QByteArray() << "czech.eky: ";
+        QTest::newRow("cut inside an entry") << QByteArray("48=nula\r\n49=jed") << "czech.eky:2: ";
+    }
+
+    void emptyOrCutTableIsRefused() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, where);
+        fakes::ShellFixture shell;
+        QVERIFY(fakes::writeFile(shell.file("czech.eky"), content));
+        try {
+            shell.echo.load(speech::echoFileName(shell.texts));
+            QFAIL("no error");
+        } catch (const std::runtime_error& error) {
+            QVERIFY2(QString(error.what()).startsWith(where), error.what());
+        }
     }
 
     void capitalsInEveryCodePage_data() {
