@@ -7,8 +7,53 @@
 
 #include <QFile>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* usage =
+    "Usage: pavena [PROGRAM.bas]\n"
+    "The talking BASIC shell: Start (Ctrl+S) runs PROGRAM.bas, or without it the program last\n"
+    "opened from the menu, or the shipped arithmetic drill.\n"
+    "\n"
+    "  --help     print this text and end\n"
+    "  --version  print the version and end\n";
+
+// --help and --version are answered before anything starts, also without a desktop; none when
+// the shell is to start.
+std::optional<int> answerAndEnd(int argc, char* argv[]) {
+    for (int at = 1; at < argc; ++at) {
+        const std::string_view argument = argv[at];
+        if (argument == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("pavena %s\n", PAVENA_VERSION);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+// "pavena lesson.bas" runs that program instead of the drill; the toolkit has taken its own
+// options out of the arguments already.
+std::string programNamed(const QStringList& arguments) {
+    if (arguments.size() > 2) {
+        std::fprintf(stderr, "pavena: one program at a time: %s runs, the other %lld are left\n",
+                     qPrintable(arguments.at(1)), static_cast<long long>(arguments.size() - 2));
+    }
+    return arguments.size() > 1 ? QFile::encodeName(arguments.at(1)).toStdString() : std::string();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const auto status = answerAndEnd(argc, argv)) {
+        return *status;
+    }
     const std::string tracePath = qEnvironmentVariable("PAVENA_TRACE").toStdString();
     if (!core::setTraceFile(tracePath)) {
         std::fprintf(stderr,
@@ -23,10 +68,7 @@ int main(int argc, char* argv[]) {
     platform::useShippedOpenalConfig(places.shippedFolder);
     auto sound = app::openSoundInBackground();
     app::GuardedApplication qapplication(argc, argv);
-    // "pavena lesson.bas" runs that program instead of the drill.
-    const QStringList arguments = QCoreApplication::arguments();
-    const std::string program =
-        arguments.size() > 1 ? QFile::encodeName(arguments.at(1)).toStdString() : std::string();
+    const std::string program = programNamed(QCoreApplication::arguments());
     app::Application application(qapplication, QCoreApplication::applicationFilePath(), places,
                                  std::move(sound), program);
     application.mainWindow().show();
