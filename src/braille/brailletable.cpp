@@ -34,7 +34,7 @@ std::pair<std::string, std::string> splitEntry(const std::string& line) {
 void BrailleTable::load(const core::Texts& texts, const core::Messages& messages) {
     const auto unreadable = [this, &texts] {
         throw core::UserError(core::fileMessage(texts, fileName, core::FileProblem::cannotBeRead,
-                                                std::strerror(errno)));
+                                                core::systemReason(errno, texts)));
     };
     core::requireRegularFile(fileName, texts);
     std::ifstream file(fileName, std::ios::binary);

@@ -3,7 +3,47 @@
 #include "core/texts.h"
 #include "core/usererror.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace core {
+
+namespace {
+
+struct Reason {
+    int error;
+    const char* czech;
+    const char* slovak;
+};
+
+constexpr Reason reasons[] = {
+    {ENOSPC, "na disku není místo", "na disku nie je miesto"},
+    {EDQUOT, "překročena kvóta disku", "prekročená kvóta disku"},
+    {EACCES, "přístup odepřen", "prístup odmietnutý"},
+    {EPERM, "operace není povolena", "operácia nie je povolená"},
+    {EROFS, "systém souborů je jen pro čtení", "systém súborov je len na čítanie"},
+    {ENOTDIR, "není to složka", "nie je to priečinok"},
+    {ENOENT, "soubor nebo složka neexistuje", "súbor alebo priečinok neexistuje"},
+    {EISDIR, "je to složka", "je to priečinok"},
+    {ELOOP, "příliš mnoho úrovní symbolických odkazů", "príliš veľa úrovní symbolických odkazov"},
+    {EIO, "chyba vstupu nebo výstupu", "chyba vstupu alebo výstupu"},
+    {ENAMETOOLONG, "příliš dlouhé jméno souboru", "príliš dlhý názov súboru"},
+    {EEXIST, "soubor už existuje", "súbor už existuje"},
+};
+
+}  // namespace
+
+std::string systemReason(int error, const Texts& texts) {
+    const Language language = texts.language();
+    if (language != Language::english) {
+        for (const Reason& reason : reasons) {
+            if (reason.error == error) {
+                return language == Language::slovak ? reason.slovak : reason.czech;
+            }
+        }
+    }
+    return std::strerror(error);
+}
 
 bool fileIsThere(const std::filesystem::path& path) {
     std::error_code error;

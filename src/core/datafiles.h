@@ -19,6 +19,11 @@ std::string notRegularFile(const std::filesystem::path& path, const Texts& texts
 // Throws core::UserError "<file>: <why>" when the path exists and is not a regular file.
 void requireRegularFile(const std::filesystem::path& path, const Texts& texts);
 
+// The system's reason for a failed file operation (an errno value) in the language of texts:
+// Czech and Slovak for the reasons a pupil's files meet (a full disk, no permission, a
+// read-only file system, a missing folder, ...), the system's own words otherwise.
+std::string systemReason(int error, const Texts& texts);
+
 enum class FileProblem { cannotBeOpened, cannotBeRead, cannotBeWritten, damaged };
 
 // A message about a file: its name, what is wrong in the user's language, and the detail (the

@@ -1,5 +1,6 @@
 #include "core/fileplaces.h"
 
+#include "core/datafiles.h"
 #include "core/owntexts.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -119,7 +120,7 @@ void makeUserFolders(const FilePlaces& places, const Texts& texts) {
             }
             if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
                 throw UserError(folder.string() + ": " + texts.own(OwnText::folderCannotBeMade) +
-                                " (" + std::strerror(errno) + ")");
+                                " (" + systemReason(errno, texts) + ")");
             }
         }
     }

@@ -21,7 +21,7 @@ MemoryImage::MemoryImage(const core::Texts& texts, const core::SaveSteps& steps)
     bytes.fill(0);
     m_keepFile = true;
     throw core::UserError(core::fileMessage(m_texts, file.string(), core::FileProblem::cannotBeRead,
-                                            std::strerror(error)) +
+                                            core::systemReason(error, m_texts)) +
                           "; " + m_texts.own(core::OwnText::fileLeftAsItIs));
 }
 

@@ -48,7 +48,7 @@ void Machine::openDataFile() {
     dataFile.open(file);
     if (!dataFile) {
         throw core::UserError(core::fileMessage(
-            m_texts, file.string(), core::FileProblem::cannotBeOpened, std::strerror(errno)));
+            m_texts, file.string(), core::FileProblem::cannotBeOpened, core::systemReason(errno, m_texts)));
     }
 }
 

@@ -155,7 +155,7 @@ private slots:
             QFAIL("no error");
         } catch (const std::runtime_error& error) {
             QVERIFY(QString::fromUtf8(error.what())
-                        .startsWith("/nonexistent/czech.ebt: nelze přečíst (No such file"));
+                        .startsWith("/nonexistent/czech.ebt: nelze přečíst (soubor nebo složka neexistuje"));
         }
     }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -50,6 +51,26 @@ class TestDataFiles : public QObject {
 
 private slots:
     // A FIFO or a folder in place of a data file is refused without blocking, by its name.
+    // The system's reason is said in the shell's language; one the shell has no words for
+    // keeps the system's own.
+    void systemReasonsFollowTheShellsLanguage_data() {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("full disk, Czech") << 1000 << ENOSPC << "na disku není místo";
+        QTest::newRow("full disk, Slovak") << 3000 << ENOSPC << "na disku nie je miesto";
+        QTest::newRow("full disk, English") << 2000 << ENOSPC << "No space left on device";
+        QTest::newRow("read-only, Czech") << 1000 << EROFS << "systém souborů je jen pro čtení";
+        QTest::newRow("no words of ours") << 1000 << EXDEV << "Invalid cross-device link";
+    }
+
+    void systemReasonsFollowTheShellsLanguage() {
+        QFETCH(int, base);
+        QFETCH(int, error);
+        QFETCH(QString, said);
+        QCOMPARE(QString::fromStdString(core::systemReason(error, core::Texts(base))), said);
+    }
+
     void notARegularFileIsRefusedByName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("folder");
@@ -112,7 +133,7 @@ private slots:
             core::writeFileAtomically("ram.dat", "new", czech);
             QFAIL("no error");
         } catch (const core::FileWriteError& error) {
-            QVERIFY2(QString(error.what()).contains("Permission denied"), error.what());
+            QVERIFY2(QString(error.what()).contains("(přístup odepřen)"), error.what());
         }
         QCOMPARE(fakes::readFile(work.file("ram.dat")), QByteArray("protected"));
         QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList{"ram.dat"});

@@ -203,7 +203,7 @@ private slots:
             QCOMPARE(QString::fromStdString(error.what()),
                      root() +
                          "/home/.config/pavena: složku nelze vytvořit, a proto se do ní nic "
-                         "neuloží (Not a directory)");
+                         "neuloží (není to složka)");
         }
     }
 };
