@@ -23,8 +23,8 @@ constexpr SaveSteps systemSteps = {::mkstemp, systemWrite, ::fsync, ::close, ::r
 constexpr const char* temporarySuffix = ".pavena-tmp-XXXXXX";
 
 [[noreturn]] void fail(const Texts& texts, const std::filesystem::path& path, int error) {
-    throw FileWriteError(
-        fileMessage(texts, path.string(), FileProblem::cannotBeWritten, systemReason(error, texts)));
+    throw FileWriteError(fileMessage(texts, path.string(), FileProblem::cannotBeWritten,
+                                     systemReason(error, texts)));
 }
 
 // The file keeps its permissions; a new one gets the usual ones for user files.

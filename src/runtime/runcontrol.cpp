@@ -47,8 +47,9 @@ void Machine::openDataFile() {
     core::requireRegularFile(file, m_texts);
     dataFile.open(file);
     if (!dataFile) {
-        throw core::UserError(core::fileMessage(
-            m_texts, file.string(), core::FileProblem::cannotBeOpened, core::systemReason(errno, m_texts)));
+        throw core::UserError(core::fileMessage(m_texts, file.string(),
+                                                core::FileProblem::cannotBeOpened,
+                                                core::systemReason(errno, m_texts)));
     }
 }
 

@@ -154,8 +154,10 @@ private slots:
             m_table.load(m_texts, m_told);
             QFAIL("no error");
         } catch (const std::runtime_error& error) {
-            QVERIFY(QString::fromUtf8(error.what())
-                        .startsWith("/nonexistent/czech.ebt: nelze přečíst (soubor nebo složka neexistuje"));
+            QVERIFY(
+                QString::fromUtf8(error.what())
+                    .startsWith(
+                        "/nonexistent/czech.ebt: nelze přečíst (soubor nebo složka neexistuje"));
         }
     }
 
