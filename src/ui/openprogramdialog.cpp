@@ -2,6 +2,7 @@
 
 #include "core/captions.h"
 #include "core/codepage.h"
+#include "core/datafiles.h"
 #include "core/messages.h"
 #include "core/qtext.h"
 #include "core/texts.h"
@@ -9,6 +10,7 @@
 #include "speech/speaking.h"
 
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -98,7 +100,9 @@ void OpenProgramDialog::showFolder(const QString& folder, const QString& selecte
     }
     const QString selectedPath = QFileInfo(selected).absoluteFilePath();
     QListWidgetItem* caret = nullptr;
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, byName)) {
+    // What cannot be opened is listed too, so that typing its name finds it, and choosing it
+    // says why.
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::System, byName)) {
         if (file.suffix().compare(QLatin1String("bas"), Qt::CaseInsensitive) != 0) {
             continue;
         }
@@ -131,6 +135,13 @@ void OpenProgramDialog::openEntry(QListWidgetItem* entry) {
     const QString path = entry->data(pathRole).toString();
     const EntryKind kind = kindOf(entry);
     if (kind == EntryKind::program) {
+        const std::string why =
+            core::notRegularFile(QFile::encodeName(path).toStdString(), m_services.texts);
+        if (!why.empty()) {
+            m_services.cues.playbeep();
+            m_services.messages.show(entry->text().toStdString() + ": " + why);
+            return;
+        }
         m_chosen = path;
         accept();
         return;
@@ -187,11 +198,44 @@ std::vector<std::string> OpenProgramDialog::introduction() const {
     return {spokenFolder()};
 }
 
+// Letters typed within typeAheadPause of each other find the entry that begins with them all,
+// at a child's pace; a letter that finds nothing beeps and is dropped.
+void OpenProgramDialog::typeAhead(const QString& typed) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool goesOn = !m_typed.isEmpty() && now - m_lastTyped <= typeAheadPause;
+    m_lastTyped = now;
+    const QString search = goesOn ? m_typed + typed : typed;
+    // A new search starts after the caret, so that the same letter again finds the next entry.
+    const int count = entryList->count();
+    const int from = goesOn ? std::max(entryList->currentRow(), 0) : entryList->currentRow() + 1;
+    for (int step = 0; step < count; ++step) {
+        QListWidgetItem* entry = entryList->item((from + step) % count);
+        if (entry->text().startsWith(search, Qt::CaseInsensitive)) {
+            m_typed = search;
+            entryList->setCurrentItem(entry);
+            return;
+        }
+    }
+    m_services.cues.playbeep();
+}
+
 bool OpenProgramDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == entryList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             openEntry(entryList->currentItem());
+            return true;
+        }
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int row = entryList->currentRow();
+        if ((key == Qt::Key_Up && row == 0) ||
+            (key == Qt::Key_Down && row == entryList->count() - 1)) {
+            m_services.cues.playbeep();
+            return true;
+        }
+        if (!press->text().isEmpty() && press->text().front().isPrint() &&
+            (press->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            typeAhead(press->text());
             return true;
         }
         if (key == Qt::Key_Backspace) {

@@ -5,6 +5,10 @@
 #include "fakes/shellfixture.h"
 #include "fakes/whenactive.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -126,6 +130,51 @@ private slots:
         QCOMPARE(chosen.at(0).at(0).toString(), path);
         QCOMPARE(inUtf8(shell.enumerator->active()->texts).back(), QString("Dělení.BAS"));
         QCOMPARE(QString::fromStdString(shell.settings.readLastProgram()), path);
+    }
+
+    // Letters typed at a child's pace (0.6 s apart) make one search; a letter that finds
+    // nothing beeps; after a longer pause a letter starts a new search. A FIFO among the
+    // programs is listed, and choosing it says why it cannot be opened.
+    void typeAheadAtAChildsPace() {
+        ShellFixture shell;
+        const QString root = shell.file(QStringLiteral("lekce"));
+        QDir().mkpath(root);
+        for (const char* name : {"diktat.bas", "drill.bas", "klavesnice.bas"}) {
+            QVERIFY(
+                fakes::writeFile(root + QLatin1Char('/') + QString::fromUtf8(name), "10 END\n"));
+        }
+        QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("/prog.bas")).constData(), 0600),
+                 0);
+        shell.mainWindow->setProgram([] {}, root + QStringLiteral("/drill.bas"));
+        QSignalSpy chosen(shell.mainWindow, &ui::MainWindow::programChosen);
+        ui::OpenProgramDialog& dialog = *shell.openProgramDialog;
+        QStringList reached;
+        std::size_t beeps = 0;
+        fakes::whenActive(dialog, [&] {
+            for (Qt::Key key : {Qt::Key_D, Qt::Key_I, Qt::Key_K}) {
+                QTest::keyClick(dialog.windowHandle(), key);
+                reached << dialog.entryList->currentItem()->text();
+                QTest::qWait(600);
+            }
+            const std::size_t before = shell.sounds.log.size();
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_X);
+            beeps = shell.sounds.log.size() - before;
+            QTest::qWait(1700);
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_P);
+            reached << dialog.entryList->currentItem()->text();
+            press(dialog, Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+            QTest::qWait(1700);
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_D);
+            press(dialog, Qt::Key_Return);
+        });
+        shell.mainWindow->onOpenProgramTriggered();
+        QCOMPARE(reached, (QStringList{"diktat.bas", "diktat.bas", "diktat.bas", "prog.bas"}));
+        QVERIFY(beeps > 0);
+        QCOMPARE(shell.messages.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(shell.messages[0]).startsWith("prog.bas: "));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), root + QStringLiteral("/diktat.bas"));
     }
 
     // Cancel, or Escape, leaves the program as it was.
