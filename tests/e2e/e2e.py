@@ -876,6 +876,24 @@ def damaged_teacher_table(session):
     session.keys("ctrl+b")
 
 
+def type_ahead(session):
+    """In the open dialog, "d", "i", "k" typed 0.6 s apart find diktat.bas, and Return opens
+    it, not the lesson the last letter alone would find."""
+    for lesson in ("diktat.bas", "klavesnice.bas", "nasobilka.bas"):
+        shutil.copy2(os.path.join(RUNDIR, lesson), session.folder)
+    session.start()
+    session.keys("ctrl+o")
+    session.wait_dialog("Otevřít program")
+    time.sleep(0.5)
+    for letter in ("d", "i", "k"):
+        session.keys(letter)
+        time.sleep(0.6)
+    session.keys("Return")
+    wait_until(lambda: "last=%s" % session.file("diktat.bas") in read_ini(session),
+               "diktat.bas opened: %r" % read_ini(session))
+    session.focus(session.window)
+
+
 def environment_cancel(session):
     """The arrows in the environment dialog move to English, Escape cancels: the shell's words
     stay Czech, and nothing is stored."""
@@ -1596,6 +1614,7 @@ SCENARIOS = {
     "environment_cancel": environment_cancel,
     "system_voice_switch": system_voice_switch,
     "damaged_teacher_table": damaged_teacher_table,
+    "type_ahead": type_ahead,
     "menus_spoken_cs": lambda session: menus_spoken(session, "cs"),
     "menus_spoken_en": lambda session: menus_spoken(session, "en"),
 }
