@@ -27,9 +27,11 @@ constexpr const char* installedShippedFolder = PAVENA_SHIPPED_FROM_BIN;
 // The name of the shell's own folder in the user's configuration and data folders.
 constexpr const char* ownFolderName = "pavena";
 
+// A name that stands in a folder, also a link to nothing: the place is the one the user made,
+// and what is wrong with it is told of that name.
 bool present(const std::filesystem::path& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 std::filesystem::path homeFolder(const Environment& environment) {

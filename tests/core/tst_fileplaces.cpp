@@ -119,6 +119,17 @@ private slots:
         QCOMPARE(places.userFolders.size(), places.installed ? 2u : 0u);
     }
 
+    // A broken sounds.dat link still marks the folder as portable: the user is then told of that
+    // link, not of a file missing from a shared folder they never had.
+    void aBrokenWaveBankLinkKeepsTheFolderPortable() {
+        QVERIFY(QDir().mkpath(root() + "/run"));
+        QVERIFY(QFile::link("missing.dat", root() + "/run/sounds.dat"));
+        const core::FilePlaces places = core::locateFiles(
+            (root() + "/run/pavena").toStdString(), environmentOf({{"HOME", root() + "/home"}}));
+        QVERIFY(!places.installed);
+        QCOMPARE(text(places.shipped("sounds.dat")), root() + "/run/sounds.dat");
+    }
+
     // A copied folder the user cannot write keeps no settings there, but still ships its files.
     void unwritablePortableFolderShipsItsFilesAndKeepsNothing() {
         if (::geteuid() == 0) {
