@@ -61,14 +61,17 @@ void MenuSpeech::onBarHovered(QAction* action) {
     if (action == nullptr || !m_bar.actions().contains(action)) {
         return;
     }
+    m_lastItem = nullptr;
     const std::string title = core::spokenCaption(action->text());
     say(m_open ? title : own(core::OwnText::menuBar) + ", " + title, m_open);
     m_open = true;
 }
 
 void MenuSpeech::onItemHovered(QAction* action) {
-    if (action != nullptr && !action->isSeparator()) {
+    // An access key on the item already reached reaches it again: it is said once.
+    if (action != nullptr && !action->isSeparator() && action != m_lastItem) {
         m_open = true;
+        m_lastItem = action;
         say(caption(*action), true);
     }
 }
@@ -91,6 +94,7 @@ void MenuSpeech::onFocusChanged(QWidget* old) {
 }
 
 void MenuSpeech::closed() {
+    m_lastItem = nullptr;
     if (m_open) {
         m_open = false;
         say(own(core::OwnText::menuClosed), true);

@@ -35,6 +35,7 @@ private:
     QMenuBar& m_bar;
     Services m_services;
     bool m_open = false;
+    const QAction* m_lastItem = nullptr;
 };
 
 }  // namespace ui

@@ -601,8 +601,11 @@ def program_from_menu(session):
     time.sleep(0.5)  # for the name to be heard and recorded
     spoken = session.timed_trace("speech")
     said = [text for _, text in spoken]
-    check(said[:3] == ["Otevřít program", "%s, složka" % os.path.basename(session.folder),
-                       "drill.bas"], "the dialog said: %r" % said)
+    # The menu said its way there first; the dialog speaks from its caption on.
+    opened = said.index("Otevřít program") if "Otevřít program" in said else 0
+    check(said[opened:opened + 3] == ["Otevřít program",
+                                      "%s, složka" % os.path.basename(session.folder),
+                                      "drill.bas"], "the dialog said: %r" % said)
     check(said[-2:] == ["lesson.bas", "lesson.bas"], "the choice said: %r" % said)
     chosen = [at for at, text in spoken if text == "lesson.bas"][-1]
     heard = heard_between(session, chosen, chosen + 400)
