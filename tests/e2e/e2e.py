@@ -137,7 +137,9 @@ class Session:
         with open(self.file("stderr.txt"), "ab") as errors:
             self.app = subprocess.Popen([executable, *arguments], cwd=cwd or self.folder,
                                         env=self.env, stderr=errors)
-        self.window = wait_until(lambda: self.xdotool("search", "--name", "^pavena - ").split(),
+        # This process's window: the one of a program that has just ended may still be listed.
+        self.window = wait_until(lambda: self.xdotool("search", "--pid", str(self.app.pid),
+                                                      "--name", "^pavena - ").split(),
                                  "the main window")[0]
         self.focus(self.window)
         self.accessible = wait_until(self.find_application, "the program on the accessibility bus")
