@@ -772,8 +772,9 @@ def exits(session):
     check(ram_saved(), "ram.dat after Alt+F4")
 
     session.start()
-    # Without a window manager the first request can arrive before the window takes it.
-    for _ in range(3):
+    # Without a window manager a request can go unanswered (in full test runs, for as long as
+    # 9 s after the start): it is sent again until the program ends.
+    for _ in range(6):
         session.close_window(session.window)
         try:
             session.app.wait(3)
