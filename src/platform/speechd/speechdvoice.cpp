@@ -47,7 +47,6 @@ std::chrono::milliseconds SpeechdVoice::expectedTime(const std::string& text) {
 }
 
 void SpeechdVoice::connect() {
-    m_connectStarted = std::chrono::steady_clock::now();
     SpeechdWorker::Reports reports;
     reports.opened = [this](bool connected) { opened(connected); };
     reports.begun = [this](std::uint64_t token) { begun(token); };

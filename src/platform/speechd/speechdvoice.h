@@ -83,7 +83,6 @@ private:
     std::unique_ptr<SpeechdWorker> m_worker;
     bool m_connected = false;
     bool m_fellback = false;
-    std::chrono::steady_clock::time_point m_connectStarted;
     std::uint64_t m_nextToken = 1;
     std::map<std::uint64_t, Message> m_messages;
     std::chrono::steady_clock::time_point m_lastDeadline;

@@ -7,6 +7,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
