@@ -103,11 +103,7 @@ void BrailleTable::load(const core::Texts& texts, const core::Messages& messages
                 break;
         }
     }
-    // A file cut short ends inside its last line.
-    if (!content.empty() && content.back() != '\n') {
-        throw core::UserError(fileName + ":" + std::to_string(number) + ": " +
-                              texts.own(core::OwnText::entryCutShort));
-    }
+    core::requireLastLineEnded(content, fileName, number, texts);
     if (read.charCount == 0) {
         throw core::UserError(fileName + ": " + texts.own(core::OwnText::noEntries));
     }

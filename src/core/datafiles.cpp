@@ -72,6 +72,14 @@ void requireRegularFile(const std::filesystem::path& path, const Texts& texts) {
     }
 }
 
+void requireLastLineEnded(const std::string& content, const std::string& file, std::size_t lines,
+                          const Texts& texts) {
+    if (!content.empty() && content.back() != '\n') {
+        throw UserError(file + ":" + std::to_string(lines) + ": " +
+                        texts.own(OwnText::entryCutShort));
+    }
+}
+
 std::string fileMessage(const Texts& texts, const std::string& file, FileProblem problem,
                         const std::string& detail) {
     const OwnText said = problem == FileProblem::cannotBeOpened    ? OwnText::fileCannotBeOpened

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,11 @@ void requireRegularFile(const std::filesystem::path& path, const Texts& texts);
 // Czech and Slovak for the reasons a pupil's files meet (a full disk, no permission, a
 // read-only file system, a missing folder, ...), the system's own words otherwise.
 std::string systemReason(int error, const Texts& texts);
+
+// Throws core::UserError "<file>:<line>: the entry is cut short" when the content of a file of
+// lines ends inside its last line (lines counts them): a table cut short is refused whole.
+void requireLastLineEnded(const std::string& content, const std::string& file, std::size_t lines,
+                          const Texts& texts);
 
 enum class FileProblem { cannotBeOpened, cannotBeRead, cannotBeWritten, damaged };
 

@@ -87,7 +87,7 @@ void Echo::load(const std::filesystem::path& echoFile) {
     // Read whole into a table of its own: a file that is refused leaves the one in use.
     std::array<EchoKey, echoTableSize> read{};
     std::size_t index = 0;
-    int number = 0;
+    std::size_t number = 0;
     std::istringstream lines(content);
     for (std::string line; std::getline(lines, line);) {
         ++number;
@@ -108,11 +108,7 @@ void Echo::load(const std::filesystem::path& echoFile) {
         record.text = line.substr(equals + 1);
         ++index;
     }
-    // A file cut short ends inside its last line.
-    if (!content.empty() && content.back() != '\n') {
-        throw core::UserError(name + ":" + std::to_string(number) + ": " +
-                              m_texts.own(core::OwnText::entryCutShort));
-    }
+    core::requireLastLineEnded(content, name, number, m_texts);
     if (index == 0) {
         throw core::UserError(name + ": " + m_texts.own(core::OwnText::noEntries));
     }
