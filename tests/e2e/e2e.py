@@ -145,10 +145,16 @@ class Session:
         self.accessible = wait_until(self.find_application, "the program on the accessibility bus")
 
     def find_application(self):
+        """This process's application: the registry may still list the one that has just ended."""
         desktop = pyatspi.Registry.getDesktop(0)
         for application in desktop:
-            if application is not None and application.name == "pavena":
-                return application
+            if application is None or application.name != "pavena":
+                continue
+            try:
+                if application.get_process_id() == self.app.pid:
+                    return application
+            except Exception:  # an application that ended between the listing and the question
+                continue
         return None
 
     def xdotool(self, *arguments):
