@@ -45,6 +45,8 @@ constexpr const char* drillFileName = "drill.bas";
 
 // How long start-up waits for the sound device before it goes on without sound.
 constexpr std::chrono::seconds soundStartLimit{5};
+// How long the start waits for the desktop to say whether a screen reader runs.
+constexpr int firstReaderAnswersMs = 700;
 
 // The system voice's stand-in speaks Czech, as the program does.
 constexpr const char* fallbackVoice = "zlw/cs";
@@ -136,6 +138,9 @@ Application::Application(GuardedApplication& qapplication, const QString& execut
     openBrailleDisplay();
     QObject::connect(&main, &ui::MainWindow::programChosen, &main, runFrom);
     m_screenReaderWatch = std::make_unique<platform::AtspiScreenReaderWatch>();
+    // The first words already go to the right voice: a reader's answers come in milliseconds,
+    // and a desktop that does not answer soon is one without a reader.
+    m_screenReaderWatch->awaitFirstAnswers(firstReaderAnswersMs);
     main.screenReaderMenu->setWatch(m_screenReaderWatch.get());
     // Every window speaks from the first moment, not only after the first Start. Neither step
     // may keep the window from opening: what they meet is told, and the start goes on.

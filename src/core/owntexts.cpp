@@ -134,18 +134,10 @@ Translations translationsOf(OwnText text) {
                     "An internal error of the program; the command ended, the program goes on.",
                     "Vnútorná chyba programu; príkaz skončil, program pracuje ďalej."};
         case OwnText::screenReaderFound:
-            return {
-                "Běží čtečka obrazovky: okna a ovládací prvky čte ona, program čte, co "
-                "píše BASIC. Aby se psané znaky neopakovaly dvakrát, vypněte v Orce ozvěnu "
-                "kláves pro tento program; jak, popisuje README v části S čtečkou obrazovky.",
-                "A screen reader is running: it reads the windows and controls, and this "
-                "program reads what BASIC prints. So that typed keys are not said twice, "
-                "switch Orca's key echo off for this program, as the README's section With "
-                "a screen reader explains.",
-                "Beží čítačka obrazovky: okná a ovládacie prvky číta ona, program číta, čo "
-                "píše BASIC. Aby sa písané znaky neopakovali dvakrát, vypnite v Orce ozvenu "
-                "kláves pre tento program; ako, popisuje README v časti S čítačkou "
-                "obrazovky."};
+            return {"Běží čtečka obrazovky: okna čte ona, program čte, co píše BASIC.",
+                    "A screen reader runs: it reads the windows, the shell reads what BASIC "
+                    "prints.",
+                    "Beží čítačka obrazovky: okná číta ona, program číta, čo píše BASIC."};
         case OwnText::brailleDisplay:
             return {"Braillský řá&dek", "Braille &display", "Braillovský &riadok"};
         case OwnText::emptyFolder:

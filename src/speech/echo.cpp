@@ -132,4 +132,16 @@ void Echo::speak(const std::string& text) {
     }
 }
 
+void Echo::speakTyped(const std::string& text) {
+    if (text.empty() || !m_speech.readerKeyEcho().echoes(static_cast<std::uint8_t>(text.front()))) {
+        speak(text);
+    }
+}
+
+void Echo::speakDeleted(const std::string& text) {
+    if (!m_speech.readerKeyEcho().deletions) {
+        speak(text);
+    }
+}
+
 }  // namespace speech

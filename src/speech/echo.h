@@ -58,6 +58,10 @@ public:
     // It does not wait for the words to be heard: it is called from key handlers, and the next key
     // stops the echo before its own begins.
     void speak(const std::string& text);
+    // The same for a character just typed, or just removed by Backspace, unless the
+    // screen reader beside the shell says it itself: then the reader's words are the only ones.
+    void speakTyped(const std::string& text);
+    void speakDeleted(const std::string& text);
 
 private:
     Speech& m_speech;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "speech/readerkeyecho.h"
+
 #include <functional>
 
 namespace speech {
@@ -12,6 +14,11 @@ class ScreenReaderWatch {
 public:
     virtual ~ScreenReaderWatch() = default;
     virtual bool running() = 0;
+    // Waits, at most the limit, for the desktop's first answers, so that the first words at
+    // start already know whether a reader runs.
+    virtual void awaitFirstAnswers(int limitMs) = 0;
+    // The key echo of the reader running now.
+    virtual ReaderKeyEcho keyEcho() = 0;
     virtual void setChangedHandler(std::function<void()> changed) = 0;
 };
 

@@ -164,8 +164,13 @@ void Speech::selectVoice() {
     }
 }
 
-void Speech::setBesideScreenReader(bool beside) {
+void Speech::setBesideScreenReader(bool beside, ReaderKeyEcho readerEcho) {
     m_screenReaderBeside = beside;
+    m_readerKeyEcho = beside ? readerEcho : ReaderKeyEcho{};
+}
+
+const ReaderKeyEcho& Speech::readerKeyEcho() const {
+    return m_readerKeyEcho;
 }
 
 bool Speech::besideScreenReader() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speech/engines.h"
+#include "speech/readerkeyecho.h"
 
 #include <functional>
 #include <memory>
@@ -97,8 +98,10 @@ public:
     // shell's announcements of them step back; and so that two voices never sound at once, the
     // shell's own speech queues with the reader's in the system's voice service, whichever path
     // the user chose, as long as speech is allowed and the service is there.
-    void setBesideScreenReader(bool beside);
+    // The reader's own key echo decides which typed characters the shell leaves to it.
+    void setBesideScreenReader(bool beside, ReaderKeyEcho readerEcho = {});
     bool besideScreenReader() const;
+    const ReaderKeyEcho& readerKeyEcho() const;
 
     // The enumerated-voice engine's rate, pitch and volume as the user set them, which the
     // system voice takes on while it speaks beside a screen reader in the engine's place.
@@ -135,6 +138,7 @@ private:
     VoiceAttributeBars* m_attributeBars = nullptr;
     bool m_toldNoVoices = false;
     bool m_screenReaderBeside = false;
+    ReaderKeyEcho m_readerKeyEcho;
     Prosody m_engineProsody;
 };
 

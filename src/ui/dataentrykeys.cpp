@@ -47,7 +47,7 @@ void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
     if (stroke.virtualKey == vk::backspace) {
         m_services.cues.playclick(editClick);
         if (caret > 0) {
-            m_services.echo.speak(characterAt(text, caret - 1));
+            m_services.echo.speakDeleted(characterAt(text, caret - 1));
         } else {
             m_services.cues.playbeep();
         }
@@ -62,7 +62,7 @@ void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
         m_services.speech.speaknowait(
             text.empty() ? m_services.texts.local(core::LocalText::emptyLine) : text);
     } else if (!m_services.settings.brailleKeys) {
-        m_services.echo.speak(core::toCp1250(stroke.text));
+        m_services.echo.speakTyped(core::toCp1250(stroke.text));
     }
     if ((stroke.virtualKey == vk::up || stroke.virtualKey == vk::down) && !stroke.alt) {
         m_openReview();

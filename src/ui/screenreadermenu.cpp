@@ -9,8 +9,17 @@
 #include <QMenu>
 
 namespace ui {
+namespace {
+
+// The notice lasts some four seconds, and may wait a moment behind the reader's own words.
+constexpr int noticeKeysMs = 8000;
+
+}  // namespace
+
 ScreenReaderMenu::ScreenReaderMenu(QMenu& settingsMenu, const Services& services)
-    : QObject(&settingsMenu), m_services(services) {
+    : QObject(&settingsMenu),
+      m_services(services),
+      m_noticeKeys([&speech = services.speech] { speech.stopspeech(); }) {
     menu = settingsMenu.addMenu(m_services.texts.caption(core::OwnText::screenReader));
     auto* choices = new QActionGroup(this);
     detectAction = menu->addAction(m_services.texts.caption(core::OwnText::screenReaderDetect));
@@ -38,11 +47,13 @@ void ScreenReaderMenu::refresh() {
     const bool found =
         m_choice == core::ScreenReaderChoice::on ||
         (m_choice == core::ScreenReaderChoice::detect && m_watch != nullptr && m_watch->running());
-    m_services.speech.setBesideScreenReader(found);
+    m_services.speech.setBesideScreenReader(
+        found, found && m_watch != nullptr ? m_watch->keyEcho() : speech::ReaderKeyEcho{});
     if (found && !m_services.settings.screenReaderNoticeGiven()) {
         m_services.settings.markScreenReaderNoticeGiven();
         m_services.speech.speaknowait(
             core::utf8ToCp1250(m_services.texts.own(core::OwnText::screenReaderFound)));
+        m_noticeKeys.arm(noticeKeysMs);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 
+#include "ui/anykeystops.h"
 #include "ui/services.h"
 
 #include <QObject>
@@ -28,7 +29,7 @@ public:
     // The desktop's answer for the detect choice. Not owned; may be null (then: none runs).
     void setWatch(speech::ScreenReaderWatch* watch);
     // Reads the stored choice and the desktop again; the user is told once, the first time a
-    // screen reader is found, how the work is shared.
+    // screen reader is found, in one short sentence that any key ends, how the work is shared.
     void refresh();
 
     QMenu* menu;
@@ -43,6 +44,7 @@ private:
     speech::ScreenReaderWatch* m_watch = nullptr;
     Services m_services;
     core::ScreenReaderChoice m_choice = core::ScreenReaderChoice::detect;
+    AnyKeyStops m_noticeKeys;
 };
 
 }  // namespace ui

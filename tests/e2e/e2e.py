@@ -1504,6 +1504,10 @@ def keys_after_the_end(session):
           "shortcuts handed to an ended program: %r" % session.trace("key"))
 
 
+# Said once, the first time the shell finds a screen reader.
+NOTICE = "Běží čtečka obrazovky: okna čte ona, program čte, co píše BASIC."
+
+
 def beside_screen_reader(session, orca):
     """The same actions with Orca running and without: the drill's first lines heard whole
     start after start, Enter to the next line heard, Alt opening the menu every time, a dialog
@@ -1541,8 +1545,13 @@ def beside_screen_reader(session, orca):
         if orca:
             check(all(kind == "speech:system" for kind in session.trace_kinds("speech")),
                   "start %d: the program spoke beside the speech service" % start)
-        # Typing cuts what is still being said, by design: nothing is cut before.
-        check(not session.trace("cut"), "start %d: lines cut: %r" % (start, session.trace("cut")))
+        # Typing cuts what is still being said, by design: nothing is cut before but the notice
+        # that a screen reader was found, which any key ends.
+        cut = [text for text in session.trace("cut") if text != NOTICE]
+        check(not cut, "start %d: lines cut: %r" % (start, cut))
+        if orca and start == 0:
+            check(NOTICE in session.trace("speech"),
+                  "the notice was not given: %r" % session.trace("speech")[:3])
         orca_before = len(session.desk.orca_said()) if orca else 0
         session.type("1")
         time.sleep(0.5)

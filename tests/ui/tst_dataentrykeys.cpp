@@ -93,10 +93,20 @@ class TestDataEntryKeys : public QObject {
         QTimer::singleShot(0, [&] {
             QTRY_VERIFY(dialog.isActiveWindow());
             shell.enumerator->active()->texts.clear();
+            if (shell.systemVoice != nullptr) {
+                shell.systemVoice->calls.clear();
+            }
             shell.sounds.log.clear();
             act(dialog);
             result.text = dialog.inputEdit->text();
             result.caret = dialog.inputEdit->cursorPosition();
+            // Beside a screen reader the shell speaks through the system's voice service, which
+            // takes UTF-8.
+            if (shell.speech.besideScreenReader() && shell.systemVoice != nullptr) {
+                for (const std::string& text : shell.systemVoice->texts()) {
+                    result.spoken << QString::fromStdString(text);
+                }
+            }
             for (const std::string& text : shell.enumerator->active()->texts) {
                 result.spoken << QString::fromStdString(core::cp1250ToUtf8(text));
             }
@@ -199,6 +209,47 @@ private slots:
         shell.settings.brailleKeys = false;
         QCOMPARE(result.text, text);
         QCOMPARE(result.caret, caret);
+        QCOMPARE(result.spoken.join("|"), spoken.join("|"));
+        QCOMPARE(result.cues, cues);
+    }
+
+    // Beside a screen reader that echoes typed keys, the reader's echo is the only one; what the
+    // reader does not say (caret words, braille chords, keys it leaves out) is still the shell's,
+    // and the cues always are. Orca says Backspace's character whatever its key echo.
+    void keysTheReaderEchoesAreLeftToIt_data() {
+        QTest::addColumn<bool>("braille");
+        QTest::addColumn<bool>("readerDigits");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<QStringList>("cues");
+        QTest::newRow("digits and backspace") << false << true << QStringList{"1", "2", "Backspace"}
+                                              << QStringList{} << QStringList{"click2"};
+        QTest::newRow("the reader's echo off: digits are the shell's")
+            << false << false << QStringList{"1", "2", "Backspace"} << QStringList{"jedna", "dva"}
+            << QStringList{"click2"};
+        QTest::newRow("caret words") << false << true << QStringList{"1", "2", "Home", "Right"}
+                                     << QStringList{"jedna", "dva"} << QStringList{};
+        QTest::newRow("delete") << false << true << QStringList{"1", "Home", "Delete"}
+                                << QStringList{"jedna", "jedna"} << QStringList{"click2"};
+        QTest::newRow("braille chords")
+            << true << true << QStringList{"chord:F"} << QStringList{"á"} << QStringList{};
+    }
+
+    void keysTheReaderEchoesAreLeftToIt() {
+        QFETCH(bool, braille);
+        QFETCH(bool, readerDigits);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, spoken);
+        QFETCH(QStringList, cues);
+        ShellFixture shell;
+        speakWithAVoice(shell);
+        speech::ReaderKeyEcho echo;
+        echo.letters = echo.digits = echo.punctuation = echo.space = readerDigits;
+        echo.deletions = true;
+        shell.speech.setBesideScreenReader(true, echo);
+        shell.settings.brailleKeys = braille;
+        const Result result = typeInto(shell, keys);
+        shell.settings.brailleKeys = false;
         QCOMPARE(result.spoken.join("|"), spoken.join("|"));
         QCOMPARE(result.cues, cues);
     }

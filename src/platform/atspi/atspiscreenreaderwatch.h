@@ -1,20 +1,25 @@
 #pragma once
 
+#include "platform/atspi/readerprocess.h"
 #include "speech/screenreaderwatch.h"
 
 #include <QDBusConnection>
 #include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 namespace platform {
 
 // A screen reader found the ways the desktop shows one: listeners for focus events registered
-// with the accessibility registry (a reader registers them when it starts and they go when it
-// ends), the desktop's screen-reader switch, or a process "orca" of this user. It only reads:
-// the desktop's switch is never written, as writing it starts a reader on some desktops. The
-// accessibility bus's own "enabled" flag is no sign: it stays set after a reader has ended.
+// with the accessibility registry of this desktop (a reader registers them when it starts and
+// they go when it ends, and the registry reports both as they happen), or an Orca process of
+// this user on this desktop. The desktop's screen-reader switch is a stored setting that stays on
+// after a reader crashed or was quit: it counts only in the moments after it is turned on, while
+// the reader it starts has not registered yet. The watch only reads: the switch is never
+// written, as writing it starts a reader on some desktops. The accessibility bus's own "enabled"
+// flag is no sign either: it stays set after a reader has ended.
 class AtspiScreenReaderWatch : public QObject, public speech::ScreenReaderWatch {
     Q_OBJECT
 
@@ -23,29 +28,43 @@ public:
     ~AtspiScreenReaderWatch() override;
 
     bool running() override;
+    void awaitFirstAnswers(int limitMs) override;
+    speech::ReaderKeyEcho keyEcho() override;
     void setChangedHandler(std::function<void()> changed) override;
 
-    // True for an event name a screen reader listens to and other clients rarely do.
+    // True for an event type a screen reader listens to and other clients rarely do, in the
+    // spelling of AT-SPI's documents ("object:state-changed:focused") or the registry's D-Bus
+    // spelling ("Object:StateChanged:Focused").
     static bool isFocusEvent(const QString& event);
-    // A process named "orca" of this user in the given process folder.
-    static bool orcaProcessIn(const QString& procFolder);
 
 private slots:
     void onListenersChanged();
+    void onStatusChanged(const QString& interface, const QVariantMap& changed,
+                         const QStringList& invalidated);
 
 private:
     void askReaderSwitch();
     void connectAccessibilityBus();
     void askListeners();
+    void takeListeners(const QDBusMessage& answer);
+    void takeReaderSwitch(bool on);
     void whenAnswered(const QDBusPendingCall& call,
                       std::function<void(const QDBusMessage&)> answered);
     // Takes a new answer, and reports it when it changes what is known.
     void update(bool& known, bool now);
+    void reportChange();
 
     std::function<void()> m_changed;
+    std::function<void()> m_answered;
+    DesktopIdentity m_desktop;
     QString m_busName;
+    QTimer m_readerComing;
     bool m_connecting = false;
     bool m_connected = false;
+    bool m_askingListeners = false;
+    bool m_askListenersAgain = false;
+    bool m_listenersAnswered = false;
+    bool m_switchAnswered = false;
     bool m_focusListeners = false;
     bool m_readerSwitchOn = false;
 };

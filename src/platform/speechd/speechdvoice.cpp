@@ -147,13 +147,15 @@ void SpeechdVoice::begun(std::uint64_t token) {
 }
 
 void SpeechdVoice::ended(std::uint64_t token, bool whole) {
-    if (m_messages.erase(token) == 0) {
+    const auto found = m_messages.find(token);
+    if (found == m_messages.end()) {
         return;
     }
     // Whether a line was heard whole or cut is what a test beside a screen reader asks.
     if (!whole) {
-        core::trace("cut", std::to_string(token));
+        core::trace("cut", found->second.text);
     }
+    m_messages.erase(found);
     if (m_endStream) {
         m_endStream();
     }
@@ -161,7 +163,7 @@ void SpeechdVoice::ended(std::uint64_t token, bool whole) {
 
 void SpeechdVoice::endEveryMessage() {
     for (const auto& entry : std::exchange(m_messages, {})) {
-        core::trace("cut", std::to_string(entry.first));
+        core::trace("cut", entry.second.text);
         if (m_endStream) {
             m_endStream();
         }
