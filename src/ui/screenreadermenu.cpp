@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/texts.h"
+#include "core/trace.h"
 #include "speech/screenreaderwatch.h"
 #include "speech/speaking.h"
 
@@ -47,6 +48,10 @@ void ScreenReaderMenu::refresh() {
     const bool found =
         m_choice == core::ScreenReaderChoice::on ||
         (m_choice == core::ScreenReaderChoice::detect && m_watch != nullptr && m_watch->running());
+    if (!m_told || found != m_services.speech.besideScreenReader()) {
+        core::trace("screen reader", found ? "beside" : "none");
+        m_told = true;
+    }
     m_services.speech.setBesideScreenReader(
         found, found && m_watch != nullptr ? m_watch->keyEcho() : speech::ReaderKeyEcho{});
     if (found && !m_services.settings.screenReaderNoticeGiven()) {

@@ -45,6 +45,7 @@ private:
     Services m_services;
     core::ScreenReaderChoice m_choice = core::ScreenReaderChoice::detect;
     AnyKeyStops m_noticeKeys;
+    bool m_told = false;  // whether the trace has been told the first finding
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@ Everything lives in one folder and is stopped by process id."""
 
 import json
 import os
+import re
 import shutil
 import signal
 import struct
@@ -142,26 +143,43 @@ class Desk:
         with open(os.path.join(self.root, "run/speechd.pid")) as pid:
             os.kill(int(pid.read().strip()), signal.SIGSTOP)
 
-    def start_orca(self):
-        """Orca with its default settings, speaking through the private Speech Dispatcher, and
-        with key echo switched off for this program as the README tells: Orca's preferences for
-        one application (Orca+Ctrl+Space, the Echo page) keep that in this file."""
+    def start_orca(self, key_echo_here=False):
+        """Orca with its default settings, speaking through the private Speech Dispatcher; its
+        key echo switched off for this program unless asked, as a user may have done: Orca's
+        preferences for one application (Orca+Ctrl+Space, the Echo page) keep that in this
+        file."""
         apps = os.path.join(self.root, "orca", "app-settings")
         os.makedirs(apps, exist_ok=True)
-        with open(os.path.join(apps, "pavena.conf"), "w") as conf:
-            json.dump({"profiles": {"default": {"general": {"enableKeyEcho": False},
-                                                "pronunciations": {}, "keybindings": {}}}},
-                      conf)
+        if not key_echo_here:
+            with open(os.path.join(apps, "pavena.conf"), "w") as conf:
+                json.dump({"profiles": {"default": {"general": {"enableKeyEcho": False},
+                                                    "pronunciations": {}, "keybindings": {}}}},
+                          conf)
+        elif os.path.exists(os.path.join(apps, "pavena.conf")):
+            os.remove(os.path.join(apps, "pavena.conf"))
         self.orca_log = os.path.join(self.root, "orca.out")
-        subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                        "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-                        "string:ScreenReaderEnabled", "variant:boolean:true"], env=self.env)
+        self.set_reader_switch(True)
         self.orca = subprocess.Popen(["orca", "-u", os.path.join(self.root, "orca"),
                                       "--debug-file", self.orca_log],
                                      env=dict(self.env, LANG="C.UTF-8"), stdout=subprocess.DEVNULL,
                                      stderr=open(os.path.join(self.root, "orca.err"), "wb"))
         if not _wait_for(lambda: "SPEECH OUTPUT" in self.orca_said_raw(), timeout=30):
             raise RuntimeError("Orca did not start speaking")
+
+    def set_reader_switch(self, on):
+        """The desktop's screen-reader switch, as GNOME's settings set it; it is stored in this
+        desk's own HOME, never the tester's."""
+        subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                        "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                        "string:ScreenReaderEnabled", "variant:boolean:%s" % str(on).lower()],
+                       env=self.env, check=True)
+
+    def kill_orca(self):
+        """As when Orca crashes: it has no moment to take its listeners back."""
+        if self.orca is not None:
+            self.orca.kill()
+            self.orca.wait()
+        self.orca = None
 
     def stop_orca(self):
         if self.orca is not None:
@@ -179,10 +197,10 @@ class Desk:
         """What Orca has spoken so far, one text a line, in order."""
         said = []
         for line in self.orca_said_raw().splitlines():
-            at = line.find("SPEECH OUTPUT: '")
-            if at >= 0:
-                text = line[at + len("SPEECH OUTPUT: '"):]
-                said.append(text[:text.rfind("'")] if "'" in text else text)
+            # SPEECH OUTPUT: 'text' {'established': False}, the voice's settings optional
+            found = re.search(r"SPEECH OUTPUT: '(.*?)'\s*(\{[^{}]*\})?\s*$", line)
+            if found:
+                said.append(found.group(1))
         return said
 
     def stop_recordings(self):

@@ -1602,9 +1602,143 @@ def beside_screen_reader(session, orca):
     check(max(overlaps) <= 0.05, "both sinks sounded together: %r" % overlaps)
 
 
+def reader_state(session):
+    """The shell's last word on whether a screen reader runs beside it, with its time."""
+    entries = [(at, text) for at, text in session.timed_trace("screen reader")]
+    return entries[-1] if entries else (None, None)
+
+
+def dialog_said_by(session, orca_before):
+    """Opens the sounds dialog, and tells who said its caption: Orca, the shell, both or
+    nobody. Orca's words are counted from orca_before on."""
+    before = len(session.trace("speech"))
+    session.focus(session.window)
+    session.keys("ctrl+d")
+    session.wait_dialog("Nastavení zvuků")
+    time.sleep(3.0)
+    by_orca = any(text.startswith("Nastavení zvuků")
+                  for text in session.desk.orca_said()[orca_before:])
+    by_shell = any(text.startswith("Nastavení zvuků")
+                   for text in session.trace("speech")[before:])
+    press_button(session, "Zrušit")
+    wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
+    session.focus(session.window)
+    return {(True, False): "Orca", (False, True): "the shell", (True, True): "both",
+            (False, False): "nobody"}[(by_orca, by_shell)]
+
+
+def reader_comes_and_goes(session):
+    """Orca started and quit while the shell runs is noticed at once, from the registry's own
+    reports, and the next dialog is said by one voice: Orca's, then the shell's. An Orca of
+    this user on another desktop, and the desktop's switch left on without a reader, change
+    nothing."""
+    session.open_desk(orca=False)
+    fastest_speech(session)
+    line = "Tento řádek se opakuje stále dokola."
+    with open(session.file("lesson.bas"), "w", encoding="utf-8") as lesson:
+        lesson.write("10 PRINT \"%s\"\n20 GOTO 10\n" % line)
+    session.start("lesson.bas")
+    wait_until(lambda: reader_state(session)[1] == "none", "the shell to find no reader")
+    session.keys("ctrl+s")
+    wait_until(lambda: line in session.trace("speech"), "the run to speak")
+    # Orca comes during the run.
+    session.desk.start_orca()
+    began = time.monotonic()
+    wait_until(lambda: reader_state(session)[1] == "beside", "Orca to be noticed", timeout=5)
+    noticed = time.monotonic() - began
+    print("Orca noticed %.2f s after it first spoke" % noticed)
+    check(noticed <= 2.0, "Orca was noticed only %.2f s after it spoke" % noticed)
+    session.focus(session.window)
+    session.keys("Escape", "Escape")
+    wait_until(lambda: "hotovo" in session.trace("speech"), "Escape twice to stop the run")
+    said = dialog_said_by(session, 0)
+    check(said == "Orca", "with Orca come, the dialog was said by %s" % said)
+    # Orca goes.
+    orca_said = len(session.desk.orca_said())
+    session.desk.stop_orca()
+    began = time.monotonic()
+    wait_until(lambda: reader_state(session)[1] == "none", "Orca's end to be noticed", timeout=5)
+    gone = time.monotonic() - began
+    print("Orca's end noticed %.2f s after it ended" % gone)
+    check(gone <= 2.0, "Orca's end was noticed only %.2f s after" % gone)
+    said = dialog_said_by(session, orca_said)
+    check(said == "the shell", "with Orca gone, the dialog was said by %s" % said)
+    # Orca comes again and crashes.
+    session.desk.start_orca()
+    wait_until(lambda: reader_state(session)[1] == "beside", "Orca to be noticed again",
+               timeout=5)
+    session.desk.kill_orca()
+    began = time.monotonic()
+    wait_until(lambda: reader_state(session)[1] == "none", "Orca's crash to be noticed",
+               timeout=5)
+    crashed = time.monotonic() - began
+    print("Orca's crash noticed %.2f s after it" % crashed)
+    check(crashed <= 2.0, "Orca's crash was noticed only %.2f s after" % crashed)
+    orca_said = len(session.desk.orca_said())
+    # An Orca of this user on another display: a process of that name, another desktop's
+    # environment.
+    stranger = os.path.join(session.folder, "elsewhere", "orca")
+    os.makedirs(os.path.dirname(stranger))
+    shutil.copy2("/bin/sleep", stranger)
+    other = subprocess.Popen([stranger, "600"], env=dict(
+        session.env, DISPLAY=":97", DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent"))
+    try:
+        said = dialog_said_by(session, orca_said)
+        check(said == "the shell", "beside another desktop's Orca, the dialog was said by %s" %
+              said)
+        check(reader_state(session)[1] == "none", "another desktop's Orca counted as this one's")
+    finally:
+        other.kill()
+        other.wait()
+    # The switch left on without a reader, at the next start.
+    session.desk.set_reader_switch(True)
+    ways_out(session)
+    session.start()
+    wait_until(lambda: reader_state(session)[1] is not None, "the shell's first finding")
+    check(reader_state(session)[1] == "none", "the stored switch counted as a reader")
+    said = dialog_said_by(session, orca_said)
+    check(said == "the shell", "with the switch left on, the dialog was said by %s" % said)
+    ways_out(session)
+    session.start()
+
+
+def orca_echoes_keys(session, echo=True):
+    """Each typed key and each character Backspace takes back is heard once beside Orca, with
+    Orca's key echo as it comes (on: Orca says the keys, the shell the deleted character) and
+    switched off for this program (the shell says the keys, Orca the deleted character)."""
+    session.open_desk(orca=False)
+    session.desk.start_orca(key_echo_here=echo)
+    fastest_speech(session)
+    session.start()
+    session.keys("ctrl+s")
+    session.wait_dialog()
+    wait_until(lambda: focused_name(session) == "Vlož data", "the answer field's focus")
+    time.sleep(1.0)
+    orca_before = len(session.desk.orca_said())
+    said_before = len(session.trace("speech"))
+    session.type("1")
+    time.sleep(1.0)
+    session.type("2")
+    time.sleep(1.0)
+    session.keys("BackSpace")
+    time.sleep(1.5)
+    by_orca = [text.strip() for text in session.desk.orca_said()[orca_before:]]
+    by_shell = session.trace("speech")[said_before:]
+    print("Orca said %r, the shell %r" % (by_orca, by_shell))
+    # 1 typed; 2 typed and taken back: each heard once, by one of the two.
+    check(by_orca.count("1") + by_shell.count("jedna") == 1 and
+          by_orca.count("2") + by_shell.count("dva") == 2,
+          "typed keys not heard once each: Orca %r, the shell %r" % (by_orca, by_shell))
+    session.keys("alt+F4")
+    session.ended("Alt+F4 in the answer dialog")
+
+
 SCENARIOS = {
     "beside_orca": lambda session: beside_screen_reader(session, orca=True),
     "without_orca": lambda session: beside_screen_reader(session, orca=False),
+    "reader_comes_and_goes": reader_comes_and_goes,
+    "orca_echoes_keys": orca_echoes_keys,
+    "orca_leaves_keys": lambda session: orca_echoes_keys(session, echo=False),
     "first_start": first_start,
     "first_moment": first_moment,
     "no_lockout": no_lockout,

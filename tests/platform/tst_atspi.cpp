@@ -142,34 +142,36 @@ private slots:
         QTest::addColumn<QByteArray>("user");
         QTest::addColumn<QByteArray>("application");
         QTest::addColumn<QString>("echoed");  // of "a1 ."
+        QTest::addColumn<bool>("deletions");  // Backspace's character said by Orca
         const QByteArray noApp;
-        QTest::newRow("no settings: Orca's defaults") << QByteArray() << noApp << "a1 .";
+        QTest::newRow("no settings: Orca's defaults") << QByteArray() << noApp << "a1 ." << false;
         QTest::newRow("key echo off")
             << QByteArray(R"({"general": {"enableKeyEcho": false}, "profiles": {"default": {}}})")
-            << noApp << "";
+            << noApp << "" << true;
         QTest::newRow("digits off")
             << QByteArray(R"({"general": {"enableNumericKeys": false}, "profiles": {}})") << noApp
-            << "a .";
+            << "a ." << false;
         QTest::newRow("the starting profile overrides")
             << QByteArray(R"({"general": {"startingProfile": ["Quiet", "quiet"]},
                               "profiles": {"quiet": {"enableKeyEcho": false}}})")
-            << noApp << "";
+            << noApp << "" << true;
         QTest::newRow("echo by character without key echo")
             << QByteArray(R"({"general": {"enableKeyEcho": false, "enableEchoByCharacter": true},
                               "profiles": {}})")
-            << noApp << "a1 .";
+            << noApp << "a1 ." << true;
         QTest::newRow("off for this program only")
             << QByteArray()
             << QByteArray(R"({"profiles": {"default": {"general": {"enableKeyEcho": false}}}})")
-            << "";
+            << "" << true;
         QTest::newRow("a damaged file is Orca's defaults")
-            << QByteArray("{\"general\": {\"enableKeyEcho\": fal") << noApp << "a1 .";
+            << QByteArray("{\"general\": {\"enableKeyEcho\": fal") << noApp << "a1 ." << false;
     }
 
     void orcasKeyEchoIsReadAsOrcaReadsIt() {
         QFETCH(QByteArray, user);
         QFETCH(QByteArray, application);
         QFETCH(QString, echoed);
+        QFETCH(bool, deletions);
         QTemporaryDir folder;
         if (!user.isEmpty()) {
             writeFile(folder.filePath("user-settings.conf"), user);
@@ -185,7 +187,7 @@ private slots:
             }
         }
         QCOMPARE(said, echoed);
-        QVERIFY(echo.deletions);
+        QCOMPARE(echo.deletions, deletions);
     }
 };
 

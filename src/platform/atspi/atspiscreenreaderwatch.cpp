@@ -47,6 +47,9 @@ QString inAtspiSpelling(const QString& part) {
 AtspiScreenReaderWatch::AtspiScreenReaderWatch()
     : m_desktop(DesktopIdentity::ofThisProcess()),
       m_busName(QStringLiteral("pavena-accessibility")) {
+    m_listenerOwners.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(&m_listenerOwners, &QDBusServiceWatcher::serviceUnregistered, this,
+            &AtspiScreenReaderWatch::onListenerGone);
     m_readerComing.setSingleShot(true);
     m_readerComing.setInterval(readerComingMs);
     connect(&m_readerComing, &QTimer::timeout, this, &AtspiScreenReaderWatch::reportChange);
@@ -152,6 +155,7 @@ void AtspiScreenReaderWatch::connectAccessibilityBus() {
             return;
         }
         m_connected = true;
+        m_listenerOwners.setConnection(bus);
         for (const char* signal : {"EventListenerRegistered", "EventListenerDeregistered"}) {
             bus.connect(registryService, registryPath, registryInterface,
                         QString::fromLatin1(signal), this, SLOT(onListenersChanged()));
@@ -192,7 +196,7 @@ void AtspiScreenReaderWatch::askListeners() {
 }
 
 void AtspiScreenReaderWatch::takeListeners(const QDBusMessage& answer) {
-    bool found = false;
+    QStringList owners;
     if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
         const auto listeners = answer.arguments().front().value<QDBusArgument>();
         listeners.beginArray();
@@ -202,15 +206,27 @@ void AtspiScreenReaderWatch::takeListeners(const QDBusMessage& answer) {
             listeners.beginStructure();
             listeners >> listener >> event;
             listeners.endStructure();
-            found = found || isFocusEvent(event);
+            if (isFocusEvent(event) && !m_goneOwners.contains(listener) &&
+                !owners.contains(listener)) {
+                owners.append(listener);
+            }
         }
         listeners.endArray();
     }
+    m_listenerOwners.setWatchedServices(owners);
     m_listenersAnswered = true;
-    if (found) {
+    if (!owners.isEmpty()) {
         m_readerComing.stop();
     }
-    update(m_focusListeners, found);
+    update(m_focusListeners, !owners.isEmpty());
+}
+
+void AtspiScreenReaderWatch::onListenerGone(const QString& owner) {
+    // Unique names are never given again on a bus: one gone stays gone.
+    m_goneOwners.insert(owner);
+    m_listenerOwners.removeWatchedService(owner);
+    update(m_focusListeners, !m_listenerOwners.watchedServices().isEmpty());
+    askListeners();
 }
 
 void AtspiScreenReaderWatch::whenAnswered(const QDBusPendingCall& call,
@@ -263,8 +279,11 @@ bool AtspiScreenReaderWatch::running() {
     // never waits for them, as the reader may itself be waiting for the window.
     askListeners();
     askReaderSwitch();
+    // The registry is the word of this desktop; a reader's process is looked for only where
+    // there is no registry to ask, as a reader starting or ending has its process without its
+    // listeners.
     return m_focusListeners || m_readerComing.isActive() ||
-           orcaOnDesktop(QStringLiteral("/proc"), m_desktop).has_value();
+           (!m_connected && orcaOnDesktop(QStringLiteral("/proc"), m_desktop).has_value());
 }
 
 speech::ReaderKeyEcho AtspiScreenReaderWatch::keyEcho() {

@@ -9,8 +9,9 @@ namespace platform {
 // Orca's key echo for one application, as Orca itself works it out from its settings folder:
 // its defaults, then user-settings.conf ("general", overridden by the starting profile), then
 // app-settings/APPLICATION.conf (the profile's "general"). A file that is missing or cannot be
-// read leaves what was worked out before, as Orca does. Orca always says the character that
-// Backspace removed, whatever its key echo.
+// read leaves what was worked out before, as Orca does. Orca says the character that
+// Backspace removed from a text it does not leave empty, unless its key echo says "backspace"
+// instead (so Orca 43 beside Qt's line edit).
 speech::ReaderKeyEcho orcaKeyEcho(const QString& settingsFolder, const QString& application);
 
 // Orca's defaults, for an Orca whose settings cannot be found.
