@@ -8,6 +8,7 @@
 #include "core/texts.h"
 #include "sound/sounds.h"
 #include "speech/speaking.h"
+#include "ui/currentitemfocus.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,7 @@ OpenProgramDialog::OpenProgramDialog(const Services& services, QWidget* parent)
     cancelButton->setText(m_services.texts.caption(core::LocalText::cancel));
     connect(okButton, &QPushButton::clicked, this, [this] { openEntry(entryList->currentItem()); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    new CurrentItemFocus(*entryList);
     connect(entryList, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* entry) { openEntry(entry); });
     connect(entryList, &QListWidget::currentItemChanged, this, [this] {

@@ -1,5 +1,6 @@
 #include "ui/reviewwindow.h"
 
+#include "ui/ownreading.h"
 #include "ui/wordseparators.h"
 
 #include "braille/display.h"
@@ -39,6 +40,8 @@ ReviewWindow::ReviewWindow(const Services& services, QWidget* parent)
       screenCopy(new QPlainTextEdit(this)),
       closeButton(new QPushButton(this)),
       m_services(services) {
+    // Before anything asks the screen reader's view of it, which is then kept.
+    markOwnReading(*screenCopy);
     setModal(true);
     resize(700, 480);
     screenCopy->setReadOnly(true);
@@ -81,7 +84,8 @@ void ReviewWindow::openReview() {
     showCaretLine();
     screenCopy->setFocus();
     playSignal(m_services.cues);
-    m_services.speech.speaknowait(m_services.texts.local(core::LocalText::screen));
+    // A screen reader says the window's name as it opens.
+    m_services.speech.announce(m_services.texts.local(core::LocalText::screen));
     exec();
     playSignal(m_services.cues);
     m_services.speech.speaktext(m_services.texts.local(core::LocalText::endOfScreen));

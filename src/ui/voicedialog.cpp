@@ -11,6 +11,7 @@
 #include "platform/qt/focusentry.h"
 #include "runtime/machine.h"
 #include "speech/speaking.h"
+#include "ui/currentitemfocus.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -52,6 +53,7 @@ VoiceDialog::VoiceDialog(const Services& services, QWidget* parent)
     setModal(true);
     resize(521, 388);
     voiceList = new QListWidget(this);
+    new CurrentItemFocus(*voiceList);
     voiceList->setGeometry(80, 64, 121, 97);
     voiceLabel = newLabel(this, 80, 48, voiceList);
     pitchSlider = newTrackBar(this, 256, 64);

@@ -12,6 +12,7 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import time
 
 RATE = 16000
@@ -62,6 +63,24 @@ class Recording:
         size = int(window * RATE)
         return [max((abs(s) for s in samples[at:at + size]), default=0) > 300
                 for at in range(0, count - size + 1, size)]
+
+
+# Orca itself, with its debug file written line by line: Orca fills it through an 8 KB buffer,
+# so the last things it said may not be in the file until it says more. The process keeps
+# Orca's name, as the shell and Orca itself look for it by that name.
+ORCA_LINE_BUFFERED = """
+import builtins, ctypes, runpy, sys
+debug_file = sys.argv.pop(1)
+real_open = builtins.open
+def line_buffered(file, mode="r", *args, **kwargs):
+    if file == debug_file and "w" in mode:
+        kwargs["buffering"] = 1
+    return real_open(file, mode, *args, **kwargs)
+builtins.open = line_buffered
+ctypes.CDLL(None).prctl(15, b"orca", 0, 0, 0)  # PR_SET_NAME
+sys.argv[0] = "/usr/bin/orca"
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+"""
 
 
 class Desk:
@@ -159,7 +178,8 @@ class Desk:
             os.remove(os.path.join(apps, "pavena.conf"))
         self.orca_log = os.path.join(self.root, "orca.out")
         self.set_reader_switch(True)
-        self.orca = subprocess.Popen(["orca", "-u", os.path.join(self.root, "orca"),
+        self.orca = subprocess.Popen([sys.executable, "-c", ORCA_LINE_BUFFERED, self.orca_log,
+                                      "-u", os.path.join(self.root, "orca"),
                                       "--debug-file", self.orca_log],
                                      env=dict(self.env, LANG="C.UTF-8"), stdout=subprocess.DEVNULL,
                                      stderr=open(os.path.join(self.root, "orca.err"), "wb"))

@@ -1733,11 +1733,73 @@ def orca_echoes_keys(session, echo=True):
     session.ended("Alt+F4 in the answer dialog")
 
 
+def dialogs_beside_orca(session):
+    """Beside Orca, the voice dialog's chosen voice is heard on opening, and the review is heard
+    once: Orca says its name as it opens, the shell reads its lines, and neither says again
+    what the other said."""
+    session.open_desk(orca=True)
+    fastest_speech(session)
+    session.start()
+    wait_until(lambda: any("Překladač Pavena Basicu" in text
+                           for text in session.desk.orca_said()), "Orca to say the window")
+    time.sleep(1.0)
+    orca_before = len(session.desk.orca_said())
+    session.keys("ctrl+h")
+    session.wait_dialog("Nastavení hlasu")
+    time.sleep(10.0)
+    chosen = session.find(session.accessible, lambda node: node.getRole() ==
+                          pyatspi.ROLE_LIST_ITEM and node.getState().contains(
+                              pyatspi.STATE_SELECTED))
+    heard = session.desk.orca_said()[orca_before:]
+    print("the voice dialog: Orca said %r" % heard)
+    check(chosen is not None and any(chosen.name in text for text in heard),
+          "the chosen voice %r was not heard: %r" % (chosen and chosen.name, heard))
+    session.keys("Escape")
+    wait_until(lambda: not session.visible_window("Nastavení hlasu"), "the dialog to close")
+    session.focus(session.window)
+    session.keys("ctrl+s")
+    session.wait_dialog()
+    # The closed voice dialog's list still holds a focused item in the tree: Orca's words tell
+    # that the answer field has the focus.
+    wait_until(lambda: "Vlož data text." in session.desk.orca_said(), "the answer field's focus")
+    time.sleep(1.0)
+    orca_before = len(session.desk.orca_said())
+    said_before = len(session.trace("speech"))
+    session.keys("Up")
+    review = wait_until(lambda: session.visible_window("Obrazovka"), "the review")
+    time.sleep(8.0)
+    by_orca = session.desk.orca_said()[orca_before:]
+    by_shell = session.trace("speech")[said_before:]
+    print("the review: Orca said %r, the shell %r" % (by_orca, by_shell))
+    first = session.screen()[0].strip()
+    heard = [text for text in by_orca + by_shell if text.strip()]
+    named = sum(text.startswith("Obrazovka") for text in heard)
+    check(named == 1, "the review's name heard %d times" % named)
+    check(sum(first[:30] in text for text in heard) <= 1, "the first line heard more than once")
+    session.focus(review)
+    orca_before = len(session.desk.orca_said())
+    said_before = len(session.trace("speech"))
+    session.keys("Down")
+    time.sleep(3.0)
+    by_orca = session.desk.orca_said()[orca_before:]
+    by_shell = session.trace("speech")[said_before:]
+    print("Down in the review: Orca said %r, the shell %r" % (by_orca, by_shell))
+    second = session.screen()[1].strip()
+    heard = sum(second[:30] in text for text in by_orca + by_shell)
+    check(heard == 1, "the second line heard %d times" % heard)
+    session.keys("Escape")
+    wait_until(lambda: not session.visible_window("Obrazovka"), "the review to close")
+    session.wait_dialog()
+    session.keys("alt+F4")
+    session.ended("Alt+F4 in the answer dialog")
+
+
 SCENARIOS = {
     "beside_orca": lambda session: beside_screen_reader(session, orca=True),
     "without_orca": lambda session: beside_screen_reader(session, orca=False),
     "reader_comes_and_goes": reader_comes_and_goes,
     "orca_echoes_keys": orca_echoes_keys,
+    "dialogs_beside_orca": dialogs_beside_orca,
     "orca_leaves_keys": lambda session: orca_echoes_keys(session, echo=False),
     "first_start": first_start,
     "first_moment": first_moment,
