@@ -252,6 +252,12 @@ void Application::openBrailleDisplay() {
     m_services.display.setDevice(m_brailleDisplay.get());
     QObject::connect(&mainWindow(), &ui::MainWindow::brailleDisplaySwitched, &mainWindow(),
                      [this](bool on) { m_brailleDisplay->setEnabled(on); });
+    // Active while any window of the shell is; a screen reader's client has the display
+    // otherwise.
+    QObject::connect(&m_qapplication, &QGuiApplication::applicationStateChanged, &mainWindow(),
+                     [this](Qt::ApplicationState state) {
+                         m_brailleDisplay->setForeground(state == Qt::ApplicationActive);
+                     });
 }
 
 void Application::wireSpeech() {

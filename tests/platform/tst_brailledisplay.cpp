@@ -198,6 +198,54 @@ private slots:
                                      "dalsi radek" + QString(9, ' ')}));
     }
 
+    // A display that grows shows the whole line again at once, without waiting for the next
+    // line: BRLTTY keeps answering the width of the moment of connection, its global
+    // parameter follows the display.
+    void aDisplayThatGrowsShowsTheWholeLineAtOnce() {
+        fakes::PrivateBrltty brltty;
+        QVERIFY(brltty.started());
+        const QString line = QString(40, 'a') + QString(39, 'b') + 'c';
+        bool whole = false;
+        ShellFixture shell(running([&](runtime::Machine& machine) {
+            machine.printtext(line.toStdString(), 0);
+            QVERIFY(brltty.display.waitForVisual(QString(40, 'a')));
+            brltty.display.resize(80);
+            whole = QTest::qWaitFor([&] { return brltty.display.visual() == line; }, 2000);
+        }));
+        WiredDisplay wired(shell);
+        QVERIFY(wired.waitConnected());
+        shell.mainWindow->onStartTriggered();
+        QVERIFY2(whole, qPrintable(brltty.display.visual()));
+        QCOMPARE(wired.device.cellCount(), 80);
+    }
+
+    // Beside another client of the default priority, as Orca's is: while the shell is in the
+    // foreground its line is shown, whoever wrote last; in the background the other's is.
+    void theShellOwnsTheDisplayWhileItIsInTheForeground() {
+        fakes::PrivateBrltty brltty;
+        QVERIFY(brltty.started());
+        ShellFixture shell;
+        WiredDisplay wired(shell);
+        QVERIFY(wired.waitConnected());
+        wired.shown.showLine("radek programu", -1);
+        QVERIFY(brltty.display.waitForVisual("radek programu"));
+        std::vector<char> storage(brlapi_getHandleSize());
+        auto* other = reinterpret_cast<brlapi_handle_t*>(storage.data());
+        QVERIFY(brlapi__openConnection(other, nullptr, nullptr) >= 0);
+        QVERIFY(brlapi__enterTtyModeWithPath(other, nullptr, 0, nullptr) >= 0);
+        QVERIFY(brlapi__writeText(other, BRLAPI_CURSOR_OFF, "ctecka obrazovky") >= 0);
+        QTest::qWait(500);
+        const QString inForeground = brltty.display.visual().trimmed();
+        wired.device.setForeground(false);
+        const bool otherShown = brltty.display.waitForVisual("ctecka obrazovky", 3000);
+        wired.device.setForeground(true);
+        const bool shellBack = brltty.display.waitForVisual("radek programu", 3000);
+        brlapi__closeConnection(other);
+        QCOMPARE(inForeground, QString("radek programu"));
+        QVERIFY(otherShown);
+        QVERIFY(shellBack);
+    }
+
     // Typed on the display, the capital sign then dot 1 is "A" in the answer field, as on the
     // keyboard; the display shows the answer with its caret, and Return gives it.
     void typedCellsGoThroughTheBrailleTable() {

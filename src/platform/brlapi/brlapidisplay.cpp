@@ -9,10 +9,12 @@
 #include <csignal>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -30,6 +32,12 @@ void onBrlapiException(brlapi_handle_t*, int, brlapi_packetType_t, const void*, 
     }
 }
 
+// While one of the shell's windows is active its lines and keys own the display, also beside a
+// screen reader's client (Orca's is of the default priority, 50); while another program is
+// active they step back behind it.
+constexpr brlapi_param_clientPriority_t foregroundPriority = 70;
+constexpr brlapi_param_clientPriority_t backgroundPriority = 30;
+
 }  // namespace
 
 // The state the display's thread shares with the display. The thread holds it too, so that a
@@ -41,8 +49,11 @@ struct BrlapiDisplay::Worker {
     std::mutex lock;
     QObject* receiver = nullptr;  // where keys are posted; none once the display is gone
     bool enabled = true;
+    bool foreground = true;
+    bool priorityChanged = false;
     bool stopping = false;
-    std::string text;  // what to show next
+    bool sizeReported = false;  // the worker's own: set and read on its thread only
+    std::string text;           // what to show next
     int cursor = -1;
     bool changed = false;
     std::atomic<int> cells{0};
@@ -79,9 +90,15 @@ struct BrlapiDisplay::Worker {
         }
     }
 
+    // How a connection ended.
+    enum class Ended { failed, widthChanged, switchedOff };
     void run();
-    bool serve(brlapi_handle_t* handle, bool& broken);
-    bool writePending(brlapi_handle_t* handle);
+    Ended serve(brlapi_handle_t* handle, bool& broken);
+    void applyPriority(brlapi_handle_t* handle);
+    unsigned askWidth(brlapi_handle_t* handle);
+    static void onDisplaySize(brlapi_param_t, brlapi_param_subparam_t, brlapi_param_flags_t,
+                              void* worker, const void* data, size_t length);
+    Ended writePending(brlapi_handle_t* handle, unsigned width, bool& written);
     bool readKeys(brlapi_handle_t* handle);
     // Waits for a wake-up or for the time to pass; false once the display is stopping.
     bool pause(int milliseconds);
@@ -117,6 +134,15 @@ void BrlapiDisplay::setEnabled(bool enabled) {
     {
         const std::lock_guard<std::mutex> guard(m_worker->lock);
         m_worker->enabled = enabled;
+    }
+    m_worker->wake();
+}
+
+void BrlapiDisplay::setForeground(bool foreground) {
+    {
+        const std::lock_guard<std::mutex> guard(m_worker->lock);
+        m_worker->foreground = foreground;
+        m_worker->priorityChanged = true;
     }
     m_worker->wake();
 }
@@ -168,79 +194,137 @@ void BrlapiDisplay::Worker::run() {
         }
         broken = false;
         brlapi__setExceptionHandler(handle, onBrlapiException);
-        const bool stillWanted = serve(handle, broken);
+        const Ended ended = serve(handle, broken);
         cells = 0;
         brlapi__closeConnection(handle);
-        if (stillWanted) {
+        // A display of another width is served by a new connection at once: BRLTTY keeps a
+        // connection's buffer at the width it had when the connection was made.
+        if (ended == Ended::failed) {
             pause(retryMilliseconds);
         }
     }
 }
 
-// Shows and reads keys until the connection fails (true) or the display is switched off or
-// stops (false).
-bool BrlapiDisplay::Worker::serve(brlapi_handle_t* handle, bool& broken) {
+// Shows and reads keys until the connection fails, the display's width changes, or the display
+// is switched off or stops.
+BrlapiDisplay::Worker::Ended BrlapiDisplay::Worker::serve(brlapi_handle_t* handle, bool& broken) {
     unsigned columns = 0;
     unsigned rows = 0;
     if (brlapi__getDisplaySize(handle, &columns, &rows) < 0 || columns == 0 ||
         brlapi__enterTtyModeWithPath(handle, nullptr, 0, nullptr) < 0) {
-        return true;
+        return Ended::failed;
     }
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        priorityChanged = true;
+    }
+    applyPriority(handle);
     cells = static_cast<int>(columns);
+    // The window cuts its line for this width and shows it at once.
     post([this] { connected(); });
+    // BRLTTY reports a change of the display's size through its global parameter; the size
+    // asked at connection stays the one of that moment.
+    sizeReported = false;
+    brlapi__watchParameter(handle, BRLAPI_PARAM_DISPLAY_SIZE, 0, BRLAPI_PARAMF_GLOBAL,
+                           onDisplaySize, this, nullptr, 0);
     while (!broken) {
         pollfd watched[2] = {{brlapi__getFileDescriptor(handle), POLLIN, 0}, {wakeRead, POLLIN, 0}};
         if (::poll(watched, 2, -1) < 0) {
             continue;
         }
         if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !readKeys(handle)) {
-            return true;
+            return Ended::failed;
+        }
+        if (std::exchange(sizeReported, false) && askWidth(handle) != columns) {
+            return Ended::widthChanged;
         }
         if ((watched[1].revents & POLLIN) != 0) {
             drainWakeUps();
             {
                 const std::lock_guard<std::mutex> guard(lock);
                 if (stopping || !enabled) {
-                    return false;
+                    return Ended::switchedOff;
                 }
             }
-            if (!writePending(handle)) {
-                return true;
+            applyPriority(handle);
+            bool written = false;
+            const Ended ended = writePending(handle, columns, written);
+            if (!written) {
+                return ended;
             }
         }
     }
-    return true;
+    return Ended::failed;
 }
 
-bool BrlapiDisplay::Worker::writePending(brlapi_handle_t* handle) {
+// Sets the priority the shell's state asks for, once after each change. A BRLTTY too old for
+// priorities refuses it, and the display is then shared as it always was.
+void BrlapiDisplay::Worker::applyPriority(brlapi_handle_t* handle) {
+    brlapi_param_clientPriority_t priority = 0;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!std::exchange(priorityChanged, false)) {
+            return;
+        }
+        priority = foreground ? foregroundPriority : backgroundPriority;
+        // BRLTTY looks at the priorities again only as a client writes: the line is written
+        // anew, and the display goes to whoever now has the highest.
+        changed = changed || !text.empty();
+    }
+    brlapi__setParameter(handle, BRLAPI_PARAM_CLIENT_PRIORITY, 0, BRLAPI_PARAMF_LOCAL, &priority,
+                         sizeof priority);
+}
+
+// The value a report carries comes in the byte order of the wire with BrlAPI 0.8.4; it is
+// asked for again once the report has been read.
+void BrlapiDisplay::Worker::onDisplaySize(brlapi_param_t, brlapi_param_subparam_t,
+                                          brlapi_param_flags_t, void* worker, const void*, size_t) {
+    static_cast<Worker*>(worker)->sizeReported = true;
+}
+
+// The display's width now; 0 when BRLTTY does not say.
+unsigned BrlapiDisplay::Worker::askWidth(brlapi_handle_t* handle) {
+    brlapi_param_displaySize_t size{};
+    if (brlapi__getParameter(handle, BRLAPI_PARAM_DISPLAY_SIZE, 0, BRLAPI_PARAMF_GLOBAL, &size,
+                             sizeof size) < static_cast<ssize_t>(sizeof size)) {
+        return 0;
+    }
+    return size.columns;
+}
+
+// Writes the line waiting to be shown, if any (written is then true, also when there was
+// none); otherwise says why the connection ends.
+BrlapiDisplay::Worker::Ended BrlapiDisplay::Worker::writePending(brlapi_handle_t* handle,
+                                                                 unsigned width, bool& written) {
+    written = false;
     std::string shown;
     int at = -1;
     {
         const std::lock_guard<std::mutex> guard(lock);
         if (!changed) {
-            return true;
+            written = true;
+            return Ended::failed;
         }
         changed = false;
         shown = text;
         at = cursor;
     }
-    // A display may report a new width at any time (a model switched, a window of a virtual
-    // display resized): a line cut for the old width is not written, the window cuts it anew.
-    unsigned columns = 0;
-    unsigned rows = 0;
-    if (brlapi__getDisplaySize(handle, &columns, &rows) < 0 || columns == 0) {
-        return false;
+    // A display may change its width at any time (a model switched, a window of a virtual
+    // display resized): a line cut for another width is not written, the window cuts it anew
+    // once the new connection is made.
+    const unsigned now = askWidth(handle);
+    if (now == 0) {
+        return Ended::failed;
     }
-    if (static_cast<int>(columns) != cells.load()) {
-        cells = static_cast<int>(columns);
-        post([this] { connected(); });
-        return true;
+    if (now != width) {
+        return Ended::widthChanged;
     }
     // The text goes as UTF-8 whatever the locale; the region is exactly as long as the text.
     const QString characters = QString::fromStdString(shown);
     const int length = static_cast<int>(characters.toUcs4().size());
     if (length == 0) {
-        return true;
+        written = true;
+        return Ended::failed;
     }
     brlapi_writeArguments_t arguments = BRLAPI_WRITEARGUMENTS_INITIALIZER;
     arguments.regionBegin = 1;
@@ -249,7 +333,8 @@ bool BrlapiDisplay::Worker::writePending(brlapi_handle_t* handle) {
     arguments.textSize = static_cast<int>(shown.size());
     arguments.charset = const_cast<char*>("UTF-8");
     arguments.cursor = at >= 0 ? at + 1 : BRLAPI_CURSOR_OFF;
-    return brlapi__write(handle, &arguments) >= 0;
+    written = brlapi__write(handle, &arguments) >= 0;
+    return Ended::failed;
 }
 
 bool BrlapiDisplay::Worker::readKeys(brlapi_handle_t* handle) {

@@ -23,6 +23,9 @@ public:
 
     // Switched off, the connection is closed and no other is tried until it is on again.
     void setEnabled(bool enabled);
+    // Whether one of the shell's windows is active: then its lines and keys own the display,
+    // also beside a screen reader's; otherwise they step back behind others.
+    void setForeground(bool foreground);
 
     int cellCount() const override;
     void show(const std::string& text, int cursor) override;
