@@ -206,6 +206,11 @@ class Desk:
             end(self.orca)
         self.orca = None
 
+    def orca_brailles(self):
+        """Orca has connected to BRLTTY and written to the display."""
+        return "BRAILLE LINE:" in self.orca_said_raw() and \
+            "brlapi.ConnectionError" not in self.orca_said_raw()
+
     def orca_said_raw(self):
         try:
             with open(self.orca_log, encoding="utf-8", errors="replace") as log:

@@ -1794,12 +1794,53 @@ def dialogs_beside_orca(session):
     session.ended("Alt+F4 in the answer dialog")
 
 
+def braille_beside_orca(session):
+    """Orca with its braille on and the shell share one display: while the shell's windows are
+    active, its printed lines and its answer are on the display and the display's keys reach
+    it, although Orca writes its focus texts to the same display."""
+    display = BrailleDisplay(session)
+    try:
+        session.open_desk(orca=True)
+        wait_until(lambda: session.desk.orca_brailles(), "Orca's braille on the display")
+        fastest_speech(session)
+        started = len(display.shown)
+        session.start()
+        session.keys("ctrl+s")
+        session.wait_dialog()
+        first = session.screen()[0].strip()
+        wait_until(lambda: display.ever_shown(first[:40]), "the first line on the display")
+        time.sleep(1.0)
+        session.type("1")
+        wait_until(lambda: display.showing("1 "), "the answer on the display", timeout=5)
+        time.sleep(1.0)
+        check(display.showing("1 "), "the answer left the display: %r" % display.shown[-3:])
+        # From the shell's start on: its screen lines and its answer, or Orca's focus texts.
+        lines = [line.strip()[:40] for line in session.screen() if line.strip()] + ["1"]
+        shown = [text.strip() for text in display.shown[started:] if text.strip()]
+        ours = [text for text in shown if any(line.startswith(text) for line in lines)]
+        print("the display showed %d texts since the shell started, %d of them the shell's" %
+              (len(shown), len(ours)))
+        check(len(ours) == len(shown), "Orca's texts took the display: %r" % shown)
+        display.press("LNUP")
+        review = wait_until(lambda: session.visible_window("Obrazovka"), "the review by the "
+                            "display's key")
+        session.focus(review)
+        session.keys("Escape")
+        wait_until(lambda: not session.visible_window("Obrazovka"), "the review to close")
+        session.wait_dialog()
+        session.keys("alt+F4")
+        session.ended("Alt+F4 in the answer dialog")
+    finally:
+        display.stop()
+
+
 SCENARIOS = {
     "beside_orca": lambda session: beside_screen_reader(session, orca=True),
     "without_orca": lambda session: beside_screen_reader(session, orca=False),
     "reader_comes_and_goes": reader_comes_and_goes,
     "orca_echoes_keys": orca_echoes_keys,
     "dialogs_beside_orca": dialogs_beside_orca,
+    "braille_beside_orca": braille_beside_orca,
     "orca_leaves_keys": lambda session: orca_echoes_keys(session, echo=False),
     "first_start": first_start,
     "first_moment": first_moment,
