@@ -138,8 +138,8 @@ void Echo::speakTyped(const std::string& text) {
     }
 }
 
-void Echo::speakDeleted(const std::string& text, bool textRemains) {
-    if (!textRemains || !m_speech.readerKeyEcho().deletions) {
+void Echo::speakDeleted(const std::string& text) {
+    if (!m_speech.readerKeyEcho().deletions) {
         speak(text);
     }
 }

@@ -61,7 +61,7 @@ public:
     // The same for a character just typed, or just removed by Backspace, unless the
     // screen reader beside the shell says it itself: then the reader's words are the only ones.
     void speakTyped(const std::string& text);
-    void speakDeleted(const std::string& text, bool textRemains);
+    void speakDeleted(const std::string& text);
 
 private:
     Speech& m_speech;

@@ -11,7 +11,7 @@ struct ReaderKeyEcho {
     bool digits = false;
     bool punctuation = false;
     bool space = false;
-    // The character that Backspace removed from a text it does not leave empty.
+    // The character that Backspace removed.
     bool deletions = false;
 
     // Whether the reader says this typed character (Windows-1250) itself.

@@ -47,7 +47,7 @@ void DataEntryKeys::keyDown(const platform::KeyStroke& stroke) {
     if (stroke.virtualKey == vk::backspace) {
         m_services.cues.playclick(editClick);
         if (caret > 0) {
-            m_services.echo.speakDeleted(characterAt(text, caret - 1), text.size() > 1);
+            m_services.echo.speakDeleted(characterAt(text, caret - 1));
         } else {
             m_services.cues.playbeep();
         }

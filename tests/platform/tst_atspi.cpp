@@ -142,36 +142,34 @@ private slots:
         QTest::addColumn<QByteArray>("user");
         QTest::addColumn<QByteArray>("application");
         QTest::addColumn<QString>("echoed");  // of "a1 ."
-        QTest::addColumn<bool>("deletions");  // Backspace's character said by Orca
         const QByteArray noApp;
-        QTest::newRow("no settings: Orca's defaults") << QByteArray() << noApp << "a1 ." << false;
+        QTest::newRow("no settings: Orca's defaults") << QByteArray() << noApp << "a1 .";
         QTest::newRow("key echo off")
             << QByteArray(R"({"general": {"enableKeyEcho": false}, "profiles": {"default": {}}})")
-            << noApp << "" << true;
+            << noApp << "";
         QTest::newRow("digits off")
             << QByteArray(R"({"general": {"enableNumericKeys": false}, "profiles": {}})") << noApp
-            << "a ." << false;
+            << "a .";
         QTest::newRow("the starting profile overrides")
             << QByteArray(R"({"general": {"startingProfile": ["Quiet", "quiet"]},
                               "profiles": {"quiet": {"enableKeyEcho": false}}})")
-            << noApp << "" << true;
+            << noApp << "";
         QTest::newRow("echo by character without key echo")
             << QByteArray(R"({"general": {"enableKeyEcho": false, "enableEchoByCharacter": true},
                               "profiles": {}})")
-            << noApp << "a1 ." << true;
+            << noApp << "a1 .";
         QTest::newRow("off for this program only")
             << QByteArray()
             << QByteArray(R"({"profiles": {"default": {"general": {"enableKeyEcho": false}}}})")
-            << "" << true;
+            << "";
         QTest::newRow("a damaged file is Orca's defaults")
-            << QByteArray("{\"general\": {\"enableKeyEcho\": fal") << noApp << "a1 ." << false;
+            << QByteArray("{\"general\": {\"enableKeyEcho\": fal") << noApp << "a1 .";
     }
 
     void orcasKeyEchoIsReadAsOrcaReadsIt() {
         QFETCH(QByteArray, user);
         QFETCH(QByteArray, application);
         QFETCH(QString, echoed);
-        QFETCH(bool, deletions);
         QTemporaryDir folder;
         if (!user.isEmpty()) {
             writeFile(folder.filePath("user-settings.conf"), user);
@@ -187,7 +185,7 @@ private slots:
             }
         }
         QCOMPARE(said, echoed);
-        QCOMPARE(echo.deletions, deletions);
+        QVERIFY(echo.deletions);
     }
 };
 

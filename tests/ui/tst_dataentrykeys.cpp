@@ -215,7 +215,7 @@ private slots:
 
     // Beside a screen reader that echoes typed keys, the reader's echo is the only one; what the
     // reader does not say (caret words, braille chords, keys it leaves out) is still the shell's,
-    // and the cues always are. Backspace's character is the reader's unless it empties the field.
+    // and the cues always are. Backspace's character is the reader's.
     void keysTheReaderEchoesAreLeftToIt_data() {
         QTest::addColumn<bool>("braille");
         QTest::addColumn<bool>("readerDigits");
@@ -225,7 +225,7 @@ private slots:
         QTest::newRow("digits and backspace") << false << true << QStringList{"1", "2", "Backspace"}
                                               << QStringList{} << QStringList{"click2"};
         QTest::newRow("backspace that empties the field")
-            << false << true << QStringList{"1", "Backspace"} << QStringList{"jedna"}
+            << false << true << QStringList{"1", "Backspace"} << QStringList{}
             << QStringList{"click2"};
         QTest::newRow("the reader's echo off: digits are the shell's")
             << false << false << QStringList{"1", "2", "Backspace"} << QStringList{"jedna", "dva"}

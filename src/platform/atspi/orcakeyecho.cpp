@@ -19,7 +19,6 @@ struct OrcaEchoSettings {
     bool numeric = true;
     bool punctuation = true;
     bool space = true;
-    bool actionKeys = true;
     bool byCharacter = false;
 
     void take(const QJsonObject& settings) {
@@ -34,7 +33,6 @@ struct OrcaEchoSettings {
         read("enableNumericKeys", numeric);
         read("enablePunctuationKeys", punctuation);
         read("enableSpace", space);
-        read("enableActionKeys", actionKeys);
         read("enableEchoByCharacter", byCharacter);
     }
 
@@ -46,8 +44,7 @@ struct OrcaEchoSettings {
         echo.digits = (keyEcho && numeric) || byCharacter;
         echo.punctuation = (keyEcho && punctuation) || byCharacter;
         echo.space = (keyEcho && space) || byCharacter;
-        // Orca says Backspace's character where it does not say the key's name.
-        echo.deletions = !(keyEcho && actionKeys);
+        echo.deletions = true;
         return echo;
     }
 };

@@ -10,8 +10,7 @@ namespace platform {
 // its defaults, then user-settings.conf ("general", overridden by the starting profile), then
 // app-settings/APPLICATION.conf (the profile's "general"). A file that is missing or cannot be
 // read leaves what was worked out before, as Orca does. Orca says the character that
-// Backspace removed from a text it does not leave empty, unless its key echo says "backspace"
-// instead (so Orca 43 beside Qt's line edit).
+// Backspace removed, whatever its key echo (after the key's name where that is echoed).
 speech::ReaderKeyEcho orcaKeyEcho(const QString& settingsFolder, const QString& application);
 
 // Orca's defaults, for an Orca whose settings cannot be found.
