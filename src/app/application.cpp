@@ -158,7 +158,17 @@ Application::Application(GuardedApplication& qapplication, const QString& execut
 // read yet: what goes wrong here is said in Czech, as the program starts.
 void Application::settleUserFiles() {
     core::tracePlaces(m_places);
-    tellingFailure(m_messages, [this] { core::makeUserFolders(m_places, m_texts); });
+    // A folder told as one that cannot be made, into which nothing is saved, is not told again
+    // for each file that would have gone into it.
+    for (const core::FolderNotMade& notMade : core::makeUserFolders(m_places, m_texts)) {
+        m_messages.show(notMade.message);
+        if (notMade.folder == std::filesystem::path(m_settingsFile.path()).parent_path()) {
+            m_services.settingsFile.failureTold();
+        }
+        if (notMade.folder == m_services.machine.memory.file.parent_path()) {
+            m_services.machine.memory.leaveFileAlone();
+        }
+    }
     core::removeStaleTemporaries(m_settingsFile.path());
     core::removeStaleTemporaries(m_services.machine.memory.file);
     if (const std::string why = m_settingsFile.problem(); !why.empty()) {

@@ -112,20 +112,31 @@ FilePlaces locateFiles(const std::filesystem::path& executable, const Environmen
     return places;
 }
 
-void makeUserFolders(const FilePlaces& places, const Texts& texts) {
+std::vector<FolderNotMade> makeUserFolders(const FilePlaces& places, const Texts& texts) {
+    std::vector<FolderNotMade> notMade;
     for (const std::filesystem::path& folder : places.userFolders) {
         std::filesystem::path made;
         for (const std::filesystem::path& part : folder) {
             made /= part;
-            if (present(made)) {
+            std::error_code unknown;
+            if (std::filesystem::is_directory(made, unknown)) {
                 continue;
             }
-            if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-                throw UserError(folder.string() + ": " + texts.own(OwnText::folderCannotBeMade) +
-                                " (" + systemReason(errno, texts) + ")");
+            // A file where the folder should be is told as such, not as the first file that
+            // cannot be written into it.
+            const int reason = present(made)                      ? ENOTDIR
+                               : ::mkdir(made.c_str(), 0700) == 0 ? 0
+                               : errno == EEXIST                  ? 0
+                                                                  : errno;
+            if (reason != 0) {
+                notMade.push_back({folder, folder.string() + ": " +
+                                               texts.own(OwnText::folderCannotBeMade) + " (" +
+                                               systemReason(reason, texts) + ")"});
+                break;
             }
         }
     }
+    return notMade;
 }
 
 void tracePlaces(const FilePlaces& places) {

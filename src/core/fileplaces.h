@@ -54,9 +54,15 @@ std::string processEnvironment(const char* name);
 // environment, and the file system as it stands.
 FilePlaces locateFiles(const std::filesystem::path& executable, const Environment& environment);
 
-// Makes the user's folders that are missing, for the user alone (as the XDG folders are made).
-// Throws core::UserError naming the folder that cannot be made, in the language of texts.
-void makeUserFolders(const FilePlaces& places, const Texts& texts);
+// A user's folder that could not be made, and the words telling it, in the language of texts.
+struct FolderNotMade {
+    std::filesystem::path folder;
+    std::string message;
+};
+
+// Makes the user's folders that are missing, for the user alone (as the XDG folders are made),
+// each that can be made even where another cannot; returns those that could not.
+std::vector<FolderNotMade> makeUserFolders(const FilePlaces& places, const Texts& texts);
 
 // Writes every place to the trace, so that a run can be checked from outside.
 void tracePlaces(const FilePlaces& places);

@@ -4,16 +4,32 @@
 #include "core/trace.h"
 #include "core/usererror.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace core {
 
+std::string namedByFile(const std::string& text) {
+    const auto colon = text.find(':');
+    if (text.empty() || text.front() != '/' || colon == std::string::npos) {
+        return text;
+    }
+    std::filesystem::path path(text.substr(0, colon));
+    if (path.filename().empty()) {
+        path = path.parent_path();
+    }
+    const std::string name = path.filename().string();
+    return name.empty() ? text : name + text.substr(colon);
+}
+
 void Messages::show(const std::string& text) const {
+    // The trace keeps the whole path, for whoever helps.
     trace("message", text);
+    const std::string shown = namedByFile(text);
     if (m_shower) {
-        m_shower(text);
+        m_shower(shown);
     } else {
-        std::cerr << text << '\n';
+        std::cerr << shown << '\n';
     }
 }
 

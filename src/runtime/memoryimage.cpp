@@ -56,8 +56,12 @@ void MemoryImage::load() {
     }
 }
 
+void MemoryImage::leaveFileAlone() {
+    m_leftAlone = true;
+}
+
 void MemoryImage::save() const {
-    if (m_keepFile) {
+    if (m_keepFile || m_leftAlone) {
         return;
     }
     core::writeFileAtomically(

@@ -39,13 +39,17 @@ public:
 
     // Writes the 65,536 bytes to its file atomically. Throws FileWriteError.
     void save() const;
+    // From now on save leaves the file alone: the user was told that it cannot be kept (its
+    // folder cannot be made), and is not told again at every save.
+    void leaveFileAlone();
 
 private:
     [[noreturn]] void unreadable(int error);
 
     const core::Texts& m_texts;
     const core::SaveSteps& m_steps;
-    bool m_keepFile = false;
+    bool m_keepFile = false;   // for this image, read or not
+    bool m_leftAlone = false;  // for good
 };
 
 }  // namespace runtime

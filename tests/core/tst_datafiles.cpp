@@ -50,6 +50,28 @@ class TestDataFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    // The user is told a file's name; its whole path is for the trace.
+    void messagesNameTheFile_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a file") << "/home/pupil/.config/pavena/pavena.ini: nelze zapsat"
+                                << "pavena.ini: nelze zapsat";
+        QTest::newRow("a line of a file") << "/usr/share/pavena/czech.ebt:12: poškozený"
+                                          << "czech.ebt:12: poškozený";
+        QTest::newRow("a folder") << "/home/pupil/.config/pavena/: složku nelze vytvořit"
+                                  << "pavena: složku nelze vytvořit";
+        QTest::newRow("already a name") << "ram.dat: nelze zapsat"
+                                        << "ram.dat: nelze zapsat";
+        QTest::newRow("no file") << "Program skončil."
+                                 << "Program skončil.";
+    }
+
+    void messagesNameTheFile() {
+        QFETCH(QString, text);
+        QFETCH(QString, told);
+        QCOMPARE(QString::fromStdString(core::namedByFile(text.toStdString())), told);
+    }
+
     // A FIFO or a folder in place of a data file is refused without blocking, by its name.
     // The system's reason is said in the shell's language; one the shell has no words for
     // keeps the system's own.

@@ -192,7 +192,7 @@ private slots:
         core::FilePlaces places;
         places.userFolders = {(root() + "/home/.config/pavena").toStdString(),
                               (root() + "/home").toStdString()};
-        core::makeUserFolders(places, core::Texts());
+        QVERIFY(core::makeUserFolders(places, core::Texts()).empty());
         for (const char* made : {"/home/.config", "/home/.config/pavena"}) {
             struct stat status {};
             QVERIFY(::stat((root() + made).toLocal8Bit().constData(), &status) == 0);
@@ -203,19 +203,21 @@ private slots:
         QVERIFY((home.st_mode & 0777) != 0700);
     }
 
+    // One folder that cannot be made keeps no other from being made.
     void aFolderThatCannotBeMadeIsNamed() {
         makeFile(root() + "/home");
         core::FilePlaces places;
-        places.userFolders = {(root() + "/home/.config/pavena").toStdString()};
-        try {
-            core::makeUserFolders(places, core::Texts());
-            QFAIL("no error");
-        } catch (const core::UserError& error) {
-            QCOMPARE(QString::fromStdString(error.what()),
-                     root() +
-                         "/home/.config/pavena: složku nelze vytvořit, a proto se do ní nic "
-                         "neuloží (není to složka)");
-        }
+        places.userFolders = {(root() + "/home/.config/pavena").toStdString(),
+                              (root() + "/data/pavena").toStdString()};
+        const auto notMade = core::makeUserFolders(places, core::Texts());
+        QCOMPARE(notMade.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(notMade.front().folder.string()),
+                 root() + "/home/.config/pavena");
+        QCOMPARE(QString::fromStdString(notMade.front().message),
+                 root() +
+                     "/home/.config/pavena: složku nelze vytvořit, a proto se do ní nic "
+                     "neuloží (není to složka)");
+        QVERIFY(QFileInfo(root() + "/data/pavena").isDir());
     }
 };
 

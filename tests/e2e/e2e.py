@@ -1329,26 +1329,40 @@ def voice_not_installed(session):
 
 
 def unwritable_first_start(session):
-    """The first start of an installed shell whose settings folder cannot be made (a file
-    stands where ~/.config/pavena should be) is told, spoken, and the drill speaks all the
-    same."""
+    """The first start of an installed shell whose settings and data folders cannot be made
+    (files stand where ~/.config/pavena and ~/.local/share/pavena should be): each is told once,
+    spoken by the folder's name, the drill speaks all the same, and no file that would have gone
+    into them is told again, neither a setting changed nor the memory kept at the end."""
     prefix = session.file("prefix")
     subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], check=True,
                    stdout=subprocess.DEVNULL)
     home = fresh_home(session)
-    os.makedirs(os.path.join(home, ".config"))
-    with open(os.path.join(home, ".config", "pavena"), "w") as blocking:
-        blocking.write("not a folder\n")
+    for folder in (".config", ".local/share"):
+        os.makedirs(os.path.join(home, folder))
+        with open(os.path.join(home, folder, "pavena"), "w") as blocking:
+            blocking.write("not a folder\n")
     work = session.file("work")
     os.makedirs(work)
     session.start(executable=os.path.join(prefix, "bin", "pavena"), cwd=work)
-    dismiss_start_message(session, "pavena")
-    check(any(".config/pavena" in text for text in session.trace("speech")),
-          "the failure unspoken: %r" % session.trace("speech"))
+    # The boxes come one after the other before the main window shows.
+    for number in range(2):
+        wait_until(lambda: len(session.trace("message")) > number, "message %d" % (number + 1))
+        box = wait_until(lambda: session.visible_window("^pavena - "), "box %d" % (number + 1))
+        session.focus(box)
+        session.keys("Return")
+        wait_until(lambda: box not in session.xdotool("search", "--onlyvisible", "--name",
+                                                      "^pavena - ").split(), "the box to close")
+    session.window = wait_until(lambda: session.visible_window("^pavena - "), "the main window")
+    session.focus(session.window)
+    spoken = [text for text in session.trace("speech") if "složku nelze vytvořit" in text]
+    check(len(spoken) == 2 and all(text.startswith("pavena: ") for text in spoken),
+          "the failures spoken: %r" % spoken)
     drill_speaks(session)
     session.keys("ctrl+b")
-    told = [text for text in session.trace("message") if ".config/pavena" in text]
-    check(len(told) == 1, "messages: %r" % session.trace("message"))
+    time.sleep(0.5)
+    told = session.trace("message")
+    check(len(told) == 2 and any(".config/pavena:" in text for text in told) and
+          any(".local/share/pavena:" in text for text in told), "messages: %r" % told)
 
 
 def settings_folder(session):
@@ -1704,8 +1718,8 @@ def reader_comes_and_goes(session):
 
 def orca_echoes_keys(session, echo=True):
     """Each typed key and each character Backspace takes back is heard once beside Orca, with
-    Orca's key echo as it comes (on: Orca says the keys, the shell the deleted character) and
-    switched off for this program (the shell says the keys, Orca the deleted character)."""
+    Orca's key echo as it comes (on: Orca says the keys) and switched off for this program (the
+    shell says them); the character Backspace takes back is Orca's either way."""
     session.open_desk(orca=False)
     session.desk.start_orca(key_echo_here=echo)
     fastest_speech(session)
@@ -1722,11 +1736,14 @@ def orca_echoes_keys(session, echo=True):
     time.sleep(1.0)
     session.keys("BackSpace")
     time.sleep(1.5)
+    session.keys("BackSpace")
+    time.sleep(1.5)
     by_orca = [text.strip() for text in session.desk.orca_said()[orca_before:]]
     by_shell = session.trace("speech")[said_before:]
     print("Orca said %r, the shell %r" % (by_orca, by_shell))
-    # 1 typed; 2 typed and taken back: each heard once, by one of the two.
-    check(by_orca.count("1") + by_shell.count("jedna") == 1 and
+    # 1 and 2 typed, then both taken back, the field left empty: each heard twice, once typed
+    # and once taken back, each time by one of the two.
+    check(by_orca.count("1") + by_shell.count("jedna") == 2 and
           by_orca.count("2") + by_shell.count("dva") == 2,
           "typed keys not heard once each: Orca %r, the shell %r" % (by_orca, by_shell))
     session.keys("alt+F4")
