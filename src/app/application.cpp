@@ -130,13 +130,17 @@ Application::Application(GuardedApplication& qapplication, const QString& execut
             main.setFirstOpenFolder(QDir(documents).exists() ? documents : QDir::homePath());
         }
     }
-    const auto runFrom = [this, &main](const QString& path) {
-        main.setProgram(
-            basic::fileProgram(QFile::encodeName(path).toStdString(), m_services.machine), path);
+    // The program is opened by its name's own bytes: a name that is not UTF-8 would not
+    // survive a round through the toolkit's text.
+    const auto runFrom = [this, &main](const std::string& path) {
+        main.setProgram(basic::fileProgram(path, m_services.machine),
+                        QFile::decodeName(path.c_str()));
     };
-    runFrom(QFile::decodeName(program.c_str()));
+    runFrom(program);
     openBrailleDisplay();
-    QObject::connect(&main, &ui::MainWindow::programChosen, &main, runFrom);
+    QObject::connect(&main, &ui::MainWindow::programChosen, &main, [runFrom](const QString& path) {
+        runFrom(QFile::encodeName(path).toStdString());
+    });
     m_screenReaderWatch = std::make_unique<platform::AtspiScreenReaderWatch>();
     // The first words already go to the right voice: a reader's answers come in milliseconds,
     // and a desktop that does not answer soon is one without a reader.

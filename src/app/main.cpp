@@ -5,7 +5,6 @@
 #include "platform/openal/openalconfig.h"
 #include "ui/mainwindow.h"
 
-#include <QFile>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -39,13 +38,14 @@ std::optional<int> answerAndEnd(int argc, char* argv[]) {
 }
 
 // "pavena lesson.bas" runs that program instead of the drill; the toolkit has taken its own
-// options out of the arguments already.
-std::string programNamed(const QStringList& arguments) {
-    if (arguments.size() > 2) {
-        std::fprintf(stderr, "pavena: one program at a time: %s runs, the other %lld are left\n",
-                     qPrintable(arguments.at(1)), static_cast<long long>(arguments.size() - 2));
+// options out of the arguments already. The name is taken as the bytes it is: a file's name
+// need not be UTF-8.
+std::string programNamed(int argc, char* argv[]) {
+    if (argc > 2) {
+        std::fprintf(stderr, "pavena: one program at a time: %s runs, the other %d are left\n",
+                     argv[1], argc - 2);
     }
-    return arguments.size() > 1 ? QFile::encodeName(arguments.at(1)).toStdString() : std::string();
+    return argc > 1 ? std::string(argv[1]) : std::string();
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
     platform::useShippedOpenalConfig(places.shippedFolder);
     auto sound = app::openSoundInBackground();
     app::GuardedApplication qapplication(argc, argv);
-    const std::string program = programNamed(QCoreApplication::arguments());
+    const std::string program = programNamed(argc, argv);
     app::Application application(qapplication, QCoreApplication::applicationFilePath(), places,
                                  std::move(sound), program);
     application.mainWindow().show();

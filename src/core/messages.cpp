@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include "core/codepage.h"
 #include "core/texts.h"
 #include "core/trace.h"
 #include "core/usererror.h"
@@ -25,7 +26,7 @@ std::string namedByFile(const std::string& text) {
 void Messages::show(const std::string& text) const {
     // The trace keeps the whole path, for whoever helps.
     trace("message", text);
-    const std::string shown = namedByFile(text);
+    const std::string shown = readableAsUtf8(namedByFile(text));
     if (m_shower) {
         m_shower(shown);
     } else {

@@ -1,5 +1,7 @@
 #include "core/trace.h"
 
+#include "core/codepage.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +55,10 @@ void trace(const char* kind, const std::string& text) {
     }
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
-    // One write a line, so that a reader never sees half of one.
-    const std::string line = std::to_string(elapsed.count()) + '\t' + kind + '\t' + text + '\n';
+    // One write a line, so that a reader never sees half of one; the trace is UTF-8 text even
+    // where a file's name is not.
+    const std::string line =
+        std::to_string(elapsed.count()) + '\t' + kind + '\t' + readableAsUtf8(text) + '\n';
     std::size_t written = 0;
     while (written < line.size()) {
         const ssize_t n = ::write(traceFile, line.data() + written, line.size() - written);

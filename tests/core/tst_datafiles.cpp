@@ -1,5 +1,6 @@
 #include "braille/brailletable.h"
 #include "core/atomicfile.h"
+#include "core/codepage.h"
 #include "core/datafiles.h"
 #include "core/messages.h"
 #include "core/texts.h"
@@ -64,6 +65,29 @@ private slots:
                                         << "ram.dat: nelze zapsat";
         QTest::newRow("no file") << "Program skončil."
                                  << "Program skončil.";
+    }
+
+    // A file's name as bytes, shown: UTF-8 as it is, other bytes read as Windows-1250.
+    void namesThatAreNotUtf8AreReadable_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("kočka.bas") << "kočka.bas";
+        QTest::newRow("Windows-1250") << QByteArray(
+                                             "k\xe1"
+                                             ".bas")
+                                      << "ká.bas";
+        QTest::newRow("both") << QByteArray(
+                                     "ž/\x9a"
+                                     "a.bas")
+                              << "ž/ša.bas";
+        QTest::newRow("a sequence cut short") << QByteArray("a\xc5") << "aĹ";
+        QTest::newRow("an overlong form") << QByteArray("\xc0\xaf") << "ŔŻ";
+    }
+
+    void namesThatAreNotUtf8AreReadable() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(core::readableAsUtf8(bytes.toStdString())), shown);
     }
 
     void messagesNameTheFile() {

@@ -590,6 +590,32 @@ def own_program(session):
     lesson_runs(session)
 
 
+def program_named_in_cp1250(session):
+    """A program whose name is not UTF-8 (an old file named in Windows-1250) runs when named at
+    start, and one of such a name that is not there is told by a name one can read."""
+    write_lesson(session)
+    os.rename(session.file("lesson.bas"), os.path.join(os.fsencode(session.folder), b"k\xe1.bas"))
+    fastest_speech(session)
+    session.start(b"k\xe1.bas")
+    lesson_runs(session)
+    ways_out(session)
+    session.start(b"z\xe1.bas")
+    session.keys("ctrl+s")
+    wait_until(lambda: any(text.startswith("zá.bas: ") for text in session.trace("speech")),
+               "the missing program told by its name")
+    box = wait_until(lambda: [window for window in session.xdotool(
+        "search", "--onlyvisible", "--name", "^pavena - ").split() if window != session.window],
+        "the message box")[0]
+    session.focus(box)
+    session.keys("Return")
+    wait_until(lambda: box not in session.xdotool("search", "--onlyvisible", "--name",
+                                                  "^pavena - ").split(), "the box to close")
+    # Start would only tell it again: the way out is Alt+F4.
+    session.focus(session.window)
+    session.keys("alt+F4")
+    session.ended("Alt+F4")
+
+
 def program_from_menu(session):
     """A program opened from the menu is said, runs at Start, and is Start's after a restart."""
     write_lesson(session)
@@ -1867,6 +1893,7 @@ SCENARIOS = {
     "whole_drill": whole_drill,
     "subtraction": subtraction,
     "own_program": own_program,
+    "program_named_in_cp1250": program_named_in_cp1250,
     "program_from_menu": program_from_menu,
     "braille_display": braille_display,
     "typed_answer_is_heard": typed_answer_is_heard,
