@@ -1,3 +1,4 @@
+5 REM language: cs
 10 REM Diktát: program řekne slovo, žák ho napíše a program vyjmenuje chybná písmena.
 20 REM Slova jsou v řádcích DATA; učitel je může vyměnit za svá.
 30 DATA "kočka", "myš", "pes", "ryba", "žába", "šnek", "dědeček", "ořech"

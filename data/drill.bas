@@ -1,3 +1,4 @@
+5 REM language: cs
 10 REM Počítání pro žáky: sčítání, odčítání, násobení a dělení.
 20 REM Program zadává příklady s čísly od 1 do největšího zvoleného a nakonec hodnotí známkou.
 30 RANDOMIZE

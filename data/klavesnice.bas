@@ -1,3 +1,4 @@
+5 REM language: cs
 10 REM Klávesnice: program řekne písmeno a žák stiskne jeho klávesu.
 20 REM Řady písmen jdou od prostřední, kde leží prsty, k horní a dolní.
 30 DATA "prostřední", "asdfghjkl", "horní", "qwertzuiop", "dolní", "yxcvbnm"

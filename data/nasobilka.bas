@@ -1,3 +1,4 @@
+5 REM language: cs
 10 REM Násobilka: žák si vybere řadu, odpoví na deset příkladů a dostane známku.
 20 REM Program měří, jak dlouho mu každá odpověď trvala.
 30 RANDOMIZE

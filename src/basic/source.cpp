@@ -10,6 +10,8 @@
 #include "core/usererror.h"
 #include "runtime/machine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -56,15 +58,77 @@ int basicLineOf(std::string_view text, std::size_t at, int textLine) {
 // A fault found before or while the program runs is printed, and so spoken, and ends the run.
 void run(const std::string& utf8, runtime::Machine& machine) {
     try {
-        const Program program = parseProgram(sourceFromUtf8(utf8));
+        const std::string source = sourceFromUtf8(utf8);
+        machine.setProgramLanguage(declaredLanguage(source));
+        const Program program = parseProgram(source);
         MachineHost host(machine);
         Interpreter(program, host).run();
     } catch (const BasicError& error) {
+        // The fault is told in the shell's words, and so in its language.
+        machine.setProgramLanguage({});
         machine.printtext(core::utf8ToCp1250(error.message(machine.texts())), 0);
     }
 }
 
+bool startsWithWord(std::string_view& text, std::string_view word) {
+    if (text.size() < word.size()) {
+        return false;
+    }
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        if (std::tolower(static_cast<unsigned char>(text[at])) != word[at]) {
+            return false;
+        }
+    }
+    text.remove_prefix(word.size());
+    return true;
+}
+
+void skipBlanks(std::string_view& text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+}
+
 }  // namespace
+
+std::string declaredLanguage(const std::string& source) {
+    std::string_view line(source);
+    line = line.substr(0, line.find_first_of("\r\n"));
+    skipBlanks(line);
+    while (!line.empty() && std::isdigit(static_cast<unsigned char>(line.front()))) {
+        line.remove_prefix(1);
+    }
+    skipBlanks(line);
+    if (!startsWithWord(line, "rem")) {
+        return {};
+    }
+    skipBlanks(line);
+    if (!startsWithWord(line, "language")) {
+        return {};
+    }
+    skipBlanks(line);
+    if (!startsWithWord(line, ":")) {
+        return {};
+    }
+    skipBlanks(line);
+    std::string code;
+    for (const char c : line) {
+        if (c == ' ' || c == '\t') {
+            break;
+        }
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') {
+            return {};
+        }
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // A language first, of two or three letters.
+    const std::size_t letters = code.find('-') == std::string::npos ? code.size() : code.find('-');
+    const bool language =
+        (letters == 2 || letters == 3) &&
+        std::all_of(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(letters),
+                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+    return language ? code : std::string();
+}
 
 std::string sourceFromUtf8(const std::string& utf8) {
     std::string_view text(utf8);

@@ -73,6 +73,10 @@ public:
     // Where the shell's files are found and kept; "data.dta" is looked for at each Start.
     core::FilePlaces places;
 
+    // The language the program says it prints in (a code such as "cs"), or none: its printing
+    // is then spoken in the shell's language.
+    void setProgramLanguage(const std::string& language);
+
     // Writes the text at the cursor, then speaks it; returns when it has been spoken. Leading
     // full stops, commas, semicolons and question marks are shown but become 300 ms of silence
     // each instead of being spoken.

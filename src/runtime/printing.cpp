@@ -17,6 +17,10 @@ bool isControlOrBlank(char c) {
 
 }  // namespace
 
+void Machine::setProgramLanguage(const std::string& language) {
+    m_speech.setProgramLanguage(language);
+}
+
 void Machine::printtext(const std::string& text, std::uint8_t separator) {
     screen.separator = separator;
     screen.put(text);
@@ -28,14 +32,14 @@ void Machine::printtext(const std::string& text, std::uint8_t separator) {
         ++start;
     }
     if (start == text.size() || !isPausingPunctuation(text[start])) {
-        m_speech.speaktext(text);
+        m_speech.speakProgramText(text);
         return;
     }
     while (start < text.size() && isPausingPunctuation(text[start])) {
         sleepFor(punctuationPause);
         ++start;
     }
-    m_speech.speaktext(text.substr(start));
+    m_speech.speakProgramText(text.substr(start));
 }
 
 void Machine::printWithoutWaiting(const std::string& text, std::uint8_t separator) {
@@ -48,7 +52,7 @@ void Machine::printnumber(std::uint8_t separator, double value) {
     const std::string text = formatNumber(value, decimalSeparator);
     screen.separator = separator;
     screen.put(text);
-    m_speech.speaktext(text);
+    m_speech.speakProgramText(text);
 }
 
 }  // namespace runtime

@@ -15,7 +15,9 @@ bool needsCharacterNames(const std::string& text) {
     return somethingToSay;
 }
 
-std::string characterNamesMarkup(const std::string& text) {
+namespace {
+
+std::string escapedForMarkup(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
         switch (c) {
@@ -32,7 +34,19 @@ std::string characterNamesMarkup(const std::string& text) {
                 escaped += c;
         }
     }
-    return "<speak><say-as interpret-as=\"characters\">" + escaped + "</say-as></speak>";
+    return escaped;
+}
+
+}  // namespace
+
+std::string characterNamesMarkup(const std::string& text) {
+    return "<speak><say-as interpret-as=\"characters\">" + escapedForMarkup(text) +
+           "</say-as></speak>";
+}
+
+std::string languageMarkup(const std::string& text, const std::string& language) {
+    return "<speak xml:lang=\"" + escapedForMarkup(language) + "\">" + escapedForMarkup(text) +
+           "</speak>";
 }
 
 }  // namespace speech

@@ -13,4 +13,8 @@ bool needsCharacterNames(const std::string& text);
 // Markup that has a voice read the text's characters (UTF-8) by their names.
 std::string characterNamesMarkup(const std::string& text);
 
+// Markup that has a voice read the text (UTF-8) in the language (a code such as "cs"), for a
+// voice that is of another.
+std::string languageMarkup(const std::string& text, const std::string& language);
+
 }  // namespace speech

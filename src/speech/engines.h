@@ -33,6 +33,12 @@ class VoiceEngine {
 public:
     virtual ~VoiceEngine() = default;
     virtual void speak(const std::string& text) = 0;  // Windows-1250
+    // The same in a voice of the language (an eSpeak NG language code such as "cs"); an engine
+    // with one voice only speaks it as speak does.
+    virtual void speakInLanguage(const std::string& text, const std::string& language) {
+        static_cast<void>(language);
+        speak(text);
+    }
     // Speaks the names of the text's characters ("minus"), in the voice's language, like speak.
     virtual void speakCharacterNames(const std::string& text) = 0;  // Windows-1250
     virtual void stop() = 0;

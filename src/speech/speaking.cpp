@@ -73,17 +73,21 @@ std::string withoutControlCharacters(std::string text) {
 }  // namespace
 
 // A text of symbols alone is spoken by their names, or it would not be heard at all.
-void Speech::speakThroughEngine(const std::string& printed) {
+void Speech::speakThroughEngine(const std::string& printed, const std::string& language) {
     const std::string text = withoutControlCharacters(printed);
     core::trace("speech:voice", core::cp1250ToUtf8(text));
     if (needsCharacterNames(text)) {
         activeEngine->speakCharacterNames(text);
+    } else if (!language.empty()) {
+        core::trace("language", language);
+        activeEngine->speakInLanguage(text, language);
     } else {
         activeEngine->speak(text);
     }
 }
 
-void Speech::speakThroughSystemVoice(const std::string& printed, int flags) {
+void Speech::speakThroughSystemVoice(const std::string& printed, int flags,
+                                     const std::string& language) {
     const std::string text = withoutControlCharacters(printed);
     // Chosen by the user, the system voice keeps its own settings; taken beside a screen
     // reader, it stands in for the engine and sounds like it.
@@ -91,7 +95,25 @@ void Speech::speakThroughSystemVoice(const std::string& printed, int flags) {
     const std::string utf8 = core::cp1250ToUtf8(text);
     core::trace("speech:system", utf8);
     const int reading = needsCharacterNames(text) ? SystemVoice::characterNames : 0;
+    if (!language.empty() && reading == 0) {
+        core::trace("language", language);
+        systemVoice->speak(languageMarkup(utf8, language),
+                           SystemVoice::async | SystemVoice::isMarkup | flags);
+        return;
+    }
     systemVoice->speak(utf8, SystemVoice::async | reading | flags);
+}
+
+void Speech::setProgramLanguage(const std::string& language) {
+    m_programLanguage = language;
+}
+
+std::string Speech::programLanguageToSpeak() const {
+    static constexpr const char* shellLanguages[] = {"cs", "en", "sk"};
+    const std::string shell = shellLanguages[static_cast<int>(m_texts.language())];
+    // Only the language itself counts: "en-gb" is spoken by an English voice as it is.
+    const std::string program = m_programLanguage.substr(0, m_programLanguage.find('-'));
+    return program.empty() || program == shell ? std::string() : m_programLanguage;
 }
 
 void Speech::tellNoVoiceOnce() {
@@ -188,17 +210,25 @@ void Speech::announce(const std::string& text) {
 }
 
 void Speech::speaktext(const std::string& text) {
+    speakAndWait(text, {});
+}
+
+void Speech::speakProgramText(const std::string& text) {
+    speakAndWait(text, programLanguageToSpeak());
+}
+
+void Speech::speakAndWait(const std::string& text, const std::string& language) {
     if (throughSystemVoice()) {
         if (text.empty() || !systemVoice) {
             return;
         }
         systemVoiceSpeaking = true;
-        speakThroughSystemVoice(text);
+        speakThroughSystemVoice(text, 0, language);
         m_pump.waitWhile([this] { return systemVoiceSpeaking; });
         return;
     }
     if (m_settings.voiceAllowed && voiceReady && activeEngine && !text.empty()) {
-        speakThroughEngine(text);
+        speakThroughEngine(text, language);
         // The engine's audioStarted is already queued; only when it has come is there a wait.
         m_pump.processPending();
         m_pump.waitWhile([this] { return engineSpeaking; });

@@ -85,6 +85,11 @@ public:
 
     // Speaks the text and returns when it has been spoken; an empty text returns at once.
     void speaktext(const std::string& text);
+    // The same for what the BASIC program prints: in the program's language where it has named
+    // one other than the shell's, whatever voice speaks the shell's words.
+    void speakProgramText(const std::string& text);
+    // The language the running program named (an eSpeak NG code such as "cs"), or none.
+    void setProgramLanguage(const std::string& language);
 
     // Queues the text and returns at once.
     void speaknowait(const std::string& text);
@@ -124,9 +129,12 @@ public:
 
 private:
     bool throughSystemVoice() const;
+    void speakAndWait(const std::string& text, const std::string& language);
+    std::string programLanguageToSpeak() const;
     void probeAttribute(VoiceAttribute attribute, std::uint32_t largest);
-    void speakThroughEngine(const std::string& text);
-    void speakThroughSystemVoice(const std::string& text, int flags = 0);
+    void speakThroughEngine(const std::string& text, const std::string& language = {});
+    void speakThroughSystemVoice(const std::string& text, int flags = 0,
+                                 const std::string& language = {});
     void tellNoVoiceOnce();
 
     const core::Settings& m_settings;
@@ -139,6 +147,7 @@ private:
     bool m_toldNoVoices = false;
     bool m_screenReaderBeside = false;
     ReaderKeyEcho m_readerKeyEcho;
+    std::string m_programLanguage;
     Prosody m_engineProsody;
 };
 

@@ -72,6 +72,35 @@ class TestBasic : public QObject {
     Q_OBJECT
 
 private slots:
+    // A program names the language it prints in on its first line, or none.
+    void aProgramNamesItsLanguage_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Czech") << "5 REM language: cs\n10 PRINT 1\n"
+                               << "cs";
+        QTest::newRow("any case, no blanks") << "10 rem LANGUAGE:EN-GB\n"
+                                             << "en-gb";
+        QTest::newRow("words after the code") << "10 REM language: sk (lekcia)\n"
+                                              << "sk";
+        QTest::newRow("a plain remark") << "10 REM Diktát\n"
+                                        << "";
+        QTest::newRow("on the second line only") << "10 PRINT 1\n20 REM language: cs\n"
+                                                 << "";
+        QTest::newRow("not a language code") << "10 REM language: čeština\n"
+                                             << "";
+        QTest::newRow("too long a code") << "10 REM language: czech\n"
+                                         << "";
+        QTest::newRow("nothing") << ""
+                                 << "";
+    }
+
+    void aProgramNamesItsLanguage() {
+        QFETCH(QString, source);
+        QFETCH(QString, language);
+        QCOMPARE(QString::fromStdString(
+                     basic::declaredLanguage(core::utf8ToCp1250(source.toStdString()))),
+                 language);
+    }
 
     void statements_data() {
         QTest::addColumn<QString>("source");

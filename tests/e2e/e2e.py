@@ -842,6 +842,17 @@ def language(session):
         answer(session, line, "Enter data")
     wait_until(lambda: "ready" in [line.strip() for line in session.screen()], "ready")
     check(session.trace("speech")[-1] == "ready", "the end word spoken in English")
+    # The drill is a Czech program: what it prints is handed over to be spoken in Czech, the
+    # shell's own words in English.
+    spoken = session.traced("")
+    printed = [index for index, (_, kind, text) in enumerate(spoken)
+               if kind.startswith("speech") and text.startswith("tento program")]
+    check(printed and spoken[printed[0] + 1][1:] == ("language", "cs"),
+          "the drill's first line not in Czech: %r" % spoken[printed[0]:printed[0] + 2]
+          if printed else "the drill's first line not spoken")
+    # A line's language follows it in the trace.
+    check(spoken[-1][1:] == ("speech:voice", "ready"),
+          "the end word handed over in Czech: %r" % spoken[-3:])
     del message
 
 

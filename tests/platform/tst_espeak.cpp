@@ -119,6 +119,46 @@ private slots:
         QCOMPARE(m_notResponding, 0);
     }
 
+    // How long a text sounds, silence left out, as captured: 10 ms windows with speech in them.
+    int soundingWindows(const std::function<void()>& speak) {
+        const std::size_t before = m_capture.read().samples.size();
+        speak();
+        QTest::qWait(100);
+        const fakes::WaveCapture::Audio audio = m_capture.read();
+        const std::size_t window = static_cast<std::size_t>(audio.rate * audio.channels / 100);
+        int sounding = 0;
+        for (std::size_t at = before; at + window <= audio.samples.size(); at += window) {
+            float loudest = 0;
+            for (std::size_t i = at; i < at + window; ++i) {
+                loudest = std::max(loudest, std::abs(audio.samples[i]));
+            }
+            sounding += loudest > 0.01F ? 1 : 0;
+        }
+        return sounding;
+    }
+
+    // What a Czech program prints, spoken by an English voice in the program's language, sounds
+    // as the Czech voice says it, not as the English voice reads Czech letters.
+    void aProgramsLanguageIsHeard() {
+        const std::string line = core::utf8ToCp1250("Příliš žluťoučký kůň úpěl ďábelské ódy.");
+        selectVoice("zlw/cs");
+        const int czech = soundingWindows([&] { m_house.speech.speaktext(line); });
+        selectVoice("gmw/en");
+        const int english = soundingWindows([&] { m_house.speech.speaktext(line); });
+        // An English shell running a Czech program.
+        m_house.texts = core::Texts(core::Texts::englishBase);
+        m_house.speech.setProgramLanguage("cs");
+        const int inCzech = soundingWindows([&] { m_house.speech.speakProgramText(line); });
+        m_house.speech.setProgramLanguage({});
+        m_house.texts = core::Texts();
+        const QString figures = QString("Czech %1, English %2, English voice in Czech %3")
+                                    .arg(czech)
+                                    .arg(english)
+                                    .arg(inCzech);
+        QVERIFY2(std::abs(inCzech - czech) <= czech / 50, qPrintable(figures));
+        QVERIFY2(std::abs(english - czech) > czech / 25, qPrintable(figures));
+    }
+
     // A text of symbols alone, such as the drill's operator signs, is heard: the voice says the
     // names of the characters instead of passing over them in silence.
     void symbolsAloneAreHeard_data() {

@@ -38,11 +38,15 @@ void EspeakEngine::speak(const std::string& text) {
     queue(core::cp1250ToUtf8(text), false);
 }
 
+void EspeakEngine::speakInLanguage(const std::string& text, const std::string& language) {
+    queue(core::cp1250ToUtf8(text), false, language);
+}
+
 void EspeakEngine::speakCharacterNames(const std::string& text) {
     queue(speech::characterNamesMarkup(core::cp1250ToUtf8(text)), true);
 }
 
-void EspeakEngine::queue(std::string utf8, bool markup) {
+void EspeakEngine::queue(std::string utf8, bool markup, std::string language) {
     if (m_pending++ == 0 && m_sink != nullptr) {
         QMetaObject::invokeMethod(
             &m_uiThread,
@@ -57,6 +61,7 @@ void EspeakEngine::queue(std::string utf8, bool markup) {
     utterance.text = std::move(utf8);
     utterance.ssml = markup;
     utterance.voice = m_voice;
+    utterance.language = std::move(language);
     utterance.rate = m_rate;
     utterance.pitch = m_pitch;
     utterance.volume = m_volumeLevel * loudestVolume / 255;

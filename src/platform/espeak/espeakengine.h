@@ -19,6 +19,7 @@ public:
     ~EspeakEngine() override;
 
     void speak(const std::string& text) override;
+    void speakInLanguage(const std::string& text, const std::string& language) override;
     void speakCharacterNames(const std::string& text) override;
     void stop() override;
     void injectTag(const std::string& tag) override;
@@ -28,7 +29,7 @@ public:
     void clearEvents() override;
 
 private:
-    void queue(std::string utf8, bool markup);
+    void queue(std::string utf8, bool markup, std::string language = {});
     void utteranceStarted(std::uint64_t id) override;
     void utteranceEnded(std::uint64_t id) override;
     void notResponding() override;

@@ -205,6 +205,14 @@ void EspeakSynthesizer::speakOne(const Job& job) {
         }
     }
     espeak_SetVoiceByName(utterance.voice.c_str());
+    if (!utterance.language.empty()) {
+        // A voice of the language, as near the chosen one as eSpeak NG finds.
+        const espeak_VOICE* chosen = espeak_GetCurrentVoice();
+        espeak_VOICE wanted{};
+        wanted.languages = utterance.language.c_str();
+        wanted.gender = chosen != nullptr ? chosen->gender : 0;
+        espeak_SetVoiceByProperties(&wanted);
+    }
     espeak_SetParameter(espeakRATE, utterance.rate, 0);
     espeak_SetParameter(espeakPITCH, utterance.pitch, 0);
     espeak_SetParameter(espeakVOLUME, utterance.volume, 0);

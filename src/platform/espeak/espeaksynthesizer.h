@@ -17,11 +17,12 @@ class OpenalStream;
 
 // One text to speak, with the voice and the settings it is spoken with.
 struct EspeakUtterance {
-    std::string text;   // UTF-8
-    std::string voice;  // an eSpeak NG voice name, with "+variant" where one is chosen
-    int rate = 175;     // words per minute
-    int pitch = 50;     // 0 to 100
-    int volume = 100;   // 0 to 200, 100 being the engine's normal loudness
+    std::string text;      // UTF-8
+    std::string voice;     // an eSpeak NG voice name, with "+variant" where one is chosen
+    std::string language;  // where not empty, a voice of this language instead (e.g. "cs")
+    int rate = 175;        // words per minute
+    int pitch = 50;        // 0 to 100
+    int volume = 100;      // 0 to 200, 100 being the engine's normal loudness
     bool ssml = false;
 };
 
