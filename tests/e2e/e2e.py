@@ -1678,6 +1678,17 @@ def dialog_said_by(session, orca_before):
             (False, False): "nobody"}[(by_orca, by_shell)]
 
 
+def noticed_within(session, change, state, what):
+    """Makes the change to the desktop and checks that the shell finds the reader's new state
+    ("beside", "none") within 2 s of it."""
+    change()
+    began = time.monotonic()
+    wait_until(lambda: reader_state(session)[1] == state, what + " to be noticed", timeout=5)
+    took = time.monotonic() - began
+    print("%s noticed %.2f s after" % (what, took))
+    check(took <= 2.0, "%s noticed only %.2f s after" % (what, took))
+
+
 def reader_comes_and_goes(session):
     """Orca started and quit while the shell runs is noticed at once, from the registry's own
     reports, and the next dialog is said by one voice: Orca's, then the shell's. An Orca of
@@ -1693,12 +1704,8 @@ def reader_comes_and_goes(session):
     session.keys("ctrl+s")
     wait_until(lambda: line in session.trace("speech"), "the run to speak")
     # Orca comes during the run.
-    session.desk.start_orca()
-    began = time.monotonic()
-    wait_until(lambda: reader_state(session)[1] == "beside", "Orca to be noticed", timeout=5)
-    noticed = time.monotonic() - began
-    print("Orca noticed %.2f s after it first spoke" % noticed)
-    check(noticed <= 2.0, "Orca was noticed only %.2f s after it spoke" % noticed)
+    noticed_within(session, session.desk.start_orca, "beside",
+                   "Orca's start (from its first words)")
     session.focus(session.window)
     session.keys("Escape", "Escape")
     wait_until(lambda: "hotovo" in session.trace("speech"), "Escape twice to stop the run")
@@ -1706,25 +1713,14 @@ def reader_comes_and_goes(session):
     check(said == "Orca", "with Orca come, the dialog was said by %s" % said)
     # Orca goes.
     orca_said = len(session.desk.orca_said())
-    session.desk.stop_orca()
-    began = time.monotonic()
-    wait_until(lambda: reader_state(session)[1] == "none", "Orca's end to be noticed", timeout=5)
-    gone = time.monotonic() - began
-    print("Orca's end noticed %.2f s after it ended" % gone)
-    check(gone <= 2.0, "Orca's end was noticed only %.2f s after" % gone)
+    noticed_within(session, session.desk.stop_orca, "none", "Orca's end")
     said = dialog_said_by(session, orca_said)
     check(said == "the shell", "with Orca gone, the dialog was said by %s" % said)
     # Orca comes again and crashes.
     session.desk.start_orca()
     wait_until(lambda: reader_state(session)[1] == "beside", "Orca to be noticed again",
                timeout=5)
-    session.desk.kill_orca()
-    began = time.monotonic()
-    wait_until(lambda: reader_state(session)[1] == "none", "Orca's crash to be noticed",
-               timeout=5)
-    crashed = time.monotonic() - began
-    print("Orca's crash noticed %.2f s after it" % crashed)
-    check(crashed <= 2.0, "Orca's crash was noticed only %.2f s after" % crashed)
+    noticed_within(session, session.desk.kill_orca, "none", "Orca's crash")
     orca_said = len(session.desk.orca_said())
     # An Orca of this user on another display: a process of that name, another desktop's
     # environment.
