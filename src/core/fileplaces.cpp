@@ -80,11 +80,6 @@ std::filesystem::path FilePlaces::userData(std::string_view name) const {
     return workingFolderFirst(name, userDataFolder);
 }
 
-std::string processEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 FilePlaces locateFiles(const std::filesystem::path& executable, const Environment& environment) {
     const std::filesystem::path folder = executable.parent_path();
     const bool holdsShipped = present(folder / shippedMark);

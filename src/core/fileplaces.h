@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/environment.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -43,12 +45,6 @@ struct FilePlaces {
     // has one, otherwise the one in the user's data folder.
     std::filesystem::path userData(std::string_view name) const;
 };
-
-// Looks up a variable of the environment; empty when it is not set.
-using Environment = std::function<std::string(const char* name)>;
-
-// The process's own environment.
-std::string processEnvironment(const char* name);
 
 // Works out the places for the executable at that path, from HOME and the XDG folders of the
 // environment, and the file system as it stands.

@@ -17,6 +17,10 @@ namespace runtime {
 constexpr std::size_t ramSize = 65536;
 constexpr const char* ramFileName = "ram.dat";
 
+// The run time's memory map: the byte a program POKEs to 1 to keep the review of the screen
+// closed while it runs.
+constexpr std::size_t reviewGateAddress = 0xC62A;
+
 class MemoryImage {
 public:
     // Its messages follow the language of texts; saves take the steps given.

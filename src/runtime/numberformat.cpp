@@ -1,5 +1,7 @@
 #include "runtime/numberformat.h"
 
+#include "core/environment.h"
+
 #include <langinfo.h>
 #include <locale.h>
 
@@ -22,8 +24,7 @@ std::string withoutTrailingZeros(std::string digits) {
 
 std::string numberLocaleName() {
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
+        if (std::string value = core::processEnvironment(variable); !value.empty()) {
             return value;
         }
     }

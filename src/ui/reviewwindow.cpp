@@ -22,7 +22,6 @@
 
 namespace ui {
 namespace {
-constexpr double reviewGate = 50730;
 constexpr double edgeClick = 16;
 
 void playSignal(sound::Cues& cues) {
@@ -71,7 +70,7 @@ void ReviewWindow::showCaretLine() {
 }
 
 void ReviewWindow::openReview() {
-    if (m_services.machine.peek(reviewGate) == 1) {
+    if (m_services.machine.peek(runtime::reviewGateAddress) == 1) {
         return;
     }
     m_services.machine.keyBuffer.clear();

@@ -20,7 +20,7 @@ public:
     explicit ReviewWindow(const Services& services, QWidget* parent = nullptr);
 
     // Opens the review over a fresh copy of the screen and returns when it has been closed;
-    // does nothing while byte 50730 of the machine memory holds 1.
+    // does nothing while the review gate of the machine memory holds 1.
     void openReview();
 
     QPlainTextEdit* screenCopy;

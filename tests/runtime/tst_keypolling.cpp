@@ -37,7 +37,7 @@ private slots:
         QFETCH(double, address);
         QFETCH(int, byte);
         m_run->machine.memory.bytes.fill(0);
-        m_run->machine.memory.bytes[50730] = 1;
+        m_run->machine.memory.bytes[runtime::reviewGateAddress] = 1;
         m_run->machine.memory.bytes[50731] = 2;
         m_run->machine.memory.bytes[0] = 3;
         m_run->machine.memory.bytes[65535] = 4;

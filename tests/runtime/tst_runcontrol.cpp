@@ -136,12 +136,12 @@ private slots:
     void endProgramSavesTheImageThenEnds() {
         fakes::WorkFolder folder;
         m_run->machine.memory.bytes.fill(0);
-        m_run->machine.memory.bytes[50730] = 1;
+        m_run->machine.memory.bytes[runtime::reviewGateAddress] = 1;
         m_run->machine.setProcessEnder([] { throw ProcessEnded(); });
         QVERIFY_THROWS_EXCEPTION(ProcessEnded, m_run->machine.endProgram());
         const QByteArray bytes = fakes::readFile(folder.file("ram.dat"));
         QCOMPARE(bytes.size(), 65536);
-        QCOMPARE(int(bytes[50730]), 1);
+        QCOMPARE(int(bytes[runtime::reviewGateAddress]), 1);
     }
 
     // The speech service's library keeps a thread waiting for a line on its socket stream,

@@ -181,11 +181,11 @@ private slots:
     void gateInTheMemoryKeepsItClosed() {
         ShellFixture shell;
         knownScreen(shell);
-        shell.machine.memory.bytes[50730] = 1;
+        shell.machine.memory.bytes[runtime::reviewGateAddress] = 1;
         shell.sounds.log.clear();
         shell.enumerator->active()->texts.clear();
         shell.reviewWindow->openReview();
-        shell.machine.memory.bytes[50730] = 0;
+        shell.machine.memory.bytes[runtime::reviewGateAddress] = 0;
         QVERIFY(shell.sounds.log.empty());
         QVERIFY(shell.enumerator->active()->texts.empty());
     }

@@ -1,5 +1,6 @@
 #include "platform/openal/openaldevice.h"
 
+#include "core/environment.h"
 #include "core/trace.h"
 #include "platform/pulse/pulseoutput.h"
 
@@ -56,8 +57,8 @@ OpenalDevice::~OpenalDevice() {
 }
 
 bool OpenalDevice::openOnPulseAudio() {
-    const char* drivers = std::getenv("ALSOFT_DRIVERS");
-    if (drivers != nullptr && std::string(drivers).find("pulse") == std::string::npos) {
+    const std::string drivers = core::processEnvironment("ALSOFT_DRIVERS");
+    if (!drivers.empty() && drivers.find("pulse") == std::string::npos) {
         return false;
     }
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
