@@ -5,6 +5,7 @@
 
 #include <QTime>
 #include <thread>
+#include <utility>
 
 namespace runtime {
 namespace {
@@ -58,9 +59,15 @@ void Machine::pause(std::chrono::milliseconds duration) {
 
 std::string Machine::inkey() {
     handleEvents();
-    std::string key;
-    key.swap(keyBuffer);
-    return key;
+    return std::exchange(m_key, {});
+}
+
+void Machine::deliverKey(std::string key) {
+    m_key = std::move(key);
+}
+
+void Machine::dropKey() {
+    m_key.clear();
 }
 
 void Machine::handleEvents() {

@@ -62,8 +62,6 @@ public:
     sound::ToneMemory tones;
     // The decimal separator of the user's locale, used to print and read numbers.
     char decimalSeparator = '.';
-    // The text of the last key the main window delivered to the program.
-    std::string keyBuffer;
     // The part of the last typed data line not yet handed to the program.
     std::string inputBuffer;
     // Set by every Start; once set, the arrow keys of the main window may open the screen review.
@@ -118,6 +116,13 @@ public:
     // Handles the pending events once, then hands over the last key and forgets it; empty when
     // no key came. It does not wait.
     std::string inkey();
+    // A key for the program (its text, or its code for keys that are not characters); it
+    // replaces a key not yet taken, as the last key pressed is the one that counts.
+    void deliverKey(std::string key);
+    // Forgets a key not yet taken (the screen review took the keys meanwhile).
+    void dropKey();
+    // The key not yet taken; empty when there is none.
+    const std::string& waitingKey() const { return m_key; }
     // Handles the events already pending, then returns at once.
     void handleEvents();
 
@@ -150,6 +155,8 @@ public:
 
 private:
     void openDataFile();
+
+    std::string m_key;  // the last key delivered and not yet taken
     // The dialog's next line, after the prompt in modes 1 and 2; none when it was closed.
     std::optional<std::string> askTypedLine(std::uint8_t mode);
 

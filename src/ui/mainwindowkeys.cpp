@@ -3,6 +3,7 @@
 #include "braille/brailletable.h"
 #include "core/settings.h"
 #include "core/trace.h"
+#include "runtime/keycodes.h"
 #include "runtime/machine.h"
 
 namespace ui {
@@ -15,10 +16,6 @@ constexpr struct {
     char dot;
 } chordKeys[] = {{'F', '1'}, {'D', '2'}, {'S', '3'}, {'J', '4'}, {'K', '5'}, {'L', '6'}};
 
-constexpr int arrowBase = 128;
-constexpr int shiftedArrow = 16;
-constexpr int spacedArrow = 32;
-
 std::string hexadecimal(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string text;
@@ -29,18 +26,14 @@ std::string hexadecimal(const std::string& bytes) {
     return text;
 }
 
-std::string code(int value) {
-    return std::string(1, static_cast<char>(value));
-}
-
-// The code of the arrow keys held: 128 plus 1 Up, 2 Down, 4 Left, 8 Right; 0 when none is held.
+// The code of the arrow keys held (runtime::arrowKeys plus their bits); 0 when none is held.
 int arrowCode(const braille::HeldKeys& held) {
     int value = 0;
     value |= held.isHeld(braille::vk::up) ? 1 : 0;
     value |= held.isHeld(braille::vk::down) ? 2 : 0;
     value |= held.isHeld(braille::vk::left) ? 4 : 0;
     value |= held.isHeld(braille::vk::right) ? 8 : 0;
-    return value == 0 ? 0 : arrowBase + value;
+    return value == 0 ? 0 : runtime::arrowKeys + value;
 }
 
 }  // namespace
@@ -52,19 +45,19 @@ KeyDownAction MainWindowKeys::arrowDown(KeyModifiers modifiers, const braille::H
     if (value == 0) {
         return KeyDownAction::none;
     }
-    m_services.machine.keyBuffer = code(value);
-    const bool single = value == arrowBase + 1 || value == arrowBase + 2;
+    m_services.machine.deliverKey(runtime::arrowKeysText(value));
+    const bool single = value == runtime::arrowKeys + 1 || value == runtime::arrowKeys + 2;
     if (single && !modifiers.shift && !held.isHeld(braille::vk::space) &&
         m_services.machine.programStarted) {
         return KeyDownAction::openVirtualScreen;
     }
     if (modifiers.shift) {
-        value += shiftedArrow;
+        value += runtime::arrowsWithShift;
     }
     if (held.isHeld(braille::vk::space)) {
-        value += spacedArrow;
+        value += runtime::arrowsWithSpace;
     }
-    m_services.machine.keyBuffer = code(value);
+    m_services.machine.deliverKey(runtime::arrowKeysText(value));
     return KeyDownAction::none;
 }
 
@@ -87,17 +80,18 @@ KeyDownAction MainWindowKeys::keyDown(int virtualKey, KeyModifiers modifiers,
     switch (virtualKey) {
         case braille::vk::backspace:
         case braille::vk::f6:
-            m_services.machine.keyBuffer = code(modifiers.shift ? 25 : 8);
+            m_services.machine.deliverKey(runtime::keyText(
+                modifiers.shift ? runtime::KeyCode::shiftBackspace : runtime::KeyCode::backspace));
             break;
         case braille::vk::enter:
         case braille::vk::f8:
-            m_services.machine.keyBuffer = code(13);
+            m_services.machine.deliverKey(runtime::keyText(runtime::KeyCode::enter));
             break;
         case braille::vk::f7:
-            m_services.machine.keyBuffer = code(7);
+            m_services.machine.deliverKey(runtime::keyText(runtime::KeyCode::bell));
             break;
         case braille::vk::escape:
-            m_services.machine.keyBuffer = code(27);
+            m_services.machine.deliverKey(runtime::keyText(runtime::KeyCode::escape));
             if (m_escapesInARow == 2) {
                 m_escapesInARow = 0;
                 return KeyDownAction::stopRun;
@@ -135,7 +129,7 @@ void MainWindowKeys::keyPress(char typed, const braille::HeldKeys& held) {
 }
 
 void MainWindowKeys::deliverKey(const std::string& text) {
-    m_services.machine.keyBuffer = text;
+    m_services.machine.deliverKey(text);
     core::trace("key", hexadecimal(text));
 }
 

@@ -73,7 +73,7 @@ void ReviewWindow::openReview() {
     if (m_services.machine.peek(runtime::reviewGateAddress) == 1) {
         return;
     }
-    m_services.machine.keyBuffer.clear();
+    m_services.machine.dropKey();
     QString copy;
     for (const std::string& line : m_services.machine.screen.lines) {
         copy += core::fromCp1250(line) + QLatin1Char('\n');

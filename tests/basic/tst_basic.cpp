@@ -179,7 +179,7 @@ private slots:
         const auto prepare = [&sleeps](runtime::Machine& machine) {
             machine.setSleeper(
                 [&sleeps](std::chrono::milliseconds pause) { sleeps.push_back(pause); });
-            machine.keyBuffer = "q";
+            machine.deliverKey("q");
         };
         const Run run = runSource(
             "10 k$ = INKEY$: n = n + 1: IF k$ = \"\" AND n < 5 THEN 10\n20 PRINT k$; n\n"

@@ -59,8 +59,8 @@ private slots:
             pressed.push_back(key.toStdString());
         }
         shell.machine.setSleeper([&shell, &pressed](std::chrono::milliseconds) {
-            if (shell.machine.keyBuffer.empty() && !pressed.empty()) {
-                shell.machine.keyBuffer = pressed.front();
+            if (shell.machine.waitingKey().empty() && !pressed.empty()) {
+                shell.machine.deliverKey(pressed.front());
                 pressed.pop_front();
             }
         });

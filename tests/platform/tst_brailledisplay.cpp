@@ -276,13 +276,13 @@ private slots:
         ShellFixture shell;
         shell.mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(shell.mainWindow));
-        shell.machine.keyBuffer.clear();
+        shell.machine.dropKey();
         braille::DisplayKey typed;
         typed.kind = braille::DisplayKey::Kind::character;
         typed.character = "č";
         shell.displayKeys->onKey(typed);
-        QCOMPARE(shell.machine.keyBuffer, core::utf8ToCp1250("č"));
-        shell.machine.keyBuffer.clear();
+        QCOMPARE(shell.machine.waitingKey(), core::utf8ToCp1250("č"));
+        shell.machine.dropKey();
         fakes::whenActive(*shell.dataEntryDialog, [&] {
             for (const char* character : {"4", "2"}) {
                 typed.character = character;

@@ -16,7 +16,7 @@ private slots:
 
     // A key handled during the poll is what it returns; the second poll finds nothing.
     void inkeyReturnsAKeyOnce() {
-        QTimer::singleShot(0, [this] { m_run->machine.keyBuffer.assign(1, 'b'); });
+        QTimer::singleShot(0, [this] { m_run->machine.deliverKey("b"); });
         QCOMPARE(m_run->machine.inkey(), std::string("b"));
         QCOMPARE(m_run->machine.inkey(), std::string());
     }

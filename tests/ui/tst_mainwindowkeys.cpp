@@ -75,7 +75,7 @@ QStringList play(QWindow* window, const runtime::Machine& machine, const QString
         }
         const QString text = press ? typedText(key, modifiers.testFlag(Qt::ShiftModifier)) : "";
         QTest::sendKeyEvent(press ? QTest::Press : QTest::Release, window, key, text, modifiers);
-        buffers << QString::fromLatin1(QByteArray::fromStdString(machine.keyBuffer).toHex());
+        buffers << QString::fromLatin1(QByteArray::fromStdString(machine.waitingKey()).toHex());
     }
     return buffers;
 }
