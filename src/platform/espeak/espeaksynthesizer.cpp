@@ -12,8 +12,8 @@
 namespace platform {
 namespace {
 
-// Set while the one synthesizer exists.
-EspeakSynthesizer* activeSynthesizer = nullptr;
+// eSpeak NG is one library state a process: one synthesizer at a time.
+bool synthesizerExists = false;
 
 // Samples below this size count as the silence before the first sound of an utterance.
 constexpr int silenceThreshold = 64;
@@ -43,15 +43,18 @@ std::vector<EspeakVoiceInfo> listVoices(const char* languages) {
 
 }  // namespace
 
-// The library's callback has no way back to its caller but a global.
+// The library's callback finds its synthesizer in the events of the utterance, which carry the
+// pointer each espeak_Synth call was given.
 struct EspeakCallback {
-    static int synthesized(short* samples, int count, espeak_EVENT*) {
-        return activeSynthesizer->onAudio(samples, count);
+    static int synthesized(short* samples, int count, espeak_EVENT* events) {
+        auto* synthesizer =
+            events != nullptr ? static_cast<EspeakSynthesizer*>(events->user_data) : nullptr;
+        return synthesizer != nullptr ? synthesizer->onAudio(samples, count) : 0;
     }
 };
 
 EspeakSynthesizer::EspeakSynthesizer(OpenalDevice& device) {
-    if (activeSynthesizer != nullptr) {
+    if (synthesizerExists) {
         throw std::logic_error("eSpeak NG can be set up only once in a process");
     }
     std::promise<void> ready;
@@ -66,7 +69,7 @@ EspeakSynthesizer::EspeakSynthesizer(OpenalDevice& device) {
         }
         m_voices = listVoices(nullptr);
         m_variants = listVoices("variant");
-        activeSynthesizer = this;
+        synthesizerExists = true;
         espeak_SetSynthCallback(EspeakCallback::synthesized);
         m_stream = std::make_unique<OpenalStream>(device, m_sampleRate);
         ready.set_value();
@@ -93,7 +96,7 @@ EspeakSynthesizer::~EspeakSynthesizer() {
     }
     m_worker.join();
     // The library stays set up: it cannot be set up a second time in this process.
-    activeSynthesizer = nullptr;
+    synthesizerExists = false;
 }
 
 std::vector<EspeakVoiceInfo> EspeakSynthesizer::voices() const {
@@ -218,7 +221,7 @@ void EspeakSynthesizer::speakOne(const Job& job) {
     espeak_SetParameter(espeakVOLUME, utterance.volume, 0);
     const unsigned int flags = espeakCHARS_UTF8 | (utterance.ssml ? espeakSSML : 0);
     espeak_Synth(utterance.text.c_str(), utterance.text.size() + 1, 0, POS_CHARACTER, 0, flags,
-                 nullptr, nullptr);
+                 nullptr, this);
     awaitPlayed(job.id);
 }
 
