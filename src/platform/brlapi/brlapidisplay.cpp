@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -225,8 +227,12 @@ BrlapiDisplay::Worker::Ended BrlapiDisplay::Worker::serve(brlapi_handle_t* handl
     // BRLTTY reports a change of the display's size through its global parameter; the size
     // asked at connection stays the one of that moment.
     sizeReported = false;
-    brlapi__watchParameter(handle, BRLAPI_PARAM_DISPLAY_SIZE, 0, BRLAPI_PARAMF_GLOBAL,
-                           onDisplaySize, this, nullptr, 0);
+    const brlapi_paramCallbackDescriptor_t watch =
+        brlapi__watchParameter(handle, BRLAPI_PARAM_DISPLAY_SIZE, 0, BRLAPI_PARAMF_GLOBAL,
+                               onDisplaySize, this, nullptr, 0);
+    // The watch is the library's allocation, and closing the connection does not free it.
+    const std::unique_ptr<void, std::function<void(void*)>> unwatch(
+        watch, [handle](void* watched) { brlapi__unwatchParameter(handle, watched); });
     while (!broken) {
         pollfd watched[2] = {{brlapi__getFileDescriptor(handle), POLLIN, 0}, {wakeRead, POLLIN, 0}};
         if (::poll(watched, 2, -1) < 0) {
