@@ -76,7 +76,7 @@ int main(int argc, char* argv[]) {
     };
     const double direct = timeRun([&shell] {
         for (int i = 0; i < items; ++i) {
-            shell.machine.printtext("a", 1);
+            shell.machine.printtext("a", runtime::PrintEnd::stay);
         }
     });
     const double interpreted =

@@ -94,7 +94,7 @@ int main(int argc, char* argv[]) {
             for (int trial = 0; trial < trials; ++trial) {
                 const std::string text = "řádek " + std::to_string(trial);
                 const auto start = Clock::now();
-                machine.printtext(core::utf8ToCp1250(text), 0);
+                machine.printtext(core::utf8ToCp1250(text), runtime::PrintEnd::newLine);
                 if (const auto arrived = arrival(brltty.display, QString::fromStdString(text))) {
                     ours.push_back(millisecondsBetween(start, *arrived));
                 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/printmodes.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -16,12 +18,12 @@ public:
     virtual ~Host() = default;
 
     // PRINT: the text or the number shown and spoken; returns when it has been heard.
-    virtual void printtext(const std::string& text, std::uint8_t separator) = 0;
-    virtual void printnumber(std::uint8_t separator, double value) = 0;
+    virtual void printtext(const std::string& text, runtime::PrintEnd end) = 0;
+    virtual void printnumber(runtime::PrintEnd end, double value) = 0;
     // INPUT: the next typed value; mode as the run time's inputnumber takes it. A string takes
     // the typed text up to the next comma, as it was typed.
-    virtual void inputnumber(double& target, std::uint8_t mode) = 0;
-    virtual void inputtext(std::string& target, std::uint8_t mode) = 0;
+    virtual void inputnumber(double& target, runtime::InputMode mode) = 0;
+    virtual void inputtext(std::string& target, runtime::InputMode mode) = 0;
     // CLS: an empty screen, the cursor at its top left.
     virtual void clearScreen() = 0;
     // PAUSE: a quiet wait that ends early when the user asks to stop the run.

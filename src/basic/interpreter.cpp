@@ -91,14 +91,13 @@ void Interpreter::execute(const Statement& statement) {
     switch (statement.kind) {
         case Statement::Kind::print:
             if (statement.items.empty()) {
-                m_host.printtext("", 0);
+                m_host.printtext("", runtime::PrintEnd::newLine);
             }
             for (const PrintItem& item : statement.items) {
-                const auto separator = static_cast<std::uint8_t>(item.separator);
                 if (item.value->isString) {
-                    m_host.printtext(text(*item.value), separator);
+                    m_host.printtext(text(*item.value), item.separator);
                 } else {
-                    m_host.printnumber(separator, number(*item.value));
+                    m_host.printnumber(item.separator, number(*item.value));
                 }
             }
             break;
@@ -228,7 +227,9 @@ void Interpreter::callSubroutine(int target) {
 
 void Interpreter::input(const Statement& statement) {
     for (std::size_t i = 0; i < statement.targets.size(); ++i) {
-        const std::uint8_t mode = i > 0 ? 1 : statement.prompt ? 2 : 0;
+        const runtime::InputMode mode = i > 0              ? runtime::InputMode::goOn
+                                        : statement.prompt ? runtime::InputMode::prompted
+                                                           : runtime::InputMode::newLine;
         const Expression& target = *statement.targets[i];
         if (target.isString) {
             std::string typed;

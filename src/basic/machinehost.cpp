@@ -7,19 +7,19 @@ namespace basic {
 
 MachineHost::MachineHost(runtime::Machine& machine) : m_machine(machine) {}
 
-void MachineHost::printtext(const std::string& text, std::uint8_t separator) {
-    m_machine.printtext(text, separator);
+void MachineHost::printtext(const std::string& text, runtime::PrintEnd end) {
+    m_machine.printtext(text, end);
 }
 
-void MachineHost::printnumber(std::uint8_t separator, double value) {
-    m_machine.printnumber(separator, value);
+void MachineHost::printnumber(runtime::PrintEnd end, double value) {
+    m_machine.printnumber(end, value);
 }
 
-void MachineHost::inputnumber(double& target, std::uint8_t mode) {
+void MachineHost::inputnumber(double& target, runtime::InputMode mode) {
     m_machine.inputnumber(target, mode);
 }
 
-void MachineHost::inputtext(std::string& target, std::uint8_t mode) {
+void MachineHost::inputtext(std::string& target, runtime::InputMode mode) {
     m_machine.inputtext(target, mode);
 }
 

@@ -14,10 +14,10 @@ class MachineHost final : public Host {
 public:
     explicit MachineHost(runtime::Machine& machine);
 
-    void printtext(const std::string& text, std::uint8_t separator) override;
-    void printnumber(std::uint8_t separator, double value) override;
-    void inputnumber(double& target, std::uint8_t mode) override;
-    void inputtext(std::string& target, std::uint8_t mode) override;
+    void printtext(const std::string& text, runtime::PrintEnd end) override;
+    void printnumber(runtime::PrintEnd end, double value) override;
+    void inputnumber(double& target, runtime::InputMode mode) override;
+    void inputtext(std::string& target, runtime::InputMode mode) override;
     void clearScreen() override;
     void pause(std::chrono::milliseconds duration) override;
     double secondsSinceMidnight() override;

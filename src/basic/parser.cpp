@@ -329,11 +329,11 @@ private:
     void parsePrint() {
         std::vector<PrintItem> items;
         while (!atStatementEnd()) {
-            PrintItem item{expression(), 0};
+            PrintItem item{expression(), runtime::PrintEnd::newLine};
             if (accept(";")) {
-                item.separator = 1;
+                item.separator = runtime::PrintEnd::stay;
             } else if (accept(",")) {
-                item.separator = 2;
+                item.separator = runtime::PrintEnd::nextZone;
             } else if (!atStatementEnd()) {
                 fail();
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/printmodes.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,7 +38,7 @@ using ExpressionPtr = std::unique_ptr<Expression>;
 
 struct PrintItem {
     ExpressionPtr value;
-    int separator = 0;  // 1 after ";", 2 after ",", 0 after the last item
+    runtime::PrintEnd separator = runtime::PrintEnd::newLine;
 };
 
 struct Statement {

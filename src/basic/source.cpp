@@ -66,7 +66,8 @@ void run(const std::string& utf8, runtime::Machine& machine) {
     } catch (const BasicError& error) {
         // The fault is told in the shell's words, and so in its language.
         machine.setProgramLanguage({});
-        machine.printtext(core::utf8ToCp1250(error.message(machine.texts())), 0);
+        machine.printtext(core::utf8ToCp1250(error.message(machine.texts())),
+                          runtime::PrintEnd::newLine);
     }
 }
 

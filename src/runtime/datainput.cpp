@@ -38,16 +38,16 @@ void Machine::setDataEntry(DataEntry* dialog) {
     m_dataEntry = dialog;
 }
 
-std::optional<std::string> Machine::askTypedLine(std::uint8_t mode) {
-    if (mode == 1 || mode == 2) {
-        printtext(m_texts.local(core::LocalText::enterData), 0);
+std::optional<std::string> Machine::askTypedLine(InputMode mode) {
+    if (mode != InputMode::newLine) {
+        printOwnText(m_texts.local(core::LocalText::enterData));
     }
     return m_dataEntry->askLine();
 }
 
-void Machine::inputtext(std::string& target, std::uint8_t mode) {
+void Machine::inputtext(std::string& target, InputMode mode) {
     Q_ASSERT(m_dataEntry != nullptr);
-    if (mode == 0 || mode == 2) {
+    if (mode != InputMode::goOn) {
         inputBuffer.clear();
     } else if (!inputBuffer.empty() && inputBuffer.front() == ',') {
         inputBuffer.erase(0, 1);
@@ -65,9 +65,9 @@ void Machine::inputtext(std::string& target, std::uint8_t mode) {
     inputBuffer.erase(0, comma == std::string::npos ? std::string::npos : comma + 1);
 }
 
-void Machine::inputnumber(double& target, std::uint8_t mode) {
+void Machine::inputnumber(double& target, InputMode mode) {
     Q_ASSERT(m_dataEntry != nullptr);
-    if (mode == 0 || mode == 2) {
+    if (mode != InputMode::goOn) {
         inputBuffer.clear();
     }
     const std::string backup = inputBuffer;
@@ -119,7 +119,7 @@ void Machine::inputnumber(double& target, std::uint8_t mode) {
             return;
         }
         inputBuffer = backup;
-        printtext(m_texts.local(core::LocalText::retypeRequest), 0);
+        printOwnText(m_texts.local(core::LocalText::retypeRequest));
     }
 }
 

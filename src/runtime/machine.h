@@ -2,6 +2,7 @@
 
 #include "core/fileplaces.h"
 #include "runtime/memoryimage.h"
+#include "runtime/printmodes.h"
 #include "runtime/random.h"
 #include "runtime/screen.h"
 #include "sound/tonememory.h"
@@ -78,11 +79,11 @@ public:
     // Writes the text at the cursor, then speaks it; returns when it has been spoken. Leading
     // full stops, commas, semicolons and question marks are shown but become 300 ms of silence
     // each instead of being spoken.
-    void printtext(const std::string& text, std::uint8_t separator);
+    void printtext(const std::string& text, PrintEnd end);
     // Writes the text at the cursor and hands it to speech without waiting for it.
-    void printWithoutWaiting(const std::string& text, std::uint8_t separator);
+    void printWithoutWaiting(const std::string& text, PrintEnd end);
     // Writes the number as formatNumber gives it, then speaks that text unchanged.
-    void printnumber(std::uint8_t separator, double value);
+    void printnumber(PrintEnd end, double value);
 
     // The BASIC functions RND and PEEK.
     double rnd(double argument) { return random.rnd(argument); }
@@ -95,15 +96,14 @@ public:
 
     // The dialog inputnumber asks with. Not owned; set before the first run.
     void setDataEntry(DataEntry* dialog);
-    // Stores the next typed value in target. Mode 0 starts a new line and prints no prompt;
-    // mode 1 goes on with the values left in the line and prints the prompt whenever it asks;
-    // mode 2 starts a new line and prints the prompt. A typed line that does not read as numbers
-    // is asked again after "Please retype"; a left-over value that does not read gives 0.
-    void inputnumber(double& target, std::uint8_t mode);
+    // Stores the next typed value in target, asking as the mode says. A typed line that does not
+    // read as numbers is asked again after "Please retype"; a left-over value that does not read
+    // gives 0.
+    void inputnumber(double& target, InputMode mode);
 
     // Stores the next typed text in target: the typed line up to its next comma, without the
     // blanks around it; modes as inputnumber's.
-    void inputtext(std::string& target, std::uint8_t mode);
+    void inputtext(std::string& target, InputMode mode);
     // Empties the screen and puts the cursor at its top left.
     void clearScreen();
     // Waits quietly for the time, handling events; a stop the user asks for ends it early.
@@ -155,10 +155,12 @@ public:
 
 private:
     void openDataFile();
+    // A line of the shell's own words, spoken in the shell's language; returns when heard.
+    void printOwnText(const std::string& text);
 
     std::string m_key;  // the last key delivered and not yet taken
-    // The dialog's next line, after the prompt in modes 1 and 2; none when it was closed.
-    std::optional<std::string> askTypedLine(std::uint8_t mode);
+    // The dialog's next line, after the prompt where the mode has one; none when it was closed.
+    std::optional<std::string> askTypedLine(InputMode mode);
 
     const core::Texts& m_texts;
     const core::Messages& m_messages;

@@ -21,8 +21,8 @@ void Machine::setProgramLanguage(const std::string& language) {
     m_speech.setProgramLanguage(language);
 }
 
-void Machine::printtext(const std::string& text, std::uint8_t separator) {
-    screen.separator = separator;
+void Machine::printtext(const std::string& text, PrintEnd end) {
+    screen.separator = end;
     screen.put(text);
     if (text.empty()) {
         return;
@@ -42,15 +42,21 @@ void Machine::printtext(const std::string& text, std::uint8_t separator) {
     m_speech.speakProgramText(text.substr(start));
 }
 
-void Machine::printWithoutWaiting(const std::string& text, std::uint8_t separator) {
-    screen.separator = separator;
+void Machine::printOwnText(const std::string& text) {
+    screen.separator = PrintEnd::newLine;
+    screen.put(text);
+    m_speech.speaktext(text);
+}
+
+void Machine::printWithoutWaiting(const std::string& text, PrintEnd end) {
+    screen.separator = end;
     screen.put(text);
     m_speech.speaknowait(text);
 }
 
-void Machine::printnumber(std::uint8_t separator, double value) {
+void Machine::printnumber(PrintEnd end, double value) {
     const std::string text = formatNumber(value, decimalSeparator);
-    screen.separator = separator;
+    screen.separator = end;
     screen.put(text);
     m_speech.speakProgramText(text);
 }

@@ -79,7 +79,7 @@ void Machine::runProgram(RunWindow& window, const std::function<void()>& program
     }
     // The end word is said once the commands are back and without a wait: a key pressed while
     // it is still heard is the shell's (a Start, a settings dialog), never the ended program's.
-    printWithoutWaiting(m_texts.local(core::LocalText::endOfRun), 0);
+    printWithoutWaiting(m_texts.local(core::LocalText::endOfRun), PrintEnd::newLine);
 }
 
 void Machine::endProcess() {

@@ -63,11 +63,11 @@ void Screen::put(std::string text) {
     bool sameLine = true;
 
     switch (separator) {
-        case 0:
+        case PrintEnd::newLine:
             newLine(column, row);
             sameLine = false;
             break;
-        case 2:
+        case PrintEnd::nextZone:
             if (column > screenColumns - tabZoneWidth) {  // no zone starts after column 72
                 newLine(column, row);
                 sameLine = false;
@@ -78,7 +78,7 @@ void Screen::put(std::string text) {
                 column += tabZoneWidth - column % tabZoneWidth;
             }
             break;
-        default:
+        case PrintEnd::stay:
             break;
     }
     cursor.setColumn(static_cast<std::uint8_t>(column));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/printmodes.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -32,8 +34,8 @@ public:
     using WrittenLineListener = std::function<void(const std::string& line, int cursor)>;
 
     ScreenCursor cursor;
-    // How a printed item ends: 0 new line, 1 stay after the item, 2 next tab zone.
-    std::uint8_t separator = 0;
+    // How the item printed next ends.
+    PrintEnd separator = PrintEnd::newLine;
     // The screen's lines, row 0 first, as Windows-1250 bytes. A line ever written to is exactly
     // 80 characters long; one never written to is empty.
     std::deque<std::string> lines = std::deque<std::string>(screenRows);

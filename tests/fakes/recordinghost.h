@@ -15,22 +15,20 @@ namespace fakes {
 // a sound card.
 class RecordingHost : public basic::Host {
 public:
-    void printtext(const std::string& text, std::uint8_t separator) override {
-        print(text, separator);
-    }
-    void printnumber(std::uint8_t separator, double value) override {
+    void printtext(const std::string& text, runtime::PrintEnd end) override { print(text, end); }
+    void printnumber(runtime::PrintEnd end, double value) override {
         if (failPrinting) {
             throw std::out_of_range("map::at");
         }
-        print(formatNumber(value), separator);
+        print(formatNumber(value), end);
     }
-    void inputnumber(double& target, std::uint8_t) override {
+    void inputnumber(double& target, runtime::InputMode) override {
         target = typed.empty() ? 0 : typed.front();
         if (!typed.empty()) {
             typed.pop_front();
         }
     }
-    void inputtext(std::string& target, std::uint8_t) override {
+    void inputtext(std::string& target, runtime::InputMode) override {
         target = typedTexts.empty() ? std::string() : typedTexts.front();
         if (!typedTexts.empty()) {
             typedTexts.pop_front();
@@ -82,9 +80,9 @@ public:
     long stepLimit = 100000;
 
 private:
-    void print(const std::string& text, std::uint8_t separator) {
+    void print(const std::string& text, runtime::PrintEnd end) {
         lines.back() += text;
-        if (separator == 0) {
+        if (end == runtime::PrintEnd::newLine) {
             lines.emplace_back();
         }
     }

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entry.lines.push_back(text);
     machine.setDataEntry(&entry);
     double value = 0;
-    machine.inputnumber(value, 0);
-    machine.inputnumber(value, 1);
+    machine.inputnumber(value, runtime::InputMode::newLine);
+    machine.inputnumber(value, runtime::InputMode::goOn);
     return 0;
 }

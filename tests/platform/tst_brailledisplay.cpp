@@ -114,7 +114,7 @@ private slots:
         bool seen = false;
         int cursor = -2;
         ShellFixture shell(running([&](runtime::Machine& machine) {
-            machine.printtext(core::utf8ToCp1250("Dobrý den"), 1);
+            machine.printtext(core::utf8ToCp1250("Dobrý den"), runtime::PrintEnd::stay);
             seen = brltty.display.waitForVisual("Dobrý den ");
             cursor = brltty.display.cursorCell();
         }));
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(brltty.started());
         ShellFixture shell(running([](runtime::Machine& machine) {
             for (const char* line : {"řádek 1", "řádek 2", "řádek 3"}) {
-                machine.printtext(core::utf8ToCp1250(line), 0);
+                machine.printtext(core::utf8ToCp1250(line), runtime::PrintEnd::newLine);
             }
         }));
         WiredDisplay wired(shell);
@@ -168,7 +168,7 @@ private slots:
         const QString right = QString(39, 'b') + 'c';
         QStringList shown;
         ShellFixture shell(running([&](runtime::Machine& machine) {
-            machine.printtext((left + right).toStdString(), 0);
+            machine.printtext((left + right).toStdString(), runtime::PrintEnd::newLine);
             auto& display = brltty.display;
             shown << (display.waitForVisual(left) ? display.visual() : "?");
             display.press("FWINRT");
@@ -177,14 +177,14 @@ private slots:
             shown << (display.waitForVisual(left) ? display.visual() : "?");
             // A new line after the reader panned right is shown from its start.
             display.press("FWINRT");
-            machine.printtext("kolik je 5 + 3", 0);
+            machine.printtext("kolik je 5 + 3", runtime::PrintEnd::newLine);
             shown << (display.waitForVisual("kolik") ? display.visual().trimmed() : "?");
             // A display that reports a new width is written with it.
             // BRLTTY takes a moment to learn the new width; each line printed meanwhile asks.
             display.resize(20);
             [[maybe_unused]] const bool narrowed = QTest::qWaitFor(
                 [&] {
-                    machine.printtext("dalsi radek", 0);
+                    machine.printtext("dalsi radek", runtime::PrintEnd::newLine);
                     QTest::qWait(50);
                     return display.visual().size() == 20;
                 },
@@ -207,7 +207,7 @@ private slots:
         const QString line = QString(40, 'a') + QString(39, 'b') + 'c';
         bool whole = false;
         ShellFixture shell(running([&](runtime::Machine& machine) {
-            machine.printtext(line.toStdString(), 0);
+            machine.printtext(line.toStdString(), runtime::PrintEnd::newLine);
             QVERIFY(brltty.display.waitForVisual(QString(40, 'a')));
             brltty.display.resize(80);
             whole = QTest::qWaitFor([&] { return brltty.display.visual() == line; }, 2000);
@@ -304,11 +304,11 @@ private slots:
         QVERIFY(brltty.started());
         ShellFixture* current = nullptr;
         ShellFixture shell(running([&](runtime::Machine& machine) {
-            machine.printtext("první", 0);
+            machine.printtext("první", runtime::PrintEnd::newLine);
             brltty.stop();
-            machine.printtext("druhý", 0);
+            machine.printtext("druhý", runtime::PrintEnd::newLine);
             QTest::qWait(100);
-            machine.printtext("třetí", 0);
+            machine.printtext("třetí", runtime::PrintEnd::newLine);
         }));
         current = &shell;
         WiredDisplay wired(shell);
@@ -327,8 +327,9 @@ private slots:
         const fakes::StandInDisplay silent(path, true);
         qputenv("BRLAPI_HOST", host.toLocal8Bit());
         {
-            ShellFixture shell(
-                running([](runtime::Machine& machine) { machine.printtext("ahoj", 0); }));
+            ShellFixture shell(running([](runtime::Machine& machine) {
+                machine.printtext("ahoj", runtime::PrintEnd::newLine);
+            }));
             WiredDisplay wired(shell);
             QVERIFY(QTest::qWaitFor([&] { return silent.connected(); }, 5000));
             int ticks = 0;
@@ -346,8 +347,9 @@ private slots:
     // No BRLTTY at all: the program runs as it always did.
     void noBrlttyChangesNothing() {
         qputenv("BRLAPI_HOST", unservedHost().toLocal8Bit());
-        ShellFixture shell(
-            running([](runtime::Machine& machine) { machine.printtext("ahoj", 0); }));
+        ShellFixture shell(running([](runtime::Machine& machine) {
+            machine.printtext("ahoj", runtime::PrintEnd::newLine);
+        }));
         WiredDisplay wired(shell);
         shell.mainWindow->onStartTriggered();
         QTest::qWait(50);
@@ -361,8 +363,9 @@ private slots:
     void switchedOffTheDisplayLetsGo() {
         fakes::PrivateBrltty brltty;
         QVERIFY(brltty.started());
-        ShellFixture shell(
-            running([](runtime::Machine& machine) { machine.printtext("nesmí se ukázat", 0); }));
+        ShellFixture shell(running([](runtime::Machine& machine) {
+            machine.printtext("nesmí se ukázat", runtime::PrintEnd::newLine);
+        }));
         WiredDisplay wired(shell);
         QVERIFY(wired.waitConnected());
         wired.device.setEnabled(false);

@@ -38,15 +38,16 @@ bool isOperation(double choice) {
 }  // namespace
 
 void drillProgram(runtime::Machine& machine) {
-    // The program's texts are written here in UTF-8 and printed as the run time's Windows-1250.
+    // The program's texts are written here in UTF-8 and printed as the run time's Windows-1250;
+    // separators and input modes keep the numbers of the program this transcribes.
     const auto print = [&machine](const char* text, std::uint8_t separator) {
-        machine.printtext(core::utf8ToCp1250(text), separator);
+        machine.printtext(core::utf8ToCp1250(text), static_cast<runtime::PrintEnd>(separator));
     };
     const auto printnumber = [&machine](std::uint8_t separator, double value) {
-        machine.printnumber(separator, value);
+        machine.printnumber(static_cast<runtime::PrintEnd>(separator), value);
     };
     const auto inputnumber = [&machine](double& target, std::uint8_t mode) {
-        machine.inputnumber(target, mode);
+        machine.inputnumber(target, static_cast<runtime::InputMode>(mode));
     };
     machine.rnd(-1);
     double choice = 0;

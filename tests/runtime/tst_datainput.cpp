@@ -109,7 +109,7 @@ private slots:
             m_entry.lines.push_back(line ? std::optional(line->toStdString()) : std::nullopt);
         }
         double target = -1;
-        m_run->machine.inputnumber(target, static_cast<std::uint8_t>(mode));
+        m_run->machine.inputnumber(target, static_cast<runtime::InputMode>(mode));
         QCOMPARE(target, value);
         QCOMPARE(QString::fromStdString(m_run->machine.inputBuffer), bufferAfter);
         QCOMPARE(m_entry.asks, asks);
@@ -154,7 +154,7 @@ private slots:
             m_entry.lines.push_back(line ? std::optional(line->toStdString()) : std::nullopt);
         }
         std::string target = "before";
-        m_run->machine.inputtext(target, static_cast<std::uint8_t>(mode));
+        m_run->machine.inputtext(target, static_cast<runtime::InputMode>(mode));
         QCOMPARE(QString::fromStdString(target), value);
         QCOMPARE(QString::fromStdString(m_run->machine.inputBuffer), bufferAfter);
         QStringList spoken;

@@ -58,7 +58,7 @@ private slots:
         QFETCH(int, endColumn);
         QFETCH(int, endRow);
         placeCursor(column, row);
-        m_run->machine.screen.separator = static_cast<std::uint8_t>(separator);
+        m_run->machine.screen.separator = static_cast<runtime::PrintEnd>(separator);
         m_run->machine.screen.put(std::string(static_cast<std::size_t>(length), 'x'));
         QCOMPARE(int(m_run->machine.screen.cursor.column()), endColumn);
         QCOMPARE(int(m_run->machine.screen.cursor.row()), endRow);
@@ -68,7 +68,7 @@ private slots:
     void longTextFillsRowsAndOverwrites() {
         m_run->machine.screen.lines[7] = std::string(80, '-');
         placeCursor(0, 5);
-        m_run->machine.screen.separator = 1;
+        m_run->machine.screen.separator = runtime::PrintEnd::stay;
         m_run->machine.screen.put(std::string(80, 'a') + std::string(80, 'b') +
                                   std::string(40, 'c'));
         QCOMPARE(m_run->machine.screen.lines[5], std::string(80, 'a'));
@@ -79,7 +79,7 @@ private slots:
 
     void fullLineThenMoreTextStartsTheNextRow() {
         placeCursor(70, 2);
-        m_run->machine.screen.separator = 1;
+        m_run->machine.screen.separator = runtime::PrintEnd::stay;
         m_run->machine.screen.put(std::string(10, 'a'));
         m_run->machine.screen.put("next");
         QCOMPARE(m_run->machine.screen.lines[2], std::string(70, ' ') + std::string(10, 'a'));
@@ -91,7 +91,7 @@ private slots:
         m_run->machine.screen.lines[0] = "top";
         m_run->machine.screen.lines[1] = "second";
         placeCursor(0, 23);
-        m_run->machine.screen.separator = 0;
+        m_run->machine.screen.separator = runtime::PrintEnd::newLine;
         m_run->machine.screen.put("bottom");
         QCOMPARE(m_run->machine.screen.lines.size(), std::size_t(24));
         QCOMPARE(m_run->machine.screen.lines[0], "second");
@@ -101,7 +101,7 @@ private slots:
 
     void emptyTextPadsTheLineAndSpeaksNothing() {
         placeCursor(3, 4);
-        m_run->machine.printtext("", 1);
+        m_run->machine.printtext("", runtime::PrintEnd::stay);
         QCOMPARE(m_run->machine.screen.lines[4], std::string(80, ' '));
         QVERIFY(m_run->spoken.voice->calls.empty());
     }
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, spoken);
         QFETCH(int, pauseMs);
         const std::string shown = text.toStdString();
-        m_run->machine.printtext(shown, 0);
+        m_run->machine.printtext(shown, runtime::PrintEnd::newLine);
         QCOMPARE(m_run->machine.screen.lines[0].substr(0, shown.size()), shown);
         if (spoken.isEmpty()) {
             QVERIFY(m_run->spoken.voice->calls.empty());
@@ -148,8 +148,8 @@ private slots:
     }
 
     void printnumberSpeaksItsText() {
-        m_run->machine.printnumber(1, -3);
-        m_run->machine.printnumber(2, 0.5);
+        m_run->machine.printnumber(runtime::PrintEnd::stay, -3);
+        m_run->machine.printnumber(runtime::PrintEnd::nextZone, 0.5);
         QCOMPARE(m_run->machine.screen.lines[0].substr(0, 8), std::string("-30.5   "));
         QCOMPARE(m_run->spoken.voice->texts(), (std::vector<std::string>{"-3", "0.5"}));
         QCOMPARE(int(m_run->machine.screen.cursor.column()), 8);

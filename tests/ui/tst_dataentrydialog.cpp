@@ -35,7 +35,7 @@ private slots:
             QTest::keyClick(window, Qt::Key_Return);
         });
         double value = 0;
-        shell.machine.inputnumber(value, 0);
+        shell.machine.inputnumber(value, runtime::InputMode::newLine);
         QCOMPARE(value, 42.0);
         QVERIFY(onOpen.empty());
         QCOMPARE(shell.systemVoice->texts(),
@@ -62,7 +62,7 @@ private slots:
                 QTest::keyClick(window, Qt::Key_Return);
             });
             double value = 0;
-            shell.machine.inputnumber(value, 0);
+            shell.machine.inputnumber(value, runtime::InputMode::newLine);
             QCOMPARE(value, answer);
             QVERIFY(!dialog.isVisible());
         }
@@ -82,7 +82,7 @@ private slots:
             QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
         });
         double value = 3;
-        shell.machine.inputnumber(value, 0);
+        shell.machine.inputnumber(value, runtime::InputMode::newLine);
         QVERIFY(openAfterEscape);
         QCOMPARE(value, 7.0);
     }
@@ -114,7 +114,7 @@ private slots:
             dialog.accept();
         });
         double value = 0;
-        shell.machine.inputnumber(value, 0);
+        shell.machine.inputnumber(value, runtime::InputMode::newLine);
         QCOMPARE(QFileInfo(shell.file("ram.dat")).size(), 65536);
     }
 };

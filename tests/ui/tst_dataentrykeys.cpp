@@ -115,7 +115,7 @@ class TestDataEntryKeys : public QObject {
             dialog.accept();
         });
         double value = 0;
-        shell.machine.inputnumber(value, 0);
+        shell.machine.inputnumber(value, runtime::InputMode::newLine);
         return result;
     }
 
@@ -310,7 +310,7 @@ private slots:
             dialog.accept();
         });
         double value = 0;
-        shell.machine.inputnumber(value, 0);
+        shell.machine.inputnumber(value, runtime::InputMode::newLine);
         shell.display.setDevice(nullptr);
         QCOMPARE(shownInReview, std::string(40, ' '));
         QCOMPARE(shownAfter.substr(0, 3), std::string("42 "));
@@ -324,7 +324,7 @@ private slots:
             QTest::keyClick(shell.dataEntryDialog->windowHandle(), Qt::Key_Return);
         });
         double value = 7;
-        shell.machine.inputnumber(value, 0);
+        shell.machine.inputnumber(value, runtime::InputMode::newLine);
         QCOMPARE(value, 0.0);
     }
 

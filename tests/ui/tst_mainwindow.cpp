@@ -197,7 +197,7 @@ private slots:
                   form.helpMenu->menuAction(), form.exitAction, form.brailleKeyboardAction}) {
                 duringRun.push_back(item->isEnabled());
             }
-            machine.printtext("ahoj", 0);
+            machine.printtext("ahoj", runtime::PrintEnd::newLine);
         }));
         current = &shell;
         shell.mainWindow->show();
