@@ -29,7 +29,7 @@ constexpr const char* temporarySuffix = ".pavena-tmp-XXXXXX";
 
 // The file keeps its permissions; a new one gets the usual ones for user files.
 mode_t modeFor(const std::filesystem::path& path) {
-    struct stat existing {};
+    struct stat existing = {};
     if (::stat(path.c_str(), &existing) == 0) {
         return existing.st_mode & 07777;
     }
@@ -48,7 +48,7 @@ std::filesystem::path writeTarget(const std::filesystem::path& path) {
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const Texts& texts, const SaveSteps& steps) {
     const std::filesystem::path target = writeTarget(path);
-    struct stat existing {};
+    struct stat existing = {};
     // A file the user made read-only is not replaced, whoever runs the program.
     if (::stat(target.c_str(), &existing) == 0 && (existing.st_mode & 0222) == 0) {
         fail(texts, target, EACCES);

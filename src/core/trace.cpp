@@ -36,7 +36,7 @@ bool setTraceFile(const std::string& path) {
     // regular file.
     const int file =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    struct stat status {};
+    struct stat status = {};
     if (file < 0 || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (file >= 0) {
             ::close(file);

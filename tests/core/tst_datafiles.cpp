@@ -154,7 +154,7 @@ private slots:
         platform::ProfileFile settings(work.file("pavena.ini").toStdString(), czech);
         QVERIFY(!settings.read("voice", "voiceallowed"));
         QVERIFY_THROWS_EXCEPTION(core::FileWriteError, settings.write("voice", "person", "x"));
-        struct stat after {};
+        struct stat after = {};
         QCOMPARE(::stat("pavena.ini", &after), 0);
         QVERIFY(S_ISFIFO(after.st_mode));
     }

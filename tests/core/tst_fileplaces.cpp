@@ -194,11 +194,11 @@ private slots:
                               (root() + "/home").toStdString()};
         QVERIFY(core::makeUserFolders(places, core::Texts()).empty());
         for (const char* made : {"/home/.config", "/home/.config/pavena"}) {
-            struct stat status {};
+            struct stat status = {};
             QVERIFY(::stat((root() + made).toLocal8Bit().constData(), &status) == 0);
             QCOMPARE(status.st_mode & 0777, 0700u);
         }
-        struct stat home {};
+        struct stat home = {};
         QVERIFY(::stat((root() + "/home").toLocal8Bit().constData(), &home) == 0);
         QVERIFY((home.st_mode & 0777) != 0700);
     }

@@ -139,8 +139,8 @@ void EspeakEngine::utteranceEnded(std::uint64_t) {
 }
 
 void EspeakEngine::notResponding() {
-    QMetaObject::invokeMethod(
-        &m_uiThread, [this] { m_notResponding(); }, Qt::QueuedConnection);
+    const auto tell = [this] { m_notResponding(); };
+    QMetaObject::invokeMethod(&m_uiThread, tell, Qt::QueuedConnection);
 }
 
 }  // namespace platform

@@ -113,7 +113,7 @@ bool ProfileFile::Version::operator==(const Version& other) const {
 }
 
 std::optional<ProfileFile::Version> ProfileFile::versionOf(const std::filesystem::path& file) {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(file.c_str(), &status) != 0) {
         return std::nullopt;
     }
