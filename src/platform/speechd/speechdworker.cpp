@@ -215,13 +215,22 @@ void SpeechdWorker::State::run() {
         connection->callback_begin = onBegin;
         connection->callback_end = onEnd;
         connection->callback_cancel = onCancel;
-        timed([&] {
-            spd_set_notification_on(connection, SPD_BEGIN);
-            spd_set_notification_on(connection, SPD_END);
-            spd_set_notification_on(connection, SPD_CANCEL);
-            spd_set_language(connection, language.c_str());
-            return spd_set_data_mode(connection, SPD_DATA_TEXT);
-        });
+    }
+    // A service that took the connection and then answered nothing, or went, fails here; its
+    // client id is asked only of one that answers, as libspeechd 0.12 reads that answer
+    // unchecked and crashes on a connection that is gone.
+    const bool answered = connection != nullptr && timed([&] {
+                              return spd_set_notification_on(connection, SPD_BEGIN) == 0 &&
+                                     spd_set_notification_on(connection, SPD_END) == 0 &&
+                                     spd_set_notification_on(connection, SPD_CANCEL) == 0 &&
+                                     spd_set_language(connection, language.c_str()) == 0 &&
+                                     spd_set_data_mode(connection, SPD_DATA_TEXT) == 0;
+                          });
+    if (connection != nullptr && !answered) {
+        spd_close(connection);
+        connection = nullptr;
+    }
+    if (connection != nullptr) {
         const int client = timed([&] { return spd_get_client_id(connection); });
         {
             std::lock_guard lock(registryMutex);
