@@ -15,6 +15,18 @@ Language Texts::language() const {
     }
 }
 
+std::string Texts::languageCode() const {
+    switch (language()) {
+        case Language::english:
+            return "en";
+        case Language::slovak:
+            return "sk";
+        case Language::czech:
+            break;
+    }
+    return "cs";
+}
+
 std::string Texts::local(LocalText text) const {
     return ResourceLocalizer::loadString(m_base, static_cast<std::int32_t>(text));
 }

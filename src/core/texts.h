@@ -25,6 +25,8 @@ public:
     void setLanguageBase(std::int32_t base) { m_base = base; }
     // Any base but English's and Slovak's is Czech.
     Language language() const;
+    // The language's code as the voices name it: "cs", "en" or "sk".
+    std::string languageCode() const;
 
     // The string table's text (Windows-1250).
     std::string local(LocalText text) const;

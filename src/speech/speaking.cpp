@@ -109,8 +109,7 @@ void Speech::setProgramLanguage(const std::string& language) {
 }
 
 std::string Speech::programLanguageToSpeak() const {
-    static constexpr const char* shellLanguages[] = {"cs", "en", "sk"};
-    const std::string shell = shellLanguages[static_cast<int>(m_texts.language())];
+    const std::string shell = m_texts.languageCode();
     // Only the language itself counts: "en-gb" is spoken by an English voice as it is.
     const std::string program = m_programLanguage.substr(0, m_programLanguage.find('-'));
     return program.empty() || program == shell ? std::string() : m_programLanguage;

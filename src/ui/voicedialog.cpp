@@ -145,10 +145,7 @@ void VoiceDialog::fillVoiceList() {
 // The first voice that speaks the language of the shell's texts, so that an English shell says
 // its English words with an English voice; the first voice when none does.
 int VoiceDialog::rowOfTheShellsLanguage() const {
-    const core::Language shell = m_services.texts.language();
-    const std::string language = shell == core::Language::english  ? "en"
-                                 : shell == core::Language::slovak ? "sk"
-                                                                   : "cs";
+    const std::string language = m_services.texts.languageCode();
     const std::vector<speech::VoiceMode> modes = m_services.speech.voiceEnumerator->modes();
     for (std::size_t row = 0; row < modes.size(); ++row) {
         const std::string& id = modes[row].modeId;
