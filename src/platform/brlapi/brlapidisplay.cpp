@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -100,7 +101,7 @@ struct BrlapiDisplay::Worker {
     unsigned askWidth(brlapi_handle_t* handle);
     static void onDisplaySize(brlapi_param_t, brlapi_param_subparam_t, brlapi_param_flags_t,
                               void* worker, const void* data, size_t length);
-    Ended writePending(brlapi_handle_t* handle, unsigned width, bool& written);
+    std::optional<Ended> writePending(brlapi_handle_t* handle, unsigned width);
     bool readKeys(brlapi_handle_t* handle);
     // Waits for a wake-up or for the time to pass; false once the display is stopping.
     bool pause(int milliseconds);
@@ -253,10 +254,8 @@ BrlapiDisplay::Worker::Ended BrlapiDisplay::Worker::serve(brlapi_handle_t* handl
                 }
             }
             applyPriority(handle);
-            bool written = false;
-            const Ended ended = writePending(handle, columns, written);
-            if (!written) {
-                return ended;
+            if (const auto ended = writePending(handle, columns)) {
+                return *ended;
             }
         }
     }
@@ -298,18 +297,15 @@ unsigned BrlapiDisplay::Worker::askWidth(brlapi_handle_t* handle) {
     return size.columns;
 }
 
-// Writes the line waiting to be shown, if any (written is then true, also when there was
-// none); otherwise says why the connection ends.
-BrlapiDisplay::Worker::Ended BrlapiDisplay::Worker::writePending(brlapi_handle_t* handle,
-                                                                 unsigned width, bool& written) {
-    written = false;
+// Writes the line waiting to be shown, if any; when it cannot, says why the connection ends.
+std::optional<BrlapiDisplay::Worker::Ended> BrlapiDisplay::Worker::writePending(
+    brlapi_handle_t* handle, unsigned width) {
     std::string shown;
     int at = -1;
     {
         const std::lock_guard<std::mutex> guard(lock);
         if (!changed) {
-            written = true;
-            return Ended::failed;
+            return std::nullopt;
         }
         changed = false;
         shown = text;
@@ -329,8 +325,7 @@ BrlapiDisplay::Worker::Ended BrlapiDisplay::Worker::writePending(brlapi_handle_t
     const QString characters = QString::fromStdString(shown);
     const int length = static_cast<int>(characters.toUcs4().size());
     if (length == 0) {
-        written = true;
-        return Ended::failed;
+        return std::nullopt;
     }
     brlapi_writeArguments_t arguments = BRLAPI_WRITEARGUMENTS_INITIALIZER;
     arguments.regionBegin = 1;
@@ -339,8 +334,10 @@ BrlapiDisplay::Worker::Ended BrlapiDisplay::Worker::writePending(brlapi_handle_t
     arguments.textSize = static_cast<int>(shown.size());
     arguments.charset = const_cast<char*>("UTF-8");
     arguments.cursor = at >= 0 ? at + 1 : BRLAPI_CURSOR_OFF;
-    written = brlapi__write(handle, &arguments) >= 0;
-    return Ended::failed;
+    if (brlapi__write(handle, &arguments) < 0) {
+        return Ended::failed;
+    }
+    return std::nullopt;
 }
 
 bool BrlapiDisplay::Worker::readKeys(brlapi_handle_t* handle) {
