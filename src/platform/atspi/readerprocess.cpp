@@ -20,11 +20,11 @@ QByteArray readProcFile(const QString& path) {
     return file.read(procFileLimit);
 }
 
-QString environValue(const QByteArray& environment, const QByteArray& name) {
+std::string environValue(const QByteArray& environment, const QByteArray& name) {
     const QByteArray prefix = name + '=';
     for (const QByteArray& entry : environment.split('\0')) {
         if (entry.startsWith(prefix)) {
-            return QString::fromLocal8Bit(entry.mid(prefix.size()));
+            return entry.mid(prefix.size()).toStdString();
         }
     }
     return {};
@@ -50,31 +50,29 @@ QString orcaSettingsFolder(const QString& processFolder, const QByteArray& envir
         }
         return folder;
     }
-    const QString data = environValue(environment, "XDG_DATA_HOME");
+    const QString data = QString::fromLocal8Bit(environValue(environment, "XDG_DATA_HOME"));
     if (!data.isEmpty() && QDir::isAbsolutePath(data)) {
         return data + "/orca";
     }
-    return environValue(environment, "HOME") + "/.local/share/orca";
+    return QString::fromLocal8Bit(environValue(environment, "HOME")) + "/.local/share/orca";
 }
 
 }  // namespace
 
+DesktopIdentity DesktopIdentity::from(const core::Environment& environment) {
+    const auto value = [&environment](const char* name) {
+        return QString::fromLocal8Bit(environment(name));
+    };
+    return {value("DISPLAY"), value("WAYLAND_DISPLAY"), value("XDG_RUNTIME_DIR"),
+            value("DBUS_SESSION_BUS_ADDRESS")};
+}
+
 DesktopIdentity DesktopIdentity::ofThisProcess() {
-    DesktopIdentity ours;
-    ours.display = qEnvironmentVariable("DISPLAY");
-    ours.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
-    ours.runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    ours.sessionBus = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    return ours;
+    return from(core::processEnvironment);
 }
 
 DesktopIdentity DesktopIdentity::fromEnviron(const QByteArray& environment) {
-    DesktopIdentity found;
-    found.display = environValue(environment, "DISPLAY");
-    found.waylandDisplay = environValue(environment, "WAYLAND_DISPLAY");
-    found.runtimeFolder = environValue(environment, "XDG_RUNTIME_DIR");
-    found.sessionBus = environValue(environment, "DBUS_SESSION_BUS_ADDRESS");
-    return found;
+    return from([&environment](const char* name) { return environValue(environment, name); });
 }
 
 bool DesktopIdentity::empty() const {

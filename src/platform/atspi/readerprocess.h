@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/environment.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -13,6 +15,8 @@ struct DesktopIdentity {
     QString runtimeFolder;   // XDG_RUNTIME_DIR
     QString sessionBus;      // DBUS_SESSION_BUS_ADDRESS
 
+    // From the variables an environment gives.
+    static DesktopIdentity from(const core::Environment& environment);
     static DesktopIdentity ofThisProcess();
     // From the NUL-separated "NAME=value" entries of /proc/PID/environ.
     static DesktopIdentity fromEnviron(const QByteArray& environment);
