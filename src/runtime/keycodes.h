@@ -19,12 +19,13 @@ constexpr int arrowKeys = 128;
 constexpr int arrowsWithShift = 16;
 constexpr int arrowsWithSpace = 32;
 
-inline std::string keyText(KeyCode code) {
+// The one byte INKEY$ gives for a code.
+inline std::string keyText(int code) {
     return std::string(1, static_cast<char>(code));
 }
 
-inline std::string arrowKeysText(int code) {
-    return std::string(1, static_cast<char>(code));
+inline std::string keyText(KeyCode code) {
+    return keyText(static_cast<int>(code));
 }
 
 }  // namespace runtime

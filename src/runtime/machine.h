@@ -157,8 +157,6 @@ private:
     void openDataFile();
     // A line of the shell's own words, spoken in the shell's language; returns when heard.
     void printOwnText(const std::string& text);
-
-    std::string m_key;  // the last key delivered and not yet taken
     // The dialog's next line, after the prompt where the mode has one; none when it was closed.
     std::optional<std::string> askTypedLine(InputMode mode);
 
@@ -168,6 +166,7 @@ private:
     speech::Speech& m_speech;
     sound::Cues& m_cues;
     DataEntry* m_dataEntry = nullptr;
+    std::string m_key;  // the last key delivered and not yet taken
     bool m_stopRequested = false;
     std::function<void()> m_processEnder;
     std::function<void(std::chrono::milliseconds)> m_sleeper;

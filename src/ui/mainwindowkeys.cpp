@@ -45,7 +45,7 @@ KeyDownAction MainWindowKeys::arrowDown(KeyModifiers modifiers, const braille::H
     if (value == 0) {
         return KeyDownAction::none;
     }
-    m_services.machine.deliverKey(runtime::arrowKeysText(value));
+    m_services.machine.deliverKey(runtime::keyText(value));
     const bool single = value == runtime::arrowKeys + 1 || value == runtime::arrowKeys + 2;
     if (single && !modifiers.shift && !held.isHeld(braille::vk::space) &&
         m_services.machine.programStarted) {
@@ -57,7 +57,7 @@ KeyDownAction MainWindowKeys::arrowDown(KeyModifiers modifiers, const braille::H
     if (held.isHeld(braille::vk::space)) {
         value += runtime::arrowsWithSpace;
     }
-    m_services.machine.deliverKey(runtime::arrowKeysText(value));
+    m_services.machine.deliverKey(runtime::keyText(value));
     return KeyDownAction::none;
 }
 
