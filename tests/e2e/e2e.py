@@ -606,10 +606,7 @@ def program_named_in_cp1250(session):
     box = wait_until(lambda: [window for window in session.xdotool(
         "search", "--onlyvisible", "--name", "^pavena - ").split() if window != session.window],
         "the message box")[0]
-    session.focus(box)
-    session.keys("Return")
-    wait_until(lambda: box not in session.xdotool("search", "--onlyvisible", "--name",
-                                                  "^pavena - ").split(), "the box to close")
+    close_box(session, box)
     # Start would only tell it again: the way out is Alt+F4.
     session.focus(session.window)
     session.keys("alt+F4")
@@ -1149,6 +1146,14 @@ def focused_name(session):
     return node.name if node is not None else None
 
 
+def close_box(session, box):
+    """Closes a message box with Enter, as a pupil does, and waits until it has gone."""
+    session.focus(box)
+    session.keys("Return")
+    wait_until(lambda: box not in session.xdotool("search", "--onlyvisible", "--name",
+                                                  "^pavena - ").split(), "the box to close")
+
+
 def dismiss_start_message(session, containing):
     """A message box at start-up, before the main window shows: heard, then closed with Enter.
     The main window that follows becomes the session's window."""
@@ -1385,10 +1390,7 @@ def unwritable_first_start(session):
     for number in range(2):
         wait_until(lambda: len(session.trace("message")) > number, "message %d" % (number + 1))
         box = wait_until(lambda: session.visible_window("^pavena - "), "box %d" % (number + 1))
-        session.focus(box)
-        session.keys("Return")
-        wait_until(lambda: box not in session.xdotool("search", "--onlyvisible", "--name",
-                                                      "^pavena - ").split(), "the box to close")
+        close_box(session, box)
     session.window = wait_until(lambda: session.visible_window("^pavena - "), "the main window")
     session.focus(session.window)
     spoken = [text for text in session.trace("speech") if "složku nelze vytvořit" in text]
@@ -1631,18 +1633,8 @@ def beside_screen_reader(session, orca):
         wait_until(lambda: focused_role(session) == pyatspi.ROLE_TEXT,
                    "Escape %d to leave the menu" % (attempt + 1), timeout=3)
     # A dialog: its caption is said by one voice.
-    before = len(session.trace("speech"))
-    session.keys("ctrl+d")
-    session.wait_dialog("Nastavení zvuků")
-    time.sleep(3.0)
-    said = session.trace("speech")[before:]
-    by_orca = any(text.startswith("Nastavení zvuků") for text in session.desk.orca_said())
-    by_shell = any(text.startswith("Nastavení zvuků") for text in said)
-    check(by_orca == orca and by_shell != orca,
-          "the dialog said by Orca %s, by the shell %s: %r" % (by_orca, by_shell, said))
-    press_button(session, "Zrušit")
-    wait_until(lambda: not session.visible_window("Nastavení zvuků"), "the dialog to close")
-    session.focus(session.window)
+    said = dialog_said_by(session, 0)
+    check(said == ("Orca" if orca else "the shell"), "the dialog was said by %s" % said)
     session.keys("alt+F4")
     session.ended("Alt+F4 in the main window")
     starts.append(time.monotonic())
